@@ -1,0 +1,39 @@
+// Saver settings: the ten values under HKCU\Software\Korvath\Starvane Nimbus\Sets, their
+// defaults and the two readers (the host's and the scene's), plus the host's writer.
+// Shared by the host (Starvane.scr) and the scene module (SVan.ssp); Win32 registry only.
+#pragma once
+#include <stdint.h>
+
+#define SV_PRODUCT_KEY   "Starvane Nimbus"
+#define SV_KEY_FORMAT    "Software\\Korvath\\%s"
+#define SV_SETS_SUBKEY   "Software\\Korvath\\Starvane Nimbus\\Sets"
+#define SV_PATH_CHARS    260
+
+struct SaverSettings {
+  int32_t iMod = 0;  // 0 = Direct3D 9, otherwise OpenGL
+  int32_t iRes = 2;  // index into the resolution list picked by iScr
+  int32_t iDef = 0;  // 0 = desktop size, otherwise iRes/iScr
+  int32_t iScr = 0;  // 0 = standard list, otherwise wide list
+  int32_t iMus = 1;  // music on
+  int32_t iSky = 1;  // sky quality 0..2
+  int32_t iSpr = 1;  // sprite-set quality 0..2
+  int32_t iFog = 1;  // gas-cloud layer
+  int32_t iCld = 1;  // gas-dust layer
+  int32_t iPln = 1;  // planet layer
+};
+
+// The host's record: the ten values plus the install folder.
+struct HostSettings : SaverSettings {
+  char installFolder[SV_PATH_CHARS] = {};
+};
+
+// Resolution table shared by the scene and the dialog: [wide][iRes] = {width, height}.
+extern const int kSaverResolutions[2][4][2];
+
+// Host: reads the install folder and the ten values (shows the "Application corrupt!" box and
+// posts a quit message when the install folder is shorter than seven characters).
+void HostLoadSettings(HostSettings& s);
+// Host: writes the ten values as REG_DWORD in their fixed order.
+void HostSaveSettings(const HostSettings& s);
+// Scene: reads the ten values with the scene's own range rules.
+void SceneLoadSettings(SaverSettings& s);
