@@ -26,7 +26,7 @@ if(SV_NATIVE)
   add_link_options(${SV_SANITIZE})
 else()
   # Plain C exports keep their names; no lib prefix on DLLs; warnings on.
-  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX UNICODE=0 _WIN32_WINNT=0x0601)
+  add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 endif()
 
