@@ -1,0 +1,66 @@
+// vl_engine.h - the engine-wide state record, the mode word and the library's plain exports.
+// There is one device per process; all of its state lives in the one SVL_ENGINE instance
+// inside VELO.dll (vlEngine). Engine objects are light handles that read and write it.
+#pragma once
+
+#include "vl_api.h"
+#include "vl_errors.h"
+
+#include <cstdint>
+#include <windows.h>
+#include <d3d9.h>
+#include <d3dx9.h>
+
+// The container's registries. Until plugins/include/KorPlugInC.h is in the tree the record is
+// built without them (temporary; removed once the container header lands).
+#if __has_include("KorPlugInC.h")
+#include "KorPlugInC.h"
+#define VL_HAVE_KORPIC 1
+#endif
+
+// Bits of the mode word. Every writer stores the whole word (1/2 from Init, 9/10 from
+// Set2DMode, 5/6 from Finish2DMode and the CVL_GFX constructor's 6).
+enum : uint32_t {
+  VL_MODE_OPENGL = 1,  // OpenGL back end
+  VL_MODE_D3D9 = 2,    // Direct3D 9 back end
+  VL_MODE_3D = 4,      // perspective drawing (written, never tested)
+  VL_MODE_2D = 8,      // screen-space drawing is active
+};
+constexpr uint32_t VL_MODE_AT_LOAD = 0xFFFFFFFFu;  // the word before any CVL_GFX exists
+
+// The engine-wide record. Field order is part of the interface; drawables use it directly.
+struct SVL_ENGINE {
+  uint32_t mode = VL_MODE_AT_LOAD;
+  bool initialised = false;         // set by VL_Init, never cleared
+  int screenWidth = 0;              // size given to the last Init (2D mode, GetViewport)
+  int screenHeight = 0;
+  float nearPlane = 0.0f;           // perspective distances (CVL_GFX constructor, SetProjection)
+  float farPlane = 0.0f;
+  IDirect3D9* d3d = nullptr;
+  IDirect3DDevice9* device = nullptr;  // every Direct3D call goes to it
+  ID3DXSprite* sprite = nullptr;       // the one sprite object, made by Init on Direct3D 9
+  DEVMODEA desktopMode{};           // display settings when the last Init began
+  DEVMODEA displayMode{};           // enumeration buffer; the full-screen mode after IsModeSupport
+  bool cullFaceWasOn = false;       // OpenGL state when 2D mode began
+  bool lightingWasOn = false;
+  float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // Direct3D clear colour r, g, b, a
+  HDC hdc = nullptr;
+  HGLRC hglrc = nullptr;
+  int shotCounter = 0;              // number of the next shot%i.png
+#if VL_HAVE_KORPIC
+  CKorPIC_IPI imageImporters;       // the engine's image-import plug-ins
+  CKorPIC_IMI modelImporters;       // the engine's model-import plug-ins
+#endif
+};
+
+// The one instance, constructed when VELO.dll loads.
+extern VELO_API SVL_ENGINE vlEngine;
+
+extern "C" {
+// Arms the engine; with showDialog true it first shows the "DIALOG" box and waits for it.
+VELO_API void VL_Init(bool showDialog);
+// Stores the whole mode word (chooses the back end for mode queries before Init).
+VELO_API void VL_PresetMode(int mode);
+// The engine version number (data, not a function): 5.
+VELO_API extern uint32_t VL_GetVersion;
+}
