@@ -11,12 +11,7 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
-// The container's registries. Until plugins/include/KorPlugInC.h is in the tree the record is
-// built without them (temporary; removed once the container header lands).
-#if __has_include("KorPlugInC.h")
-#include "KorPlugInC.h"
-#define VL_HAVE_KORPIC 1
-#endif
+#include "KorPlugInC.h"  // the container's registries
 
 // Bits of the mode word. Every writer stores the whole word (1/2 from Init, 9/10 from
 // Set2DMode, 5/6 from Finish2DMode and the CVL_GFX constructor's 6).
@@ -47,10 +42,8 @@ struct SVL_ENGINE {
   HDC hdc = nullptr;
   HGLRC hglrc = nullptr;
   int shotCounter = 0;              // number of the next shot%i.png
-#if VL_HAVE_KORPIC
   CKorPIC_IPI imageImporters;       // the engine's image-import plug-ins
   CKorPIC_IMI modelImporters;       // the engine's model-import plug-ins
-#endif
 };
 
 // The one instance, constructed when VELO.dll loads.
