@@ -1,0 +1,20 @@
+// Binding of the scene module "SVan.ssp" from the install folder by its five entry points.
+#pragma once
+#include <windows.h>
+
+// One-byte boolean results, plain exported names.
+typedef bool (*SceneWindowProc)(HWND window);
+typedef bool (*SceneProc)();
+
+struct SceneModule {
+  HMODULE library = nullptr;
+  SceneWindowProc PluginInit = nullptr;
+  SceneProc PluginExecute = nullptr;
+  SceneWindowProc PluginDestroy = nullptr;
+  SceneWindowProc PluginInitPreview = nullptr;
+  SceneProc PluginPreview = nullptr;
+};
+
+// Reads the install folder of HKCU\Software\Korvath\<productKey>, makes it the current directory
+// and loads <folder>\<moduleFile>. On failure shows the numbered "ERROR!" box and returns false.
+bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule& module);

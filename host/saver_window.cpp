@@ -1,0 +1,158 @@
+// Saver window: creation, scene start-up, the idle frame loop and the close rules.
+// Input closes the saver (never the preview): any ordinary key, a button press after the first
+// six timer ticks, or the sixth distinct mouse position.
+#include "saver_window.h"
+
+namespace {
+
+const char kWindowName[] = "Starvane RM";
+const UINT_PTR kTimerId = 1;
+const UINT kTimerPeriodMs = 250;
+
+// Process-wide state of the one saver window.
+struct SaverState {
+  const SceneModule* scene = nullptr;
+  HWND window = nullptr;
+  bool preview = false;
+  bool running = false;
+  int timerTicks = 0;
+  int mouseMoves = 0;
+  int lastX = -1, lastY = -1;
+};
+SaverState g;
+
+void RequestClose(HWND window) {
+  g.running = false;
+  PostMessageA(window, WM_CLOSE, 0, 0);
+}
+
+void ReportSaverRunning(BOOL running) {
+  BOOL dummy = FALSE;
+  SystemParametersInfoA(SPI_SETSCREENSAVERRUNNING, running, &dummy, 0);
+}
+
+LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_TIMER:
+      ++g.timerTicks;
+      if (g.preview) InvalidateRect(window, nullptr, FALSE);
+      break;
+    case WM_PAINT:
+      g.scene->PluginPreview();
+      break;
+    case WM_MOUSEMOVE: {
+      const int x = LOWORD(lParam), y = HIWORD(lParam);
+      if (x != g.lastX || y != g.lastY) {
+        g.lastX = x;
+        g.lastY = y;
+        if (++g.mouseMoves > 5 && !g.preview) RequestClose(window);
+      }
+      break;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+      if (!g.preview && g.timerTicks > 5) RequestClose(window);
+      break;
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+      if (!g.preview) RequestClose(window);
+      break;
+    case WM_SYSCOMMAND:
+      // Windows must not start a second saver or close this one behind the scene's back.
+      if (wParam == SC_CLOSE || wParam == SC_SCREENSAVE) return 0;
+      break;
+    case WM_CLOSE:
+      DestroyWindow(window);
+      return 0;
+    case WM_DESTROY:
+      if (!g.preview) {
+        g.running = false;
+        g.scene->PluginDestroy(window);
+        SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+        ReportSaverRunning(FALSE);
+        KillTimer(window, kTimerId);
+      }
+      PostQuitMessage(0);
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+bool RegisterSaverClass(HINSTANCE instance, bool preview) {
+  WNDCLASSEXA wc = {};
+  wc.cbSize = sizeof(wc);
+  wc.style = preview ? (CS_HREDRAW | CS_VREDRAW) : 0;
+  wc.lpfnWndProc = SaverWindowProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = kWindowName;
+  return RegisterClassExA(&wc) != 0;
+}
+
+HWND CreateSaverWindow(HINSTANCE instance, HWND parent, bool preview) {
+  if (preview) {
+    RECT pane = {};
+    GetWindowRect(parent, &pane);
+    return CreateWindowExA(0, kWindowName, kWindowName, WS_CHILD | WS_VISIBLE, 0, 0,
+                           pane.right - pane.left, pane.bottom - pane.top, parent, nullptr,
+                           instance, nullptr);
+  }
+  return CreateWindowExA(0, kWindowName, kWindowName, WS_POPUP | WS_VISIBLE, 0, 0,
+                         GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                         nullptr, instance, nullptr);
+}
+
+}  // namespace
+
+int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bool preview) {
+  g = SaverState();
+  g.scene = &scene;
+  g.preview = preview;
+
+  if (!RegisterSaverClass(instance, preview)) {
+    MessageBoxA(nullptr, "[1] Rigistering window class failed!", "ERROR!", MB_ICONWARNING);
+    MessageBoxA(parent, "[2] Register screen saver class failed!", "ERROR!", MB_ICONERROR);
+    return -1;
+  }
+
+  HWND window = CreateSaverWindow(instance, parent, preview);
+  if (!window) {
+    MessageBoxA(preview ? parent : nullptr, "[6] Create window failed!", "ERROR!", MB_ICONWARNING);
+    MessageBoxA(parent, "[3] Create screen saver application failed!", "ERROR!", MB_ICONERROR);
+    return -2;
+  }
+  g.window = window;
+  ShowWindow(window, SW_SHOWNORMAL);
+  UpdateWindow(window);
+
+  const bool started = preview ? scene.PluginInitPreview(window) : scene.PluginInit(window);
+  if (!started) {
+    MessageBoxA(parent, preview ? "[5] Preview failed!" : "[4] Initialization screen saver failed!",
+                "ERROR!", MB_ICONERROR);
+    SendMessageA(window, WM_CLOSE, 0, 0);
+    PostQuitMessage(0);
+    return -1;
+  }
+
+  SetTimer(window, kTimerId, kTimerPeriodMs, nullptr);
+  if (!preview) {
+    SetCursor(nullptr);
+    ReportSaverRunning(TRUE);
+  }
+  g.running = true;
+
+  MSG msg;
+  for (;;) {
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+      if (!GetMessageA(&msg, nullptr, 0, 0)) return 0;  // WM_QUIT
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    if (preview) {
+      // Nothing to draw between timer ticks: sleep until the next message instead of spinning.
+      WaitMessage();
+    } else if (g.running) {
+      scene.PluginExecute();
+    }
+  }
+}

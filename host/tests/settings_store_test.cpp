@@ -1,0 +1,127 @@
+// The host's and the scene's settings readers and the host's writer, on the prefix's registry.
+#include <gtest/gtest.h>
+
+#include "saver_settings.h"
+#include "sv_driver.h"
+
+namespace {
+
+using svtest::ClearSettings;
+using svtest::SetSetting;
+
+class SettingsStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    svtest::SetInstallFolder("C:\\Program Files\\Starvane");
+    ClearSettings();
+  }
+  void TearDown() override { ClearSettings(); }
+};
+
+void ExpectDefaults(const SaverSettings& s) {
+  EXPECT_EQ(s.iMod, 0);
+  EXPECT_EQ(s.iRes, 2);
+  EXPECT_EQ(s.iDef, 0);
+  EXPECT_EQ(s.iScr, 0);
+  EXPECT_EQ(s.iMus, 1);
+  EXPECT_EQ(s.iSky, 1);
+  EXPECT_EQ(s.iSpr, 1);
+  EXPECT_EQ(s.iFog, 1);
+  EXPECT_EQ(s.iCld, 1);
+  EXPECT_EQ(s.iPln, 1);
+}
+
+TEST_F(SettingsStore, EmptySetsKeyGivesDefaultsToBothReaders) {
+  HostSettings host;
+  HostLoadSettings(host);
+  ExpectDefaults(host);
+  EXPECT_STREQ(host.installFolder, "C:\\Program Files\\Starvane");
+  SaverSettings scene;
+  SceneLoadSettings(scene);
+  ExpectDefaults(scene);
+}
+
+// Range rules differ: the host makes a bad iRes 2, the scene (unsigned) makes it 3.
+TEST_F(SettingsStore, RangeRulesOfEachReader) {
+  struct Case {
+    const char* name;
+    int32_t stored;
+    int32_t host;
+    int32_t scene;
+  };
+  const Case cases[] = {
+      {"iRes", -1, 2, 3}, {"iRes", 7, 2, 3}, {"iRes", 3, 3, 3}, {"iRes", 0, 0, 0},
+      {"iSky", 5, 1, 1},  {"iSky", -1, 1, 1}, {"iSky", 2, 2, 2}, {"iSpr", 5, 1, 1},
+      {"iSpr", -1, 1, 1}, {"iSpr", 0, 0, 0},
+      // Not corrected by either reader: used as stored.
+      {"iMod", 7, 7, 7},  {"iMus", -3, -3, -3}, {"iFog", 9, 9, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.stored));
+    ClearSettings();
+    SetSetting(c.name, static_cast<DWORD>(c.stored));
+    HostSettings host;
+    HostLoadSettings(host);
+    SaverSettings scene;
+    SceneLoadSettings(scene);
+    const auto field = [&](const SaverSettings& s) {
+      const std::string n = c.name;
+      if (n == "iRes") return s.iRes;
+      if (n == "iSky") return s.iSky;
+      if (n == "iSpr") return s.iSpr;
+      if (n == "iMod") return s.iMod;
+      if (n == "iMus") return s.iMus;
+      return s.iFog;
+    };
+    EXPECT_EQ(field(host), c.host);
+    EXPECT_EQ(field(scene), c.scene);
+  }
+}
+
+TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
+  HostSettings out;
+  out.iMod = 0; out.iRes = 3; out.iDef = 1; out.iScr = 1; out.iMus = 0;
+  out.iSky = 2; out.iSpr = 0; out.iFog = 0; out.iCld = 1; out.iPln = 0;
+  HostSaveSettings(out);
+  const char* names[] = {"iMod", "iRes", "iDef", "iScr", "iMus",
+                         "iSky", "iSpr", "iFog", "iCld", "iPln"};
+  const int32_t want[] = {0, 3, 1, 1, 0, 2, 0, 0, 1, 0};
+  for (int i = 0; i < 10; ++i) {
+    DWORD v = 0xdead;
+    EXPECT_TRUE(svtest::GetSetting(names[i], &v)) << names[i];
+    EXPECT_EQ(static_cast<int32_t>(v), want[i]) << names[i];
+  }
+  HostSettings back;
+  HostLoadSettings(back);
+  SaverSettings scene;
+  SceneLoadSettings(scene);
+  for (const SaverSettings* s : {static_cast<const SaverSettings*>(&back), &scene}) {
+    EXPECT_EQ(s->iRes, 3);
+    EXPECT_EQ(s->iDef, 1);
+    EXPECT_EQ(s->iScr, 1);
+    EXPECT_EQ(s->iMus, 0);
+    EXPECT_EQ(s->iSky, 2);
+    EXPECT_EQ(s->iSpr, 0);
+    EXPECT_EQ(s->iFog, 0);
+    EXPECT_EQ(s->iCld, 1);
+    EXPECT_EQ(s->iPln, 0);
+  }
+}
+
+// The scene reads iPln before iCld and iDef/iScr before iRes: each value still lands in its field.
+TEST_F(SettingsStore, SceneReaderKeepsFieldsApart) {
+  SetSetting("iCld", 0);
+  SetSetting("iPln", 1);
+  SetSetting("iDef", 1);
+  SetSetting("iScr", 0);
+  SetSetting("iRes", 1);
+  SaverSettings scene;
+  SceneLoadSettings(scene);
+  EXPECT_EQ(scene.iCld, 0);
+  EXPECT_EQ(scene.iPln, 1);
+  EXPECT_EQ(scene.iDef, 1);
+  EXPECT_EQ(scene.iScr, 0);
+  EXPECT_EQ(scene.iRes, 1);
+}
+
+}  // namespace

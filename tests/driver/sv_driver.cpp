@@ -1,0 +1,266 @@
+// Test driver: processes, windows, message boxes, install folders and registry for e2e tests.
+#include "sv_driver.h"
+
+#include <shellapi.h>
+#include <stdio.h>
+
+#include <fstream>
+
+namespace svtest {
+
+namespace {
+
+const char kProductKey[] = "Software\\Korvath\\Starvane Nimbus";
+const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
+
+// Unix paths from the build (compile definitions) as Windows paths: Wine maps them via Z:.
+std::string FromBuildPath(const char* unixPath) {
+  std::string p = "Z:";
+  for (const char* c = unixPath; *c; ++c) p += (*c == '/') ? '\\' : *c;
+  return p;
+}
+
+struct FindContext {
+  DWORD pid;
+  const char* className;
+  const char* title;
+  HWND found;
+};
+
+BOOL CALLBACK FindProc(HWND window, LPARAM param) {
+  auto* ctx = reinterpret_cast<FindContext*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != ctx->pid) return TRUE;
+  char cls[128] = {}, title[256] = {};
+  GetClassNameA(window, cls, sizeof(cls));
+  GetWindowTextA(window, title, sizeof(title));
+  if (ctx->className && strcmp(cls, ctx->className) != 0) return TRUE;
+  if (ctx->title && strcmp(title, ctx->title) != 0) return TRUE;
+  ctx->found = window;
+  return FALSE;
+}
+
+BOOL CALLBACK BoxTextProc(HWND child, LPARAM param) {
+  char cls[64] = {};
+  GetClassNameA(child, cls, sizeof(cls));
+  if (_stricmp(cls, "Static") != 0) return TRUE;
+  auto* info = reinterpret_cast<MessageBoxInfo*>(param);
+  char text[1024] = {};
+  GetWindowTextA(child, text, sizeof(text));
+  if (text[0] && info->text.empty()) info->text = text;
+  // The icon static holds an icon; compare with the stock ones.
+  HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
+  if (icon) {
+    if (icon == LoadIconA(nullptr, IDI_HAND)) info->icon = MB_ICONERROR;
+    if (icon == LoadIconA(nullptr, IDI_EXCLAMATION)) info->icon = MB_ICONWARNING;
+    if (icon == LoadIconA(nullptr, IDI_ASTERISK)) info->icon = MB_ICONINFORMATION;
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+Process::~Process() {
+  if (handle) {
+    if (Running()) TerminateProcess(handle, 99);
+    CloseHandle(handle);
+  }
+}
+
+bool Process::Running() const { return handle && WaitForSingleObject(handle, 0) == WAIT_TIMEOUT; }
+
+bool Launch(const std::string& program, const std::string& args, Process& out,
+            const std::string& cwd) {
+  std::string cmd = "\"" + program + "\"";
+  if (!args.empty()) cmd += " " + args;
+  std::vector<char> buf(cmd.begin(), cmd.end());
+  buf.push_back('\0');
+  STARTUPINFOA si = {};
+  si.cb = sizeof(si);
+  PROCESS_INFORMATION pi = {};
+  if (!CreateProcessA(program.c_str(), buf.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      cwd.empty() ? nullptr : cwd.c_str(), &si, &pi))
+    return false;
+  CloseHandle(pi.hThread);
+  out.handle = pi.hProcess;
+  out.pid = pi.dwProcessId;
+  return true;
+}
+
+void Pump(DWORD ms) {
+  const DWORD end = GetTickCount() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    const DWORD now = GetTickCount();
+    if (static_cast<LONG>(end - now) <= 0) return;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, end - now, QS_ALLINPUT);
+  }
+}
+
+bool WaitExit(Process& p, DWORD timeoutMs, int* exitCode) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  for (;;) {
+    const DWORD now = GetTickCount();
+    const LONG left = static_cast<LONG>(end - now);
+    DWORD r = MsgWaitForMultipleObjects(1, &p.handle, FALSE, left > 0 ? left : 0, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0) {
+      DWORD code = 0;
+      GetExitCodeProcess(p.handle, &code);
+      if (exitCode) *exitCode = static_cast<int>(code);
+      return true;
+    }
+    if (r == WAIT_OBJECT_0 + 1) {
+      Pump(0);
+      continue;
+    }
+    TerminateProcess(p.handle, 99);
+    WaitForSingleObject(p.handle, 5000);
+    return false;
+  }
+}
+
+HWND WaitForWindow(DWORD pid, const char* className, const char* title, DWORD timeoutMs) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  do {
+    FindContext ctx = {pid, className, title, nullptr};
+    EnumWindows(FindProc, reinterpret_cast<LPARAM>(&ctx));
+    if (ctx.found) return ctx.found;
+    Pump(20);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+  return nullptr;
+}
+
+bool WaitForMessageBox(DWORD pid, const char* caption, DWORD timeoutMs, MessageBoxInfo* info) {
+  HWND box = WaitForWindow(pid, "#32770", caption, timeoutMs);
+  if (!box) return false;
+  MessageBoxInfo got;
+  got.window = box;
+  got.owner = GetWindow(box, GW_OWNER);
+  got.caption = caption;
+  // Give the box a moment to create its controls.
+  for (int i = 0; i < 50 && got.text.empty(); ++i) {
+    EnumChildWindows(box, BoxTextProc, reinterpret_cast<LPARAM>(&got));
+    if (got.text.empty()) Pump(20);
+  }
+  if (info) *info = got;
+  return true;
+}
+
+void DismissMessageBox(HWND box) {
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+}
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+bool HasLinePrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  return CountLinePrefix(lines, prefix) > 0;
+}
+
+int CountLinePrefix(const std::vector<std::string>& lines, const std::string& prefix) {
+  int n = 0;
+  for (const auto& l : lines)
+    if (l.compare(0, prefix.size(), prefix) == 0) ++n;
+  return n;
+}
+
+bool WaitForLine(const std::string& path, const std::string& prefix, DWORD timeoutMs) {
+  const DWORD end = GetTickCount() + timeoutMs;
+  do {
+    if (HasLinePrefix(ReadLines(path), prefix)) return true;
+    Pump(20);
+  } while (static_cast<LONG>(end - GetTickCount()) > 0);
+  return false;
+}
+
+std::string DistDir() { return FromBuildPath(SV_DIST_DIR); }
+std::string TestBinDir() { return FromBuildPath(SV_TEST_BIN_DIR); }
+
+bool CopyTree(const std::string& from, const std::string& to) {
+  // Double-zero-terminated lists for the shell's file operation.
+  std::string src = from + "\\*";
+  src.push_back('\0');
+  std::string dst = to;
+  dst.push_back('\0');
+  CreateDirectoryA(to.c_str(), nullptr);
+  SHFILEOPSTRUCTA op = {};
+  op.wFunc = FO_COPY;
+  op.pFrom = src.c_str();
+  op.pTo = dst.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
+  return SHFileOperationA(&op) == 0;
+}
+
+void RemoveTree(const std::string& folder) {
+  std::string src = folder;
+  src.push_back('\0');
+  SHFILEOPSTRUCTA op = {};
+  op.wFunc = FO_DELETE;
+  op.pFrom = src.c_str();
+  op.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+  SHFileOperationA(&op);
+}
+
+std::string MakeInstallFolder(const std::string& folder, const std::string& sceneModule) {
+  RemoveTree(folder);
+  CreateDirectoryA(folder.c_str(), nullptr);
+  const std::string dist = DistDir();
+  for (const char* f : {"Starvane.scr", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
+                        "libwinpthread-1.dll"})
+    CopyFileA((dist + "\\" + f).c_str(), (folder + "\\" + f).c_str(), FALSE);
+  if (!sceneModule.empty())
+    CopyFileA(sceneModule.c_str(), (folder + "\\SVan.ssp").c_str(), FALSE);
+  return folder;
+}
+
+void SetInstallFolder(const std::string& folder) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                 static_cast<DWORD>(folder.size() + 1));
+  RegCloseKey(key);
+}
+
+void DeleteInstallFolderValue() {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, nullptr);
+  RegCloseKey(key);
+}
+
+void ClearSettings() { RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey); }
+
+void SetSetting(const char* name, DWORD value) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kSetsKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
+  RegCloseKey(key);
+}
+
+bool GetSetting(const char* name, DWORD* value) {
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kSetsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  DWORD size = sizeof(*value), type = 0;
+  LONG r = RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(value), &size);
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS && type == REG_DWORD;
+}
+
+}  // namespace svtest
