@@ -1,0 +1,69 @@
+// text.cpp - CVL_TEXT: loading bitmap fonts (grid or described) and printing; the shared part.
+// Font descriptions and glyph metrics are read by the portable font_description / font_metrics,
+// text layout by text_layout; the display lists and drawing are in text_gl.cpp.
+#include "vl_text.h"
+
+#include <cstdarg>
+#include <cstring>
+#include <new>
+
+#include "font_description.h"
+#include "font_metrics.h"
+#include "text_backend.h"
+#include "text_layout.h"
+
+static_assert(sizeof(SVL_GLYPH) == sizeof(velo::FontGlyph), "glyph records share one layout");
+
+CVL_TEXT::CVL_TEXT() : listBase(0), glyphWidth{}, lineHeight(0), glyphs{} {}
+
+CVL_TEXT::CVL_TEXT(const char* file) : CVL_TEXT() { Load(file); }
+
+CVL_TEXT::~CVL_TEXT() {}
+
+uint32_t CVL_TEXT::Load(const char* file) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  const uint32_t loaded = texture.LoadFromFile(file, false);
+  if (loaded != VL_OK) return loaded;
+  lineHeight = static_cast<int>(texture.width / 16);
+  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
+  text_gl::BuildGridLists(*this);
+  return VL_OK;
+}
+
+uint32_t CVL_TEXT::LoadFromXML(const char* file) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  std::memset(glyphWidth, 0, sizeof glyphWidth);
+  std::memset(glyphs, 0, sizeof glyphs);
+
+  velo::FontDescription description;
+  const uint32_t read = velo::ReadFontDescription(file, description);
+  if (read != VL_OK) return read;
+  const uint32_t loaded = texture.LoadFromFile(description.imageFile.c_str(), false);
+  if (loaded != VL_OK) return loaded;
+
+  velo::FontMetrics* metrics = new (std::nothrow) velo::FontMetrics;
+  if (!metrics) return VL_ERR_OUT_OF_MEMORY;
+  velo::BuildFontMetrics(description, texture.pixels, texture.width, texture.height, *metrics);
+  std::memcpy(glyphWidth, metrics->glyphWidth, sizeof glyphWidth);
+  std::memcpy(glyphs, metrics->glyphs, sizeof glyphs);
+  lineHeight = metrics->lineHeight;
+  delete metrics;
+
+  // The texels were only needed for measuring; the texture itself stays.
+  CVL_TEXTURE_FreePixels(texture);
+
+  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
+  text_gl::BuildGlyphLists(*this);
+  return VL_OK;
+}
+
+uint32_t CVL_TEXT::Print(float x, float y, float width, float height, const char* format, ...) {
+  char chars[velo::kTextBufferSize];
+  va_list args;
+  va_start(args, format);
+  velo::FormatText(chars, sizeof chars, format, args);
+  va_end(args);
+  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
+  text_gl::Print(*this, x, y, width, height, chars);
+  return VL_OK;
+}
