@@ -7,7 +7,7 @@
 
 #include <tinyxml2.h>
 
-namespace velo {
+namespace vl {
 
 int ReadDecimal(const char* text) {
   if (!text) return 0;
@@ -85,4 +85,4 @@ uint32_t ParseFontDescription(const char* xml, size_t length, FontDescription& o
   return ReadDocument(doc, out);
 }
 
-}  // namespace velo
+}  // namespace vl

@@ -8,7 +8,7 @@
 
 #include "vl_errors.h"
 
-namespace velo {
+namespace vl {
 
 // One character element: the glyph's rectangle in the font image, in texels.
 struct FontGlyphSpec {
@@ -36,4 +36,4 @@ uint32_t ParseFontDescription(const char* xml, size_t length, FontDescription& o
 // saturated to the int range instead of overflowing.
 int ReadDecimal(const char* text);
 
-}  // namespace velo
+}  // namespace vl

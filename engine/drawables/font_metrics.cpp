@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace velo {
+namespace vl {
 
 namespace {
 
@@ -97,4 +97,4 @@ GlyphQuad RectGlyphQuad(const FontGlyph& glyph, int advance, uint32_t texWidth, 
   return quad;
 }
 
-}  // namespace velo
+}  // namespace vl

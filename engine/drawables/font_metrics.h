@@ -6,7 +6,7 @@
 
 #include "font_description.h"
 
-namespace velo {
+namespace vl {
 
 // A glyph's rectangle in the font image (texels, y down) and the pen move before it is drawn.
 struct FontGlyph {
@@ -39,4 +39,4 @@ GlyphQuad GridGlyphQuad(int code, uint32_t texWidth, uint32_t texHeight);
 // The quad of a glyph of a described font (CVL_TEXT::LoadFromXML).
 GlyphQuad RectGlyphQuad(const FontGlyph& glyph, int advance, uint32_t texWidth, uint32_t texHeight);
 
-}  // namespace velo
+}  // namespace vl

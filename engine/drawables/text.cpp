@@ -5,14 +5,13 @@
 
 #include <cstdarg>
 #include <cstring>
-#include <new>
 
 #include "font_description.h"
 #include "font_metrics.h"
 #include "text_backend.h"
 #include "text_layout.h"
 
-static_assert(sizeof(SVL_GLYPH) == sizeof(velo::FontGlyph), "glyph records share one layout");
+static_assert(sizeof(SVL_GLYPH) == sizeof(vl::FontGlyph), "glyph records share one layout");
 
 CVL_TEXT::CVL_TEXT() : listBase(0), glyphWidth{}, lineHeight(0), glyphs{} {}
 
@@ -35,22 +34,21 @@ uint32_t CVL_TEXT::LoadFromXML(const char* file) {
   std::memset(glyphWidth, 0, sizeof glyphWidth);
   std::memset(glyphs, 0, sizeof glyphs);
 
-  velo::FontDescription description;
-  const uint32_t read = velo::ReadFontDescription(file, description);
+  vl::FontDescription description;
+  const uint32_t read = vl::ReadFontDescription(file, description);
   if (read != VL_OK) return read;
   const uint32_t loaded = texture.LoadFromFile(description.imageFile.c_str(), false);
   if (loaded != VL_OK) return loaded;
 
-  velo::FontMetrics* metrics = new (std::nothrow) velo::FontMetrics;
-  if (!metrics) return VL_ERR_OUT_OF_MEMORY;
-  velo::BuildFontMetrics(description, texture.pixels, texture.width, texture.height, *metrics);
-  std::memcpy(glyphWidth, metrics->glyphWidth, sizeof glyphWidth);
-  std::memcpy(glyphs, metrics->glyphs, sizeof glyphs);
-  lineHeight = metrics->lineHeight;
-  delete metrics;
+  vl::FontMetrics metrics;
+  vl::BuildFontMetrics(description, texture.pixels, texture.width, texture.height, metrics);
+  std::memcpy(glyphWidth, metrics.glyphWidth, sizeof glyphWidth);
+  std::memcpy(glyphs, metrics.glyphs, sizeof glyphs);
+  lineHeight = metrics.lineHeight;
 
   // The texels were only needed for measuring; the texture itself stays.
-  CVL_TEXTURE_FreePixels(texture);
+  delete[] texture.pixels;
+  texture.pixels = nullptr;
 
   if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
   text_gl::BuildGlyphLists(*this);
@@ -58,10 +56,10 @@ uint32_t CVL_TEXT::LoadFromXML(const char* file) {
 }
 
 uint32_t CVL_TEXT::Print(float x, float y, float width, float height, const char* format, ...) {
-  char chars[velo::kTextBufferSize];
+  char chars[vl::kTextBufferSize];
   va_list args;
   va_start(args, format);
-  velo::FormatText(chars, sizeof chars, format, args);
+  vl::FormatText(chars, sizeof chars, format, args);
   va_end(args);
   if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
   text_gl::Print(*this, x, y, width, height, chars);

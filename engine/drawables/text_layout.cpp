@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-namespace velo {
+namespace vl {
 
 void FormatText(char* buffer, size_t size, const char* format, va_list args) {
   if (!buffer || size == 0) return;
@@ -23,4 +23,4 @@ void LayOutText(const char* text, int lineHeight, TextPen& pen) {
   }
 }
 
-}  // namespace velo
+}  // namespace vl

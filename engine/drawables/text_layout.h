@@ -6,7 +6,7 @@
 #include <cstdarg>
 #include <cstddef>
 
-namespace velo {
+namespace vl {
 
 // Size of Print's text buffer, terminating NUL included; longer texts are cut.
 constexpr size_t kTextBufferSize = 2048;
@@ -29,4 +29,4 @@ class TextPen {
 // other code is a glyph.
 void LayOutText(const char* text, int lineHeight, TextPen& pen);
 
-}  // namespace velo
+}  // namespace vl

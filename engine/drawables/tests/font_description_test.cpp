@@ -9,7 +9,7 @@
 #include "font_metrics.h"
 #include "text_layout.h"
 
-using namespace velo;
+using namespace vl;
 
 namespace {
 

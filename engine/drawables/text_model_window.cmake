@@ -1,0 +1,28 @@
+# Bitmap-font text, models and lights (engine/drawables) and the engine window (engine/core).
+# Included by engine/drawables/CMakeLists.txt.
+#
+# The back-end-free part of the text (font-description reader, glyph metrics, text layout) is a
+# static library of its own: linked into VELO and built natively for the sanitizer tests.
+add_library(velo_text_logic STATIC
+  ${CMAKE_CURRENT_LIST_DIR}/font_description.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/font_metrics.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp)
+target_include_directories(velo_text_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR}
+  ${CMAKE_SOURCE_DIR}/engine/include)
+target_link_libraries(velo_text_logic PUBLIC tinyxml2)
+set_target_properties(velo_text_logic PROPERTIES POSITION_INDEPENDENT_CODE ON)
+
+sv_gtest(text_logic_test
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/font_description_test.cpp
+  LIBS velo_text_logic)
+
+if(NOT SV_NATIVE AND TARGET VELO)
+  target_sources(VELO PRIVATE
+    ${CMAKE_SOURCE_DIR}/engine/core/window.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_gl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/model_gl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/light_gl.cpp)
+  target_link_libraries(VELO PRIVATE velo_text_logic)
+endif()
