@@ -1,0 +1,13 @@
+// current_directory.h - the one platform call of the log writer: the current directory.
+#pragma once
+#include <cstddef>
+
+// The character that joins a folder and a file name on this platform.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
+constexpr char kPathSeparator = '/';
+#endif
+
+// Writes the current directory into buffer (bounded); false when it does not fit or fails.
+bool CurrentDirectory(char* buffer, size_t size);

@@ -1,0 +1,37 @@
+// scene_engine.h - the engine work of the scene's start-up and tear-down, one call per step.
+// scene_startup.cpp runs the steps and writes the log; the module's engine-facing file does
+// them with VELO (velo_scene_engine.cpp); tests can stand in for it.
+#pragma once
+
+#include <cstdint>
+
+#include "frame_renderer.h"
+#include "saver_settings.h"
+
+enum class SkyPart { Box, Fog, Planets, Clouds };
+
+class SceneEngine {
+ public:
+  virtual ~SceneEngine() = default;
+  virtual void LoadSettings(SaverSettings& settings) = 0;      // the scene's registry reader
+  // The resolution the settings ask for: the primary screen's size when iDef is 0, else
+  // entry iRes of the standard or the wide list.
+  virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
+  // The highest refresh rate not above maxRate that the adapter offers, 0 if none.
+  virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
+  virtual uint32_t SoundInit() = 0;
+  // Opens the device full screen on the scene window.
+  virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
+  virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
+  virtual void AttachImagePlugins(const char* folder) = 0;
+  virtual uint32_t LoadSky(SkyPart part, const char* path) = 0;
+  // Sets size and colour (1, 1, 1, 0.5) of the batch's particles and creates them from path.
+  virtual uint32_t CreateParticles(StarBatch batch, float size, const char* path) = 0;
+  virtual void LoadLogo(const char* path) = 0;
+  virtual uint32_t SoundLoad(const char* path) = 0;
+  virtual void SoundPlay() = 0;     // from the start, looping
+  virtual void SoundStop() = 0;
+  virtual void SoundUninit() = 0;
+  virtual void GfxUninit() = 0;
+  virtual void ResetTimer() = 0;
+};

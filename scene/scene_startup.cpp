@@ -1,0 +1,149 @@
+// scene_startup.cpp - the start-up of the scene, step by step, with its log lines.
+// A file name is written between the guillemets 0xAB and 0xBB of the ANSI code page.
+#include "scene_startup.h"
+
+#include "scene_random.h"
+
+namespace {
+
+const char* const kSkyBoxFiles[3] = {"data\\skyboxl.xml", "data\\skyboxm.xml",
+                                     "data\\skyboxh.xml"};
+const char* const kFogFiles[3] = {"data\\fogsl.xml", "data\\fogsm.xml", "data\\fogsh.xml"};
+const char* const kPlanetFiles[3] = {"data\\planetsl.xml", "data\\planetsm.xml",
+                                     "data\\planetsh.xml"};
+const char* const kSpriteFiles[3] = {"data\\res_low.usf", "data\\res_med.usf",
+                                     "data\\res_high.usf"};
+const float kMinCameraDistance[3] = {50.0f, 90.0f, 140.0f};
+
+const int kColourBits = 32;
+const int kD3D9Mode = 2;    // engine mode word of the Direct3D 9 back end
+const int kOpenGLMode = 1;
+
+// A quality level 0..2; the settings reader already keeps it there, anything else is medium.
+int Quality(int value) { return value >= 0 && value <= 2 ? value : 1; }
+
+// Lowest offered rate in 60..99 Hz, else the highest below 60, else 0.
+int SearchRefreshRate(SceneEngine& engine, int width, int height) {
+  int best = 0;
+  for (int candidate = 60; candidate <= 99 && best < 60; ++candidate)
+    best = engine.GetBestHZ(width, height, kColourBits, candidate);
+  return best;
+}
+
+// The load failure path: red line with the call's code, device and audio released.
+bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code) {
+  scene.log.WriteError("FAILED: %i", static_cast<int>(code));
+  engine.GfxUninit();
+  engine.SoundUninit();
+  return false;
+}
+
+}  // namespace
+
+bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
+  HtmlLog& log = scene.log;
+  log.Open("log.htm");
+  SceneSeed(seed);
+  engine.LoadSettings(scene.settings);
+  const SaverSettings& s = scene.settings;
+  engine.ChooseResolution(s, scene.width, scene.height);
+  const int w = scene.width, h = scene.height;
+
+  log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
+  log.Write("Searching best refresh rate... ");
+  scene.refreshRate = SearchRefreshRate(engine, w, h);
+  log.Write("%i\nInitialize... ", scene.refreshRate);
+
+  if (s.iMus != 0 && engine.SoundInit() != 0) return false;  // nothing more is logged
+
+  const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
+  log.Write("(Mode: %i)  ", mode);
+  if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
+    log.WriteError("FAILED");
+    return false;  // PluginDestroy releases the rest
+  }
+  log.WriteLine("Done");
+  engine.SetView(w, h, 0.1f, 30000.0f);
+
+  log.WriteLine("Attach PlugIns");
+  engine.AttachImagePlugins("PlugIns");
+
+  const int sky = Quality(s.iSky);
+  uint32_t code;
+  log.Write("Load SkyBox \xAB%s\xBB... ", kSkyBoxFiles[sky]);
+  if ((code = engine.LoadSky(SkyPart::Box, kSkyBoxFiles[sky])) != 0)
+    return LoadFailed(scene, engine, code);
+  log.WriteLine("OK");
+  if (s.iFog != 0) {
+    log.Write("Load fogs \xAB%s\xBB... ", kFogFiles[sky]);
+    if ((code = engine.LoadSky(SkyPart::Fog, kFogFiles[sky])) != 0)
+      return LoadFailed(scene, engine, code);
+    log.WriteLine("OK");
+  }
+  if (s.iPln != 0) {
+    log.Write("Load planets \xAB%s\xBB... ", kPlanetFiles[sky]);
+    if ((code = engine.LoadSky(SkyPart::Planets, kPlanetFiles[sky])) != 0)
+      return LoadFailed(scene, engine, code);
+    log.WriteLine("OK");
+  }
+  if (s.iCld != 0) {
+    const char* clouds = sky == 2 ? "data\\cloudsh.xml" : "data\\clouds.xml";
+    log.Write("Load clouds...");
+    if ((code = engine.LoadSky(SkyPart::Clouds, clouds)) != 0)
+      return LoadFailed(scene, engine, code);
+    log.WriteLine("OK");
+  }
+
+  log.Write("Init particles... ");
+  if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, "data\\particle.png")) != 0)
+    return LoadFailed(scene, engine, code);
+  log.WriteLine("OK");
+  if ((code = engine.CreateParticles(StarBatch::Free, 350.0f, "data\\particle.png")) != 0)
+    return LoadFailed(scene, engine, code);
+  log.WriteLine("OK");
+
+  const int spr = Quality(s.iSpr);
+  log.WriteLine("Load sprites \xAB%s\xBB", kSpriteFiles[spr]);
+  if (!scene.sprites.LoadFromFile(kSpriteFiles[spr])) {
+    log.WriteError("FAILED");
+    engine.GfxUninit();
+    engine.SoundUninit();
+    return false;
+  }
+  log.WriteLine("Sprites color correction");
+  scene.sprites.CorrectColors();
+  FrameSetup setup;
+  setup.width = w;
+  setup.height = h;
+  setup.fog = s.iFog != 0;
+  setup.clouds = s.iCld != 0;
+  setup.planets = s.iPln != 0;
+  setup.minCameraDistance = kMinCameraDistance[spr];
+  scene.animation.Start(setup);
+  PlaceStars(scene.stars, scene.sprites.StarCount());
+
+  log.WriteLine("Load logo");
+  engine.LoadLogo("data\\logo.png");
+  log.WriteLine("OK");
+
+  if (s.iMus != 0) {
+    log.Write("Load sound track... ");
+    if ((code = engine.SoundLoad("data\\track.mp3")) != 0) return LoadFailed(scene, engine, code);
+    log.WriteLine("OK");
+    engine.SoundPlay();
+  }
+
+  log.WriteLine("Reset timer");
+  engine.ResetTimer();
+  scene.animation.ChooseFirstPicture(scene.sprites.UsablePictures());
+  return true;
+}
+
+void SceneStop(SceneState& scene, SceneEngine& engine) {
+  scene.log.Close();
+  if (scene.settings.iMus != 0) {
+    engine.SoundStop();
+    engine.SoundUninit();
+  }
+  engine.GfxUninit();
+}

@@ -1,0 +1,308 @@
+// Tests of the start-up and tear-down sequences: the exact log and the engine calls, for a
+// full start-up and for each failure path. The engine is stood in for by a recorder.
+#include "scene_startup.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "current_directory.h"
+#include "temp_folder.h"
+
+namespace {
+
+class RecordingEngine : public SceneEngine {
+ public:
+  SaverSettings stored;              // what the registry holds
+  std::set<int> rates = {60, 75};    // refresh rates the adapter offers
+  std::string failAt;                // first word of the call that fails
+  uint32_t failCode = 2;
+  std::vector<std::string> calls;
+
+  uint32_t Result(const std::string& call) {
+    calls.push_back(call);
+    return call.compare(0, failAt.size(), failAt) == 0 && !failAt.empty() ? failCode : 0;
+  }
+  void LoadSettings(SaverSettings& s) override { s = stored; }
+  void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
+  int GetBestHZ(int, int, int, int maxRate) override {
+    int best = 0;
+    for (int r : rates)
+      if (r <= maxRate) best = r;
+    return best;
+  }
+  uint32_t SoundInit() override { return Result("sound-init"); }
+  uint32_t GfxInit(int mode, int w, int h, int bits, int hz) override {
+    return Result("gfx-init " + std::to_string(mode) + " " + std::to_string(w) + "x" +
+                  std::to_string(h) + "x" + std::to_string(bits) + " " + std::to_string(hz));
+  }
+  void SetView(int w, int h, float n, float f) override {
+    calls.push_back("view " + std::to_string(w) + "x" + std::to_string(h) + " " +
+                    std::to_string(n) + " " + std::to_string(f));
+  }
+  void AttachImagePlugins(const char* folder) override {
+    calls.push_back(std::string("plugins ") + folder);
+  }
+  uint32_t LoadSky(SkyPart, const char* path) override { return Result(std::string("sky ") + path); }
+  uint32_t CreateParticles(StarBatch b, float size, const char* path) override {
+    return Result(std::string("particles ") + (b == StarBatch::Picture ? "picture " : "free ") +
+                  std::to_string(size) + " " + path);
+  }
+  void LoadLogo(const char* path) override { calls.push_back(std::string("logo ") + path); }
+  uint32_t SoundLoad(const char* path) override { return Result(std::string("sound-load ") + path); }
+  void SoundPlay() override { calls.push_back("sound-play"); }
+  void SoundStop() override { calls.push_back("sound-stop"); }
+  void SoundUninit() override { calls.push_back("sound-uninit"); }
+  void GfxUninit() override { calls.push_back("gfx-uninit"); }
+  void ResetTimer() override { calls.push_back("timer"); }
+};
+
+const std::string kHead =
+    "<html>\n<head><title>KorLogger file</title></head>\n"
+    "<body text=\"BLACK\" bgcolor=\"WHITE\">\n<font size=\"2\" face=\"Verdana\">\n";
+const std::string kTail = "</font>\n</body></html>\n";
+
+std::string LogHead() {
+  char cwd[kLogPathChars];
+  CurrentDirectory(cwd, sizeof cwd);
+  return kHead + "LOG PATH: " + cwd + kPathSeparator + "log.htm<br />\n";
+}
+
+// A small valid sprite set: 3 pictures of 8 x 8.
+std::string SpriteFile(int edge = 8) {
+  std::string bytes = {3, 0, static_cast<char>(edge), 0};
+  bytes += std::string(3 * 64, '\x80');
+  return bytes;
+}
+
+const char* const kSpriteNames[3] = {"data\\res_low.usf", "data\\res_med.usf",
+                                     "data\\res_high.usf"};
+
+struct StartUp {
+  bool ok;
+  std::string log;
+  std::vector<std::string> calls;
+};
+
+static SceneState g_scene;  // large (the star table): static as in the module
+
+StartUp StartAndStop(RecordingEngine& engine, bool writeSprites = true, bool stop = true) {
+  TempFolder folder;
+  if (writeSprites)
+    for (const char* name : kSpriteNames) folder.WriteFile(name, SpriteFile());
+  g_scene = SceneState{};
+  StartUp run;
+  run.ok = SceneStart(g_scene, engine, 7);
+  if (stop) SceneStop(g_scene, engine);
+  std::string log = folder.ReadFile("log.htm");
+  std::string head = Crlf(LogHead());
+  EXPECT_EQ(head, log.substr(0, head.size()));
+  run.log = log.substr(std::min(head.size(), log.size()));
+  run.calls = engine.calls;
+  return run;
+}
+
+const std::string kAdapterLines =
+    "Initialize graphic adapter at 1280x1024x32 mode.<br />\n"
+    "Searching best refresh rate... 60<br />Initialize... ";
+
+TEST(SceneStartup, FullStartUpWithDefaults) {
+  RecordingEngine engine;
+  StartUp run = StartAndStop(engine);
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ(Crlf(kAdapterLines + "(Mode: 2)  Done<br />\n"
+                 "Attach PlugIns<br />\n"
+                 "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... OK<br />\n"
+                 "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
+                 "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
+                 "Load clouds...OK<br />\n"
+                 "Init particles... OK<br />\nOK<br />\n"
+                 "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+                 "Sprites color correction<br />\n"
+                 "Load logo<br />\nOK<br />\n"
+                 "Load sound track... OK<br />\n"
+                 "Reset timer<br />\n" + kTail),
+            run.log);
+  std::vector<std::string> calls = {
+      "sound-init", "gfx-init 2 1280x1024x32 60", "view 1280x1024 0.100000 30000.000000",
+      "plugins PlugIns", "sky data\\skyboxm.xml", "sky data\\fogsm.xml",
+      "sky data\\planetsm.xml", "sky data\\clouds.xml",
+      "particles picture 350.500000 data\\particle.png",
+      "particles free 350.000000 data\\particle.png", "logo data\\logo.png",
+      "sound-load data\\track.mp3", "sound-play", "timer",
+      // PluginDestroy
+      "sound-stop", "sound-uninit", "gfx-uninit"};
+  EXPECT_EQ(calls, run.calls);
+  EXPECT_EQ(64, g_scene.stars.count);
+  EXPECT_EQ(90.0f, g_scene.animation.setup.minCameraDistance);
+  EXPECT_EQ(50.0f, g_scene.animation.camera[2]);
+  EXPECT_LT(g_scene.animation.pictureIndex, 2);  // 3 pictures: 2 usable
+  EXPECT_EQ(-1, g_scene.animation.lastPictureIndex);
+  EXPECT_EQ(1280, g_scene.animation.setup.width);
+}
+
+TEST(SceneStartup, SettingsChooseFilesLayersModeAndMusic) {
+  struct Case {
+    int iMod, iMus, iSky, iSpr, iFog, iCld, iPln;
+    std::string afterAdapter;   // the log from "(Mode" on, without the tail
+    float minDistance;
+  } cases[] = {
+      {1, 0, 2, 2, 0, 0, 0,
+       "(Mode: 1)  Done<br />\nAttach PlugIns<br />\n"
+       "Load SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Init particles... OK<br />\nOK<br />\n"
+       "Load sprites \xAB" "data\\res_high.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load logo<br />\nOK<br />\nReset timer<br />\n",
+       140.0f},
+      {0, 1, 2, 0, 0, 1, 0,
+       "(Mode: 2)  Done<br />\nAttach PlugIns<br />\n"
+       "Load SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n"
+       "Init particles... OK<br />\nOK<br />\n"
+       "Load sprites \xAB" "data\\res_low.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load logo<br />\nOK<br />\nLoad sound track... OK<br />\nReset timer<br />\n",
+       50.0f},
+      {5, 0, 0, 1, 1, 1, 1,
+       "(Mode: 1)  Done<br />\nAttach PlugIns<br />\n"
+       "Load SkyBox \xAB" "data\\skyboxl.xml\xBB... OK<br />\n"
+       "Load fogs \xAB" "data\\fogsl.xml\xBB... OK<br />\n"
+       "Load planets \xAB" "data\\planetsl.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n"
+       "Init particles... OK<br />\nOK<br />\n"
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load logo<br />\nOK<br />\nReset timer<br />\n",
+       90.0f},
+  };
+  for (const Case& c : cases) {
+    RecordingEngine engine;
+    engine.stored.iMod = c.iMod;
+    engine.stored.iMus = c.iMus;
+    engine.stored.iSky = c.iSky;
+    engine.stored.iSpr = c.iSpr;
+    engine.stored.iFog = c.iFog;
+    engine.stored.iCld = c.iCld;
+    engine.stored.iPln = c.iPln;
+    StartUp run = StartAndStop(engine);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(Crlf(kAdapterLines + c.afterAdapter + kTail), run.log) << c.iSky << c.iSpr;
+    EXPECT_EQ(c.minDistance, g_scene.animation.setup.minCameraDistance);
+    bool sound = false;
+    for (const std::string& call : run.calls) sound |= call.compare(0, 5, "sound") == 0;
+    EXPECT_EQ(c.iMus != 0, sound);
+    // The clouds of high quality have their own file; the layers follow their switches.
+    bool clouds = false, cloudsHigh = false;
+    for (const std::string& call : run.calls) {
+      clouds |= call == "sky data\\clouds.xml";
+      cloudsHigh |= call == "sky data\\cloudsh.xml";
+    }
+    EXPECT_EQ(c.iCld != 0 && c.iSky == 2, cloudsHigh);
+    EXPECT_EQ(c.iCld != 0 && c.iSky != 2, clouds);
+  }
+}
+
+TEST(SceneStartup, RefreshRateSearch) {
+  struct Case {
+    std::set<int> offered;
+    int chosen;
+  } cases[] = {{{60, 75}, 60}, {{59, 75}, 75}, {{56}, 56}, {{}, 0}, {{100, 120}, 0}};
+  for (const Case& c : cases) {
+    RecordingEngine engine;
+    engine.rates = c.offered;
+    StartUp run = StartAndStop(engine);
+    EXPECT_EQ(c.chosen, g_scene.refreshRate);
+    EXPECT_EQ("gfx-init 2 1280x1024x32 " + std::to_string(c.chosen), run.calls[1]);
+    EXPECT_NE(std::string::npos,
+              run.log.find("refresh rate... " + std::to_string(c.chosen) + "<br />Initialize"));
+  }
+}
+
+TEST(SceneStartup, FailurePaths) {
+  const std::string done = "(Mode: 2)  Done<br />\nAttach PlugIns<br />\n";
+  const std::string sky = "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... ";
+  const std::string layers = sky + "OK<br />\n"
+                             "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
+                             "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
+                             "Load clouds...OK<br />\n";
+  const std::string red2 = "<b><font color=\"RED\">FAILED: 2</font></b><br />\n";
+  struct Case {
+    const char* failAt;
+    uint32_t code;
+    std::string log;                       // from "(Mode" on, tail included
+    std::vector<std::string> lastCalls;    // the calls from the failure on
+  } cases[] = {
+      // No audio: nothing more is logged; PluginDestroy closes the log and releases.
+      {"sound-init", 1, "" + kTail, {"sound-init", "sound-stop", "sound-uninit", "gfx-uninit"}},
+      {"gfx-init", 0x2000000D,
+       "(Mode: 2)  <b><font color=\"RED\">FAILED</font></b><br />\n" + kTail,
+       {"gfx-init 2 1280x1024x32 60", "sound-stop", "sound-uninit", "gfx-uninit"}},
+      {"sky data\\skyboxm.xml", 2, done + sky + red2 + kTail,
+       {"sky data\\skyboxm.xml", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
+        "gfx-uninit"}},
+      {"sky data\\clouds.xml", 1,
+       done + sky + "OK<br />\nLoad fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
+       "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\nLoad clouds..."
+       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" + kTail,
+       {"sky data\\clouds.xml", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
+        "gfx-uninit"}},
+      {"particles free", 0x30000002,
+       done + layers + "Init particles... OK<br />\n"
+       "<b><font color=\"RED\">FAILED: 805306370</font></b><br />\n" + kTail,
+       {"particles free 350.000000 data\\particle.png", "gfx-uninit", "sound-uninit",
+        "sound-stop", "sound-uninit", "gfx-uninit"}},
+      {"sound-load", 1,
+       done + layers + "Init particles... OK<br />\nOK<br />\n"
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load logo<br />\nOK<br />\nLoad sound track... "
+       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" + kTail,
+       {"sound-load data\\track.mp3", "gfx-uninit", "sound-uninit", "sound-stop",
+        "sound-uninit", "gfx-uninit"}},
+  };
+  for (const Case& c : cases) {
+    RecordingEngine engine;
+    engine.failAt = c.failAt;
+    engine.failCode = c.code;
+    StartUp run = StartAndStop(engine);
+    EXPECT_FALSE(run.ok) << c.failAt;
+    EXPECT_EQ(Crlf(kAdapterLines + c.log), run.log) << c.failAt;
+    ASSERT_GE(run.calls.size(), c.lastCalls.size());
+    std::vector<std::string> last(run.calls.end() - c.lastCalls.size(), run.calls.end());
+    EXPECT_EQ(c.lastCalls, last) << c.failAt;
+  }
+}
+
+TEST(SceneStartup, UnreadableSpriteSetsFail) {
+  struct Case {
+    const char* name;
+    bool write;
+    int edge;
+  } cases[] = {{"missing", false, 8}, {"edge 129", true, 129}};
+  for (const Case& c : cases) {
+    TempFolder folder;
+    if (c.write) folder.WriteFile("data\\res_med.usf", SpriteFile(c.edge));
+    RecordingEngine engine;
+    g_scene = SceneState{};
+    EXPECT_FALSE(SceneStart(g_scene, engine, 1)) << c.name;
+    std::string log = folder.ReadFile("log.htm");
+    const std::string tail = Crlf("Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+                                  "<b><font color=\"RED\">FAILED</font></b><br />\n");
+    ASSERT_GE(log.size(), tail.size());
+    EXPECT_EQ(tail, log.substr(log.size() - tail.size())) << c.name;
+    std::vector<std::string> last(engine.calls.end() - 2, engine.calls.end());
+    EXPECT_EQ((std::vector<std::string>{"gfx-uninit", "sound-uninit"}), last);
+  }
+}
+
+TEST(SceneStartup, StartsWithoutALog) {
+  TempFolder folder;
+  for (const char* name : kSpriteNames) folder.WriteFile(name, SpriteFile());
+  std::filesystem::create_directory(folder.Path() / "log.htm");  // cannot be created
+  RecordingEngine engine;
+  g_scene = SceneState{};
+  EXPECT_TRUE(SceneStart(g_scene, engine, 3));
+  SceneStop(g_scene, engine);
+  EXPECT_EQ("gfx-uninit", engine.calls.back());
+}
+
+}  // namespace
