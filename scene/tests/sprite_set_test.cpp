@@ -128,7 +128,9 @@ TEST(StarField, PlacementStaysOnTheShell) {
       // -200 < v < 200 is spread five times (multiples of 5); |v| in 200..500 is kept.
       float a = v < 0 ? -v : v;
       EXPECT_EQ(a, static_cast<float>(static_cast<int>(a)));
-      if (a < 200 || a > 500) EXPECT_EQ(0, static_cast<int>(a) % 5) << v;
+      if (a < 200 || a > 500) {
+        EXPECT_EQ(0, static_cast<int>(a) % 5) << v;
+      }
       if (a < 200) ++inner;
     }
     EXPECT_EQ(0.0f, s.vx);

@@ -1,0 +1,13 @@
+# SVan.ssp itself (Windows build): the engine-facing files on top of svan_core. Included by
+# CMakeLists.txt once the engine, its sound and the container are part of the tree.
+if(TARGET VELO AND TARGET KorPlugInC AND TARGET sv_settings)
+  add_library(SVan SHARED
+    scene_objects.cpp
+    velo_scene_engine.cpp
+    scene_exports.cpp
+    preview.cpp
+    SVan.def)
+  target_link_libraries(SVan PRIVATE svan_core sv_settings VELO KorPlugInC user32 gdi32)
+  sv_deliverable(SVan SUFFIX .ssp)
+  include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests.cmake OPTIONAL)
+endif()

@@ -1,0 +1,113 @@
+// velo_scene_engine.cpp - each start-up step and each drawing call as one VELO call.
+#include "velo_scene_engine.h"
+
+#include "scene_objects.h"
+
+namespace {
+CVL_PARTICLE& Particles(StarBatch batch) {
+  return batch == StarBatch::Picture ? pictureParticles : freeParticles;
+}
+uint16_t U16(int v) { return static_cast<uint16_t>(v); }
+}  // namespace
+
+void VeloSceneEngine::LoadSettings(SaverSettings& settings) { SceneLoadSettings(settings); }
+
+void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& height) {
+  if (s.iDef == 0) {
+    width = GetSystemMetrics(SM_CXSCREEN);
+    height = GetSystemMetrics(SM_CYSCREEN);
+    return;
+  }
+  // The scene's reader keeps iRes in 0..3.
+  const int index = s.iRes >= 0 && s.iRes <= 3 ? s.iRes : 3;
+  const int* size = kSaverResolutions[s.iScr != 0 ? 1 : 0][index];
+  width = size[0];
+  height = size[1];
+}
+
+int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
+  return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
+}
+
+uint32_t VeloSceneEngine::SoundInit() { return music.Init(); }
+
+uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
+  return sceneGfx.Init(sceneWindow, mode, U16(width), U16(height), U16(bits), U16(refreshRate),
+                       true);
+}
+
+void VeloSceneEngine::SetView(int width, int height, float nearPlane, float farPlane) {
+  sceneGfx.Resize(U16(width), U16(height));
+  sceneGfx.SetProjection(U16(width), U16(height), nearPlane, farPlane);
+}
+
+void VeloSceneEngine::AttachImagePlugins(const char* folder) {
+  plugins.SearchAndAttachImageImportPlugins(folder);
+}
+
+uint32_t VeloSceneEngine::LoadSky(SkyPart part, const char* path) {
+  switch (part) {
+    case SkyPart::Box: return skyBox.LoadFromXML(path);
+    case SkyPart::Fog: return fogLayer.LoadFromXML(path);
+    case SkyPart::Planets: return planetLayer.LoadFromXML(path);
+    case SkyPart::Clouds: return cloudLayer.LoadFromXML(path);
+  }
+  return VL_ERR_XML_CONTENT;
+}
+
+uint32_t VeloSceneEngine::CreateParticles(StarBatch batch, float size, const char* path) {
+  CVL_PARTICLE& p = Particles(batch);
+  p.size = size;
+  p.color[0] = p.color[1] = p.color[2] = 1.0f;
+  p.color[3] = 0.5f;
+  return p.Create(path);
+}
+
+void VeloSceneEngine::LoadLogo(const char* path) { logoSprite.LoadFromFile(path); }
+uint32_t VeloSceneEngine::SoundLoad(const char* path) { return music.Load(path); }
+void VeloSceneEngine::SoundPlay() { music.Play(true); }
+void VeloSceneEngine::SoundStop() { music.Stop(); }
+void VeloSceneEngine::SoundUninit() { music.Uninit(); }
+void VeloSceneEngine::GfxUninit() { sceneGfx.Uninit(sceneWindow); }
+void VeloSceneEngine::ResetTimer() { frameTimer.Reset(); }
+
+void VeloFrameRenderer::RenderBegin() { sceneGfx.RenderBegin(); }
+
+CameraAngles VeloFrameRenderer::PlaceViewCamera(float x, float y, float z) {
+  viewCamera.position.x = x;
+  viewCamera.position.y = y;
+  viewCamera.position.z = z;
+  viewCamera.LookAt(0, 0, 0);
+  viewCamera.Apply();
+  return {viewCamera.orientation.x, viewCamera.orientation.y, viewCamera.orientation.z};
+}
+
+void VeloFrameRenderer::RenderSkyBox() { skyBox.Render(viewCamera, false); }
+
+void VeloFrameRenderer::SetLayerAngles(const CameraAngles& angles) {
+  layerCamera.orientation.x = angles.pitch;
+  layerCamera.orientation.y = angles.heading;
+  layerCamera.orientation.z = angles.roll;
+}
+
+void VeloFrameRenderer::RenderLayer(SkyLayer layer) {
+  switch (layer) {
+    case SkyLayer::Fog: fogLayer.Render(layerCamera, true); break;
+    case SkyLayer::Clouds: cloudLayer.Render(layerCamera, true); break;
+    case SkyLayer::Planets: planetLayer.Render(layerCamera, true); break;
+  }
+}
+
+void VeloFrameRenderer::ApplyViewCamera() { viewCamera.Apply(); }
+void VeloFrameRenderer::BeginStars(StarBatch batch) { Particles(batch).RenderMassBegin(); }
+
+uint32_t VeloFrameRenderer::RenderStar(StarBatch batch, float x, float y, float z,
+                                       float brightness, float alpha) {
+  return Particles(batch).RenderMass(x, y, z, brightness, brightness, brightness, alpha);
+}
+
+void VeloFrameRenderer::FinishStars(StarBatch batch) { Particles(batch).RenderMassFinish(); }
+
+uint32_t VeloFrameRenderer::RenderLogo(float x, float y) { return logoSprite.Render(x, y, 0, 0); }
+
+void VeloFrameRenderer::RenderFinish() { sceneGfx.RenderFinish(); }

@@ -1,0 +1,42 @@
+// velo_scene_engine.h - the start-up's engine work and the frame's drawing, done with the
+// module's VELO objects.
+#pragma once
+
+#include "frame_renderer.h"
+#include "scene_engine.h"
+
+class VeloSceneEngine : public SceneEngine {
+ public:
+  void LoadSettings(SaverSettings& settings) override;
+  void ChooseResolution(const SaverSettings& settings, int& width, int& height) override;
+  int GetBestHZ(int width, int height, int bits, int maxRate) override;
+  uint32_t SoundInit() override;
+  uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
+  void SetView(int width, int height, float nearPlane, float farPlane) override;
+  void AttachImagePlugins(const char* folder) override;
+  uint32_t LoadSky(SkyPart part, const char* path) override;
+  uint32_t CreateParticles(StarBatch batch, float size, const char* path) override;
+  void LoadLogo(const char* path) override;
+  uint32_t SoundLoad(const char* path) override;
+  void SoundPlay() override;
+  void SoundStop() override;
+  void SoundUninit() override;
+  void GfxUninit() override;
+  void ResetTimer() override;
+};
+
+class VeloFrameRenderer : public FrameRenderer {
+ public:
+  void RenderBegin() override;
+  CameraAngles PlaceViewCamera(float x, float y, float z) override;
+  void RenderSkyBox() override;
+  void SetLayerAngles(const CameraAngles& angles) override;
+  void RenderLayer(SkyLayer layer) override;
+  void ApplyViewCamera() override;
+  void BeginStars(StarBatch batch) override;
+  uint32_t RenderStar(StarBatch batch, float x, float y, float z, float brightness,
+                      float alpha) override;
+  void FinishStars(StarBatch batch) override;
+  uint32_t RenderLogo(float x, float y) override;
+  void RenderFinish() override;
+};
