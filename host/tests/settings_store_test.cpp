@@ -95,7 +95,8 @@ TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
   HostLoadSettings(back);
   SaverSettings scene;
   SceneLoadSettings(scene);
-  for (const SaverSettings* s : {static_cast<const SaverSettings*>(&back), &scene}) {
+  const SaverSettings* readers[] = {&back, &scene};
+  for (const SaverSettings* s : readers) {
     EXPECT_EQ(s->iRes, 3);
     EXPECT_EQ(s->iDef, 1);
     EXPECT_EQ(s->iScr, 1);

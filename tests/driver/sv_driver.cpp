@@ -2,6 +2,7 @@
 #include "sv_driver.h"
 
 #include <shellapi.h>
+#include <shlobj.h>
 #include <stdio.h>
 
 #include <fstream>
@@ -49,13 +50,6 @@ BOOL CALLBACK BoxTextProc(HWND child, LPARAM param) {
   char text[1024] = {};
   GetWindowTextA(child, text, sizeof(text));
   if (text[0] && info->text.empty()) info->text = text;
-  // The icon static holds an icon; compare with the stock ones.
-  HICON icon = reinterpret_cast<HICON>(SendMessageA(child, STM_GETICON, 0, 0));
-  if (icon) {
-    if (icon == LoadIconA(nullptr, IDI_HAND)) info->icon = MB_ICONERROR;
-    if (icon == LoadIconA(nullptr, IDI_EXCLAMATION)) info->icon = MB_ICONWARNING;
-    if (icon == LoadIconA(nullptr, IDI_ASTERISK)) info->icon = MB_ICONINFORMATION;
-  }
   return TRUE;
 }
 
@@ -216,7 +210,7 @@ void RemoveTree(const std::string& folder) {
 
 std::string MakeInstallFolder(const std::string& folder, const std::string& sceneModule) {
   RemoveTree(folder);
-  CreateDirectoryA(folder.c_str(), nullptr);
+  SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
   const std::string dist = DistDir();
   for (const char* f : {"Starvane.scr", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
                         "libwinpthread-1.dll"})

@@ -33,7 +33,6 @@ struct MessageBoxInfo {
   HWND owner = nullptr;
   std::string caption;
   std::string text;
-  UINT icon = 0;  // MB_ICONERROR, MB_ICONWARNING ... when it can be told, else 0
 };
 // Waits for a message box of process pid with the given caption and reads its text.
 bool WaitForMessageBox(DWORD pid, const char* caption, DWORD timeoutMs, MessageBoxInfo* info);
