@@ -213,7 +213,7 @@ std::string MakeInstallFolder(const std::string& folder, const std::string& scen
   SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
   const std::string dist = DistDir();
   for (const char* f : {"Starvane.scr", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
-                        "libwinpthread-1.dll"})
+                        "libwinpthread-1.dll", "lang.xml"})
     CopyFileA((dist + "\\" + f).c_str(), (folder + "\\" + f).c_str(), FALSE);
   if (!sceneModule.empty())
     CopyFileA(sceneModule.c_str(), (folder + "\\SVan.ssp").c_str(), FALSE);

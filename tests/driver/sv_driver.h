@@ -46,7 +46,7 @@ bool WaitForLine(const std::string& path, const std::string& prefix, DWORD timeo
 bool HasLinePrefix(const std::vector<std::string>& lines, const std::string& prefix);
 int CountLinePrefix(const std::vector<std::string>& lines, const std::string& prefix);
 
-// Install folders made by tests: the real Starvane.scr and runtime DLLs from the build's install
+// Install folders made by tests: the real Starvane.scr, runtime DLLs and lang.xml from the build's install
 // folder, plus the given scene module as SVan.ssp (empty: none).
 std::string MakeInstallFolder(const std::string& folder, const std::string& sceneModule);
 std::string DistDir();      // the build's install folder (Windows path)
