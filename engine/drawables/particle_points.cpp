@@ -2,7 +2,7 @@
 #include "particle_points.h"
 
 
-namespace velo {
+namespace vl {
 
 // Component times 255, truncated. A product outside the int range (or NaN) has no defined
 // conversion; it gives 0 rather than whatever the processor makes of it.
@@ -21,4 +21,4 @@ uint32_t NextSegmentBase(uint32_t base, uint32_t flush, uint32_t capacity) {
   return base >= capacity ? 0 : base;
 }
 
-}  // namespace velo
+}  // namespace vl

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace velo {
+namespace vl {
 
 // D3DCOLOR of a point: ((A*256 + R)*256 + G)*256 + B, each byte the component times 255
 // truncated toward zero (1.0 -> 255, 0.5 -> 127). Components are not clamped: values outside
@@ -19,4 +19,4 @@ uint32_t NextSegmentBase(uint32_t base, uint32_t flush, uint32_t capacity);
 // one with NOOVERWRITE (the points still being drawn stay).
 inline bool SegmentDiscards(uint32_t base) { return base == 0; }
 
-}  // namespace velo
+}  // namespace vl

@@ -1,7 +1,7 @@
 // sky_geometry.cpp - corner tables of the sky box for both back ends.
 #include "sky_geometry.h"
 
-namespace velo {
+namespace vl {
 
 namespace {
 // Unit corners: (s, t, x, y, z) with x, y, z in -1/+1, scaled by the plane's distance.
@@ -52,4 +52,4 @@ void BuildSkyVerticesD3d9(float distance, SkyD3dVertex vertices[SKY_D3D_VERTEX_C
   }
 }
 
-}  // namespace velo
+}  // namespace vl

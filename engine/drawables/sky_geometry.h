@@ -3,7 +3,7 @@
 
 #include "sky_xml.h"
 
-namespace velo {
+namespace vl {
 
 // OpenGL: one GL_QUADS quad per plane, (s, t) at (x, y, z).
 struct SkyGlCorner {
@@ -29,4 +29,4 @@ constexpr int SKY_D3D_VERTEX_COUNT = 4 * SKY_PLANE_COUNT;
 
 void BuildSkyVerticesD3d9(float distance, SkyD3dVertex vertices[SKY_D3D_VERTEX_COUNT]);
 
-}  // namespace velo
+}  // namespace vl

@@ -11,7 +11,7 @@
 
 #include <tinyxml2.h>
 
-namespace velo {
+namespace vl {
 
 const char* const kSkyPlaneElements[SKY_PLANE_COUNT] = {
     "FrontPlane", "BackPlane", "LeftPlane", "RightPlane", "TopPlane", "BottomPlane"};
@@ -54,4 +54,4 @@ SkyXmlResult ReadSkyXml(const char* path, float& distance, float disp[SKY_PLANE_
   return SKY_XML_OK;
 }
 
-}  // namespace velo
+}  // namespace vl

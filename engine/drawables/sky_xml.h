@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace velo {
+namespace vl {
 
 // Plane order shared by the sky fields, the XML reader and both renderers.
 enum SkyPlane { SKY_FRONT, SKY_BACK, SKY_LEFT, SKY_RIGHT, SKY_TOP, SKY_BOTTOM, SKY_PLANE_COUNT };
@@ -32,4 +32,4 @@ bool IsBoxType(const char* type);
 SkyXmlResult ReadSkyXml(const char* path, float& distance, float disp[SKY_PLANE_COUNT],
                         char textures[SKY_PLANE_COUNT][SKY_PATH_SIZE]);
 
-}  // namespace velo
+}  // namespace vl

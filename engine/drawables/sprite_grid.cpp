@@ -1,7 +1,7 @@
 // sprite_grid.cpp - anchors, frame cells and texture coordinates of sprites.
 #include "sprite_grid.h"
 
-namespace velo {
+namespace vl {
 
 // Sums of pixel offsets are formed wide and stored as the 32-bit values a RECT holds.
 static int32_t Offset(int64_t a, int64_t b) { return static_cast<int32_t>(a + b); }
@@ -76,4 +76,4 @@ SpriteRect SpritePartQuad(const SpriteRect& anchor, const SpriteRect& part) {
           Offset(anchor.left, part.right), Offset(anchor.top, part.bottom)};
 }
 
-}  // namespace velo
+}  // namespace vl

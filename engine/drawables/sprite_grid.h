@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace velo {
+namespace vl {
 
 // Same layout as a Win32 RECT (four signed 32-bit ints).
 struct SpriteRect {
@@ -50,4 +50,4 @@ SpriteTexCoords SpritePartTexCoords(int32_t cellLeft, int32_t cellTop, const Spr
 // The quad of that part: anchor offsets plus the part's own offsets within the frame.
 SpriteRect SpritePartQuad(const SpriteRect& anchor, const SpriteRect& part);
 
-}  // namespace velo
+}  // namespace vl

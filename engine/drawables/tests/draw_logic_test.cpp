@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velo {
+namespace vl {
 
 // Found by argument-dependent lookup from the assertions.
 bool operator==(const SpriteRect& a, const SpriteRect& b) {
@@ -156,4 +156,4 @@ TEST(SkyGeometry, Direct3dPlanesAllAtTheDistance) {
 }
 
 }  // namespace
-}  // namespace velo
+}  // namespace vl

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace velo {
+namespace vl {
 namespace {
 
 constexpr float kUntouched = -7.0f;  // sentinel: the reader never wrote this value
@@ -203,4 +203,4 @@ TEST(SkyXml, UnreadableFiles) {
 }
 
 }  // namespace
-}  // namespace velo
+}  // namespace vl

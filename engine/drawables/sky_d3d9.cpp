@@ -1,0 +1,118 @@
+// sky_d3d9.cpp - CVL_SKY::Render on Direct3D 9: a managed, write-only buffer of 24 vertices
+// (four per plane, triangle strips), drawn with a view built from the camera's three angles
+// alone, so the box turns with the camera but never comes nearer.
+#include <d3dx9.h>
+
+#include <cstring>
+
+#include "sky_backend.h"
+#include "sky_geometry.h"
+
+namespace sky_d3d9 {
+
+namespace {
+
+constexpr DWORD kSkyFvf = D3DFVF_XYZ | D3DFVF_TEX1;
+constexpr UINT kSkyBytes = vl::SKY_D3D_VERTEX_COUNT * sizeof(vl::SkyD3dVertex);  // 480
+constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
+
+// A view from the origin: look and up turned by -pitch about x, -heading about y, +roll about z.
+void SetRotationView(const CVL_CAMERA& camera) {
+  D3DXVECTOR3 look(0, 0, 1), up(0, 1, 0);
+  const struct {
+    D3DXVECTOR3 axis;
+    float angle;
+  } turns[] = {
+      {D3DXVECTOR3(1, 0, 0), -camera.orientation.x * kDegree},
+      {D3DXVECTOR3(0, 1, 0), -camera.orientation.y * kDegree},
+      {D3DXVECTOR3(0, 0, 1), camera.orientation.z * kDegree},
+  };
+  for (const auto& turn : turns) {
+    D3DXMATRIX rotation;
+    D3DXMatrixRotationAxis(&rotation, &turn.axis, turn.angle);
+    D3DXVec3TransformCoord(&look, &look, &rotation);
+    D3DXVec3TransformCoord(&up, &up, &rotation);
+  }
+  D3DXVECTOR3 right;
+  D3DXVec3Normalize(&look, &look);
+  D3DXVec3Cross(&right, &up, &look);
+  D3DXVec3Normalize(&right, &right);
+  D3DXVec3Cross(&up, &look, &right);
+  D3DXVec3Normalize(&up, &up);
+
+  const D3DXMATRIX view(right.x, up.x, look.x, 0,
+                        right.y, up.y, look.y, 0,
+                        right.z, up.z, look.z, 0,
+                        0, 0, 0, 1);
+  vlEngine.device->SetTransform(D3DTS_VIEW, &view);
+}
+
+// Makes and fills the vertex buffer; false when it cannot be made.
+bool BuildBox(CVL_SKY& sky) {
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  if (vlEngine.device->CreateVertexBuffer(kSkyBytes, D3DUSAGE_WRITEONLY, kSkyFvf, D3DPOOL_MANAGED, &buffer,
+                                          nullptr) != D3D_OK)
+    return false;
+  vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
+  vl::BuildSkyVerticesD3d9(sky.distance, vertices);
+  void* data = nullptr;
+  if (SUCCEEDED(buffer->Lock(0, kSkyBytes, &data, 0)) && data) {
+    std::memcpy(data, vertices, kSkyBytes);
+    buffer->Unlock();
+  }
+  sky.vertexBuffer = buffer;
+  sky.geometry = 1;
+  return true;
+}
+
+}  // namespace
+
+uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
+  IDirect3DDevice9* device = vlEngine.device;
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  D3DXMATRIX identity;
+  D3DXMatrixIdentity(&identity);
+  device->SetTransform(D3DTS_WORLD, &identity);
+  camera.Apply();
+  SetRotationView(camera);
+
+  if (sky.geometry == -1) {
+    // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
+    if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
+    CVL_CAMERA again = camera;
+    sky.Render(again, blend);  // the drawing path below
+    return VL_OK;
+  }
+
+  // Blending is on whatever `blend` says, with the device's source factor (one).
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
+    if (blend) {
+      device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+      device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+      device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    }
+    sky.planes[plane].Bind();
+    if (plane == 0) {
+      device->SetStreamSource(0, sky.vertexBuffer, 0, sizeof(vl::SkyD3dVertex));
+      device->SetFVF(kSkyFvf);
+    }
+    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+  }
+  camera.Apply();  // the camera's own view again
+  return VL_OK;
+}
+
+bool ReleaseGeometry(CVL_SKY& sky, void* device) {
+  if (!sky.vertexBuffer || !device || device != vlEngine.device) return false;
+  sky.vertexBuffer->Release();
+  sky.vertexBuffer = nullptr;
+  sky.geometry = -1;
+  return true;
+}
+
+}  // namespace sky_d3d9

@@ -1,0 +1,78 @@
+// sky_gl.cpp - CVL_SKY::Render on OpenGL: the box is one display list, compiled and executed
+// by the first call, with its own state (no fog, no lighting, no depth test or writes); later
+// calls only call the list.
+#include <GL/gl.h>
+
+#include "sky_backend.h"
+#include "sky_geometry.h"
+
+namespace sky_gl {
+
+namespace {
+
+// Records the box. The list keeps this call's textures and blending choice.
+void CompileBox(CVL_SKY& sky, bool blend) {
+  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
+  vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
+
+  sky.geometry = static_cast<int>(glGenLists(1));
+  glNewList(static_cast<GLuint>(sky.geometry), GL_COMPILE_AND_EXECUTE);  // the first frame draws too
+  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT | GL_LIGHTING_BIT);
+  glDisable(GL_FOG);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  for (const vl::SkyGlQuad& quad : quads) {
+    sky.planes[quad.texture].Bind();
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glBegin(GL_QUADS);
+    for (const vl::SkyGlCorner& c : quad.corners) {
+      glTexCoord2f(c.s, c.t);
+      glVertex3f(c.x, c.y, c.z);
+    }
+    glEnd();
+  }
+  if (blend) glDisable(GL_BLEND);
+  glPopAttrib();
+  glEndList();
+}
+
+}  // namespace
+
+uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
+  glPushMatrix();
+  glLoadIdentity();
+  camera.Apply();
+  // Apply ended with glTranslatef(px, -py, pz): undo it, keep the rotation.
+  glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
+
+  if (sky.geometry == -1) {
+    CompileBox(sky, blend);
+    glPopMatrix();
+    return VL_OK;
+  }
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glCallList(static_cast<GLuint>(sky.geometry));
+  if (blend) glDisable(GL_BLEND);
+  glPopMatrix();
+  return VL_OK;
+}
+
+void* CurrentContext() { return wglGetCurrentContext(); }
+
+bool ReleaseGeometry(CVL_SKY& sky, void* context) {
+  if (sky.geometry == -1 || !context || context != wglGetCurrentContext()) return false;
+  glDeleteLists(static_cast<GLuint>(sky.geometry), 1);
+  sky.geometry = -1;
+  return true;
+}
+
+}  // namespace sky_gl

@@ -1,0 +1,135 @@
+// sprite.cpp - CVL_SPRITE: loading, the checks shared by both back ends, the frame table and
+// the mode-word test that picks the back end (OpenGL first; the part-drawing Render tests
+// Direct3D 9 first).
+#include "vl_sprite.h"
+
+#include <new>
+
+#include "sprite_backend.h"
+
+namespace {
+bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
+bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
+bool InRange(const CVL_SPRITE& sprite, int frame) { return frame >= 0 && frame < sprite.frameCount; }
+}  // namespace
+
+// ---- frame table ------------------------------------------------------------------------------
+
+namespace sprite_frames {
+
+// One block: the header, then the rectangles. RECT and Header are both 4-byte aligned ints and
+// pointers; the header is padded to a multiple of the pointer size so the RECTs stay aligned.
+constexpr size_t kHeaderBytes = (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+
+RECT* Allocate(int count) {
+  unsigned char* block = new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
+  if (!block) return nullptr;
+  new (block) Header{count, 0, nullptr};
+  return reinterpret_cast<RECT*>(block + kHeaderBytes);
+}
+
+Header& HeaderOf(RECT* frames) {
+  return *reinterpret_cast<Header*>(reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
+}
+
+void Free(RECT* frames) {
+  if (frames) delete[] (reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
+}
+
+}  // namespace sprite_frames
+
+// ---- construction ----------------------------------------------------------------------------
+
+CVL_SPRITE::CVL_SPRITE()
+    : frameCount(0), frameWidth(0), frameHeight(0), frames(nullptr), anchorRect{0, 0, 0, 0}, listBase(0) {}
+
+// The frame table and lists may be shared with copies, so they stay (they are replaced, and
+// released, only by a later Create of this object).
+CVL_SPRITE::~CVL_SPRITE() {}
+
+// ---- loading ---------------------------------------------------------------------------------
+
+uint32_t CVL_SPRITE::Create(unsigned int w, unsigned int h, int count, int anchor) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  if (w == 0 || h == 0 || count < 1) return VL_ERR_SPRITE_FRAMES;
+  if (texture.width == 0) return VL_ERR_SPRITE_NO_TEXTURE;
+  const vl::SpriteGrid grid = vl::SpriteGridOf(texture.width, texture.height, w, h);
+  if (!vl::SpriteGridHolds(grid, count)) return VL_ERR_SPRITE_FRAMES;
+
+  const vl::SpriteRect anchored = vl::SpriteAnchorRect(w, h, anchor);
+  anchorRect = RECT{anchored.left, anchored.top, anchored.right, anchored.bottom};
+
+  RECT* const previous = frames;
+  uint32_t result;
+  if (UsesGL()) {
+    result = sprite_gl::Create(*this, grid, w, h, count);
+  } else if (UsesD3D9()) {
+    result = sprite_d3d9::Create(*this, grid, w, h, count);
+  } else {
+    return VL_ERR_NO_BACKEND;
+  }
+  if (result != VL_OK) return result;
+
+  // The frames of the earlier Create are no longer used.
+  if (previous) {
+    sprite_gl::ReleaseLists(sprite_frames::HeaderOf(previous));
+    sprite_frames::Free(previous);
+  }
+  frameWidth = w;
+  frameHeight = h;
+  frameCount = count;
+  return VL_OK;
+}
+
+uint32_t CVL_SPRITE::LoadFromFile(const char* path) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  const uint32_t loaded = texture.LoadFromFile(path);
+  if (loaded != VL_OK) return loaded;
+  return Create(texture.width, texture.height, 1, 0);
+}
+
+uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int h, int count) {
+  return LoadFromFile(path, w, h, count, 0);
+}
+
+uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int h, int count, int anchor) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  const uint32_t loaded = texture.LoadFromFile(path);
+  if (loaded != VL_OK) return loaded;
+  return Create(w, h, count, anchor);
+}
+
+uint32_t CVL_SPRITE::LoadFromMemory(unsigned char*, unsigned int, unsigned int, int) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  return VL_ERR_NO_MEMORY_LOAD;
+}
+
+// ---- drawing ---------------------------------------------------------------------------------
+
+uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame) {
+  if (!InRange(*this, frame)) return VL_ERR_SPRITE_FRAME_INDEX;
+  Set2DMode();
+  if (UsesGL()) return sprite_gl::Render(*this, x, y, angle, frame);
+  if (UsesD3D9()) return sprite_d3d9::Render(*this, x, y, angle, frame, nullptr);
+  return VL_ERR_NO_BACKEND;
+}
+
+uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame, RECT rect) {
+  if (!InRange(*this, frame)) return VL_ERR_SPRITE_FRAME_INDEX;
+  Set2DMode();
+  if (UsesD3D9()) return sprite_d3d9::Render(*this, x, y, angle, frame, &rect);
+  if (UsesGL()) return sprite_gl::RenderPart(*this, x, y, angle, frame, rect);
+  return VL_ERR_NO_BACKEND;
+}
+
+uint32_t CVL_SPRITE::GetSize(unsigned int* width, unsigned int* height) {
+  *width = frameWidth;
+  *height = frameHeight;
+  return VL_OK;
+}
+
+uint32_t CVL_SPRITE::GetTextureSize(unsigned int* width, unsigned int* height) {
+  *width = texture.width;
+  *height = texture.height;
+  return VL_OK;
+}

@@ -1,0 +1,69 @@
+// sprite_d3d9.cpp - CVL_SPRITE on Direct3D 9: every frame is drawn through the engine's one
+// ID3DXSprite as its own Begin/Draw/End batch. The image's top-left lands at the position.
+//
+// Beyond the plain one-frame, anchor-0, unturned sprite (where this is exactly the ID3DXSprite
+// call sequence), the frame's grid cell is the source rectangle, the anchor shifts the
+// position as it shifts the OpenGL quad, a part is drawn from its place in the cell, and a
+// non-zero angle turns the image clockwise about the position - so both back ends agree.
+#include <d3dx9.h>
+
+#include <algorithm>
+
+#include "sprite_backend.h"
+
+namespace sprite_d3d9 {
+
+uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
+  RECT* table = sprite_frames::Allocate(count);
+  if (!table) return VL_ERR_OUT_OF_MEMORY;
+  for (int i = 0; i < count; ++i) {
+    const vl::SpriteRect r = vl::SpriteCellRectExclusive(vl::SpriteCellOf(grid, i), w, h);
+    table[i] = RECT{r.left, r.top, r.right, r.bottom};
+  }
+  sprite.frames = table;
+  return VL_OK;
+}
+
+uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, const RECT* part) {
+  ID3DXSprite* batch = vlEngine.sprite;
+  RECT source = sprite.frames[frame];
+  float left = static_cast<float>(sprite.anchorRect.left);
+  float top = static_cast<float>(sprite.anchorRect.top);
+  if (part) {
+    // The part's own rectangle inside the cell, kept inside the texture.
+    const LONG w = static_cast<LONG>(sprite.texture.width), h = static_cast<LONG>(sprite.texture.height);
+    const RECT cell = source;
+    source.left = std::clamp<LONG>(cell.left + part->left, 0, w);
+    source.top = std::clamp<LONG>(cell.top + part->top, 0, h);
+    source.right = std::clamp<LONG>(cell.left + part->right, 0, w);
+    source.bottom = std::clamp<LONG>(cell.top + part->bottom, 0, h);
+    left += static_cast<float>(source.left - cell.left);
+    top += static_cast<float>(source.top - cell.top);
+  }
+
+  const D3DXVECTOR3 centre(0, 0, 0);
+  batch->Begin(D3DXSPRITE_ALPHABLEND);
+  if (angle == 0.0f) {
+    const D3DXVECTOR3 position(x + left, y + top, 0);
+    batch->Draw(sprite.texture.d3dTexture, &source, &centre, &position, 0xFFFFFFFF);
+  } else {
+    // Backup
+    D3DXMATRIX saved;
+    batch->GetTransform(&saved);
+    D3DXMATRIX turn, move, transform;
+    D3DXMatrixRotationZ(&turn, D3DXToRadian(angle));
+    D3DXMatrixTranslation(&move, x, y, 0);
+    D3DXMatrixMultiply(&transform, &turn, &move);  // turn about the position, then place it
+    batch->SetTransform(&transform);
+    const D3DXVECTOR3 position(left, top, 0);
+    batch->Draw(sprite.texture.d3dTexture, &source, &centre, &position, 0xFFFFFFFF);
+    batch->End();
+    // Restore
+    batch->SetTransform(&saved);
+    return VL_OK;
+  }
+  batch->End();
+  return VL_OK;
+}
+
+}  // namespace sprite_d3d9

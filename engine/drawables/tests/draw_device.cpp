@@ -1,0 +1,174 @@
+// draw_device.cpp - window, device, frames and pixels for the drawables' device tests.
+#include "draw_device.h"
+
+#include <GL/gl.h>
+#include <d3d9.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ostream>
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool Near(const Rgb& a, const Rgb& b, int tolerance) {
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+int Frame::RunWidth(int x, int y) const {
+  const Rgb black{0, 0, 0};
+  if (At(x, y) == black) return 0;
+  int left = x, right = x;
+  while (left > 0 && At(left - 1, y) != black) --left;
+  while (right < width - 1 && At(right + 1, y) != black) ++right;
+  return right - left + 1;
+}
+
+Texels::Texels(unsigned w, unsigned h, Rgb colour, int alpha) : width(w), height(h), bytes(size_t(w) * h * 4) {
+  Fill(0, 0, w, h, colour, alpha);
+}
+
+void Texels::Fill(unsigned x0, unsigned y0, unsigned w, unsigned h, Rgb colour, int alpha) {
+  for (unsigned y = y0; y < y0 + h && y < height; ++y)
+    for (unsigned x = x0; x < x0 + w && x < width; ++x) {
+      unsigned char* t = &bytes[(size_t(y) * width + x) * 4];
+      t[0] = static_cast<unsigned char>(colour.r);
+      t[1] = static_cast<unsigned char>(colour.g);
+      t[2] = static_cast<unsigned char>(colour.b);
+      t[3] = static_cast<unsigned char>(alpha);
+    }
+}
+
+std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info) {
+  return info.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9";
+}
+
+namespace {
+
+const char kWindowClass[] = "DrawDeviceTest";
+
+// The test program's folder (the test-bin folder), with a trailing backslash.
+std::string ProgramFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  char* slash = std::strrchr(path, '\\');
+  if (slash) slash[1] = '\0';
+  return path;
+}
+
+// The importer is attached once per process: the engine's registry keeps it.
+void AttachImporterOnce() {
+  static bool attached = false;
+  if (attached) return;
+  CVL_PLUGINS plugins;
+  const std::string importer = ProgramFolder() + "drawables\\raw_rgba.dii";
+  ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK) << importer;
+  attached = true;
+}
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+}  // namespace
+
+void DeviceTest::SetUp() {
+  VL_Init(false);
+  AttachImporterOnce();
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);  // fails harmlessly when already registered
+  window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  PumpMessages();
+  ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), VL_OK);
+  gfx.SetProjection(kWidth, kHeight, 1.0f, 20000.0f);
+  gfx.Resize(kWidth, kHeight);
+}
+
+void DeviceTest::TearDown() {
+  if (window) {
+    gfx.Uninit(window);
+    DestroyWindow(window);
+    PumpMessages();
+  }
+}
+
+void DeviceTest::BeginFrame(Rgb clear) {
+  gfx.Resize(kWidth, kHeight);  // the model-view stack selected, with the perspective projection
+  gfx.SetClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
+  gfx.RenderBegin();
+}
+
+Frame DeviceTest::ReadFrame() {
+  Frame frame;
+  frame.width = kWidth;
+  frame.height = kHeight;
+  frame.pixels.resize(size_t(kWidth) * kHeight);
+  if (IsGL()) {
+    std::vector<unsigned char> rgb(size_t(kWidth) * kHeight * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+    for (int y = 0; y < kHeight; ++y)  // OpenGL's first row is the bottom one
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned char* p = &rgb[(size_t(kHeight - 1 - y) * kWidth + x) * 3];
+        frame.pixels[size_t(y) * kWidth + x] = {p[0], p[1], p[2]};
+      }
+    return frame;
+  }
+  IDirect3DDevice9* device = vlEngine.device;
+  IDirect3DSurface9* back = nullptr;
+  IDirect3DSurface9* copy = nullptr;
+  D3DSURFACE_DESC desc;
+  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+    ADD_FAILURE() << "no back buffer";
+    return frame;
+  }
+  back->GetDesc(&desc);
+  device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  D3DLOCKED_RECT locked;
+  if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
+      SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        const unsigned char* p = static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
+        frame.pixels[size_t(y) * kWidth + x] = {p[2], p[1], p[0]};  // B, G, R, A
+      }
+    copy->UnlockRect();
+  } else {
+    ADD_FAILURE() << "back buffer not readable";
+  }
+  if (copy) copy->Release();
+  back->Release();
+  return frame;
+}
+
+void DeviceTest::EndFrame() { gfx.RenderFinish(); }
+
+uint32_t DeviceTest::MakeTexture(CVL_TEXTURE& texture, const Texels& texels, bool smooth) {
+  // Create may reorder the bytes in place (Direct3D 9) and the texture keeps no copy.
+  std::vector<unsigned char> bytes = texels.bytes;
+  return texture.Create(bytes.data(), texels.width, texels.height, smooth);
+}
+
+std::string DeviceTest::WriteImage(const char* name, const Texels& texels) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  const std::string path = std::string(folder) + name;
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  EXPECT_NE(file, nullptr) << path;
+  if (!file) return path;
+  const uint32_t size[2] = {texels.width, texels.height};
+  std::fwrite("RGBA", 1, 4, file);
+  std::fwrite(size, 4, 2, file);
+  std::fwrite(texels.bytes.data(), 1, texels.bytes.size(), file);
+  std::fclose(file);
+  return path;
+}

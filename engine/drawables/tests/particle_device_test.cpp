@@ -1,0 +1,260 @@
+// Point particles on a real device: on-screen sizes against each back end's formula, the
+// Direct3D segment ring, colours, and the failure branches of Create.
+#include "draw_device.h"
+
+#include <GL/gl.h>
+#include <d3d9.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+constexpr float kHalfFov = 32.5f * 3.14159265f / 180.0f;  // half of the 65-degree field of view
+
+class ParticleDevice : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    if (HasFatalFailure()) return;
+    particle.size = 350.0f;
+    particle.color[0] = particle.color[1] = particle.color[2] = particle.color[3] = 1.0f;
+    image = WriteImage("particle_white.rgba", Texels(8, 8, {255, 255, 255}));
+  }
+
+  // Points are unlit XYZ|DIFFUSE vertices: Direct3D lights them black until lighting is off
+  // (in the saver the sky render turns it off before the stars).
+  void BeginPoints() {
+    BeginFrame();
+    if (!IsGL()) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    camera.Apply();
+  }
+
+  // World position of the pixel centre (px, py) at distance d ahead.
+  void Aim(int px, int py, float d, float& x, float& y, float& z) const {
+    const float aspect = float(kWidth) / float(kHeight);
+    x = ((px + 0.5f) - kWidth / 2.0f) / (kWidth / 2.0f) * d * std::tan(kHalfFov) * aspect;
+    y = (kHeight / 2.0f - (py + 0.5f)) / (kHeight / 2.0f) * d * std::tan(kHalfFov);
+    z = Ahead(d);
+  }
+
+  // Side of one point drawn in a batch at distance d, measured on screen.
+  int MeasuredSide(float d, int* height = nullptr) {
+    BeginPoints();
+    EXPECT_EQ(particle.RenderMassBegin(), VL_OK);
+    EXPECT_EQ(particle.RenderMass(0, 0, Ahead(d)), VL_OK);
+    EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+    const Frame frame = ReadFrame();
+    EndFrame();
+    if (height) {
+      int h = 0;
+      for (int y = 0; y < kHeight; ++y) h += frame.At(kWidth / 2, y) != kBlack;
+      *height = h;
+    }
+    return frame.RunWidth(kWidth / 2, kHeight / 2);
+  }
+
+  CVL_PARTICLE particle;
+  CVL_CAMERA camera;  // at the origin, all angles 0
+  std::string image;
+};
+
+TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  if (IsGL()) {
+    EXPECT_EQ(particle.maxPointSize, 255.0f);
+  }
+  particle.size = IsGL() ? 350.5f : 350.0f;  // the scene's two sizes
+  struct Case {
+    float distance;
+  } cases[] = {{50}, {100}, {3}};
+  for (const Case& c : cases) {
+    // Direct3D 9: viewport height x size/100 / d; OpenGL: size / sqrt(1 + 0.01 d^2); both at most 255.
+    const float formula = IsGL() ? particle.size / std::sqrt(1.0f + 0.01f * c.distance * c.distance)
+                                 : kHeight * (particle.size / 100.0f) / c.distance;
+    const float expected = std::fmin(formula, 255.0f);
+    int height = 0;
+    const int side = MeasuredSide(c.distance, &height);
+    EXPECT_NEAR(side, expected, 1.0f) << "distance " << c.distance << " formula " << formula;
+    EXPECT_NEAR(height, expected, 1.0f) << "distance " << c.distance;
+    std::printf("[ measured ] %s distance %g: %d x %d px, formula %.2f\n", IsGL() ? "OpenGL" : "Direct3D 9",
+                c.distance, side, height, formula);
+  }
+}
+
+TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  particle.size = IsGL() ? 40.0f : 83.0f;  // about 4 px at distance 100
+  BeginPoints();
+  ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
+  std::vector<uint32_t> bases;
+  for (int i = 0; i < 1200; ++i) {
+    float x, y, z;
+    Aim(40 + 14 * (i % 40), 30 + 14 * (i / 40), 100.0f, x, y, z);
+    ASSERT_EQ(particle.RenderMass(x, y, z, 1, 1, 1, 1), VL_OK);
+    if (i % 512 == 0) bases.push_back(particle.base);
+  }
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  if (!IsGL()) {
+    // Segments 1, 2, 3: 512 + 512 points drawn by RenderMass, the last 176 by RenderMassFinish.
+    EXPECT_EQ(bases, (std::vector<uint32_t>{512, 1024, 1536}));
+    EXPECT_EQ(particle.base, 1536u);
+  }
+  int missing = 0;
+  for (int i = 0; i < 1200; ++i) missing += frame.At(40 + 14 * (i % 40), 30 + 14 * (i / 40)) == kBlack;
+  EXPECT_EQ(missing, 0);
+  EXPECT_EQ(frame.At(47, 37), kBlack);  // between the points
+
+  // The next batch wraps to segment 0 (locked with DISCARD) and draws there.
+  BeginPoints();
+  ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
+  if (!IsGL()) {
+    EXPECT_EQ(particle.base, 0u);
+  }
+  float x, y, z;
+  Aim(100, 100, 100.0f, x, y, z);
+  particle.RenderMass(x, y, z);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  const Frame second = ReadFrame();
+  EndFrame();
+  EXPECT_NE(second.At(100, 100), kBlack);
+  EXPECT_EQ(second.At(40, 30), kBlack);
+}
+
+TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  particle.size = IsGL() ? 40.0f : 83.0f;
+  BeginPoints();
+  ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
+  for (int i = 0; i < 512; ++i) {
+    float x, y, z;
+    Aim(40 + 14 * (i % 40), 30 + 14 * (i / 40), 100.0f, x, y, z);
+    particle.RenderMass(x, y, z);
+  }
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  if (!IsGL()) {
+    EXPECT_EQ(particle.base, 1024u);  // the 512 were drawn from segment 1, segment 2 is empty
+    // The point states are reset.
+    DWORD value = 0;
+    vlEngine.device->GetRenderState(D3DRS_POINTSPRITEENABLE, &value);
+    EXPECT_EQ(value, DWORD(FALSE));
+    vlEngine.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
+    EXPECT_EQ(value, DWORD(FALSE));
+    vlEngine.device->GetRenderState(D3DRS_ZWRITEENABLE, &value);
+    EXPECT_EQ(value, DWORD(TRUE));
+  }
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_NE(frame.At(40, 30), kBlack);
+  EXPECT_NE(frame.At(40 + 14 * (511 % 40), 30 + 14 * (511 / 40)), kBlack);
+}
+
+TEST_P(ParticleDevice, SinglePointsWalkTheRing) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  BeginPoints();
+  const uint32_t walk[] = {512, 1024, 1536, 0};
+  for (int i = 0; i < 4; ++i) {
+    float x, y, z;
+    Aim(100 + 120 * i, 240, 100.0f, x, y, z);
+    EXPECT_EQ(particle.Render(x, y, z), VL_OK);
+    if (!IsGL()) {
+      EXPECT_EQ(particle.base, walk[i]) << "point " << i;
+    }
+  }
+  const Frame frame = ReadFrame();
+  EndFrame();
+  for (int i = 0; i < 4; ++i) EXPECT_NE(frame.At(100 + 120 * i, 240), kBlack) << "point " << i;
+}
+
+TEST_P(ParticleDevice, ColourBytesAreTruncated) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  BeginPoints();
+  EXPECT_EQ(particle.Render(0, 0, Ahead(50), 1.0f, 0.5f, 0.25f, 1.0f), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  const Rgb centre = frame.At(kWidth / 2, kHeight / 2);
+  if (IsGL()) {
+    EXPECT_TRUE(Near(centre, {255, 128, 64}, 1)) << centre;  // OpenGL converts the floats itself
+  } else {
+    EXPECT_EQ(centre, (Rgb{255, 127, 63}));  // D3DCOLOR bytes: 1.0 -> 255, 0.5 -> 127, 0.25 -> 63
+  }
+}
+
+TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
+  const uint32_t mode = vlEngine.mode;
+  vlEngine.mode = 0;
+  EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(particle.texture.width, 0u);
+  EXPECT_EQ(particle.Render(0, 0, 0), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(particle.RenderMassBegin(), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(particle.RenderMass(0, 0, 0), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_ERR_NO_BACKEND);
+  vlEngine.mode = mode;
+  // A file no importer reads: the texture code.
+  EXPECT_EQ(particle.Create("missing_particle.rgba"), VL_ERR_IMAGE_NOT_LOADED);
+}
+
+// Without GL_ARB_point_parameters Create fails before it loads the image. The driver's
+// extension list is cut with Mesa's override variable, which takes effect only when a process
+// starts: the test runs itself again as a child with the variable set.
+const char kNoExtensionMarker[] = "DRAW_TEST_NO_POINT_PARAMETERS";
+
+std::string TempFile(const char* name) {
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  return std::string(folder) + name;
+}
+
+TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
+  if (!IsGL()) GTEST_SKIP() << "an OpenGL extension";
+  if (std::getenv(kNoExtensionMarker)) {
+    // The child: the extension must really be gone.
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    ASSERT_NE(extensions, nullptr);
+    ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr) << "override not in effect";
+    EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
+    EXPECT_EQ(particle.texture.width, 0u);
+    EXPECT_EQ(particle.texture.pixels, nullptr);
+    if (!HasFailure()) std::remove(TempFile("draw_no_ext_failed.txt").c_str());
+    return;
+  }
+
+  const std::string failed = TempFile("draw_no_ext_failed.txt");
+  std::FILE* marker = std::fopen(failed.c_str(), "w");  // the child removes it when it passes
+  ASSERT_NE(marker, nullptr);
+  std::fclose(marker);
+
+  std::string environment;
+  for (const char* e = GetEnvironmentStringsA(); *e; e += std::strlen(e) + 1) (environment += e) += '\0';
+  environment += std::string("MESA_EXTENSION_OVERRIDE=-GL_ARB_point_parameters") + '\0';
+  environment += std::string(kNoExtensionMarker) + "=1" + '\0';
+  environment += '\0';
+
+  char program[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, program, sizeof program);
+  std::string command = std::string("\"") + program +
+                        "\" --gtest_filter=Backends/ParticleDevice.CreateWithoutPointParametersLoadsNoImage/OpenGL";
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION child = {};
+  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, &environment[0], nullptr, &startup,
+                             &child));
+  ASSERT_EQ(WaitForSingleObject(child.hProcess, 90000), WAIT_OBJECT_0);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(child.hProcess, &exitCode);
+  CloseHandle(child.hThread);
+  CloseHandle(child.hProcess);
+  EXPECT_EQ(exitCode, 0u);
+  const bool stillThere = GetFileAttributesA(failed.c_str()) != INVALID_FILE_ATTRIBUTES;
+  EXPECT_FALSE(stillThere) << "the child did not pass";
+  std::remove(failed.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, ParticleDevice, DRAW_BACKENDS);
+
+}  // namespace

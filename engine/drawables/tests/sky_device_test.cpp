@@ -1,0 +1,189 @@
+// Sky sets on a real device: which image faces which way, loading from XML, blended layers.
+#include "draw_device.h"
+
+#include <cstdio>
+
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+const Rgb kMarker{255, 255, 255};  // the top-left quadrant of every plane image
+enum { FRONT, BACK, LEFT, RIGHT, TOP, BOTTOM };
+const char* const kPlaneNames[] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
+const Rgb kPlaneColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+
+class SkyDevice : public DeviceTest {
+ protected:
+  // Six 16 x 16 images in their plane's colour, top-left quadrant white, and a description.
+  std::string WriteBox(const char* name, float distance) {
+    std::string planes;
+    for (int i = 0; i < 6; ++i) {
+      Texels texels(16, 16, kPlaneColours[i]);
+      texels.Fill(0, 0, 8, 8, kMarker);
+      const std::string file = WriteImage((std::string("sky_") + kPlaneNames[i] + ".rgba").c_str(), texels);
+      planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\"/>\n";
+    }
+    return WriteXml(name, distance, planes);
+  }
+
+  std::string WriteXml(const char* name, float distance, const std::string& planes) {
+    char folder[MAX_PATH] = {};
+    GetTempPathA(sizeof folder, folder);
+    const std::string path = std::string(folder) + name;
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    EXPECT_NE(file, nullptr);
+    if (file) {
+      std::fprintf(file, "<Sky>\n<Desc type=\"Box\" distance=\"%g\"/>\n%s</Sky>\n", distance, planes.c_str());
+      std::fclose(file);
+    }
+    return path;
+  }
+
+  // One frame with `sky` drawn by `camera`; returns it.
+  Frame Draw(CVL_SKY& target, const CVL_CAMERA& view, bool blend, CVL_SKY* layer = nullptr, bool layerBlend = true) {
+    BeginFrame();
+    EXPECT_EQ(target.Render(view, blend), VL_OK);
+    if (layer) {
+      EXPECT_EQ(layer->Render(view, layerBlend), VL_OK);
+    }
+    Frame frame = ReadFrame();
+    EndFrame();
+    return frame;
+  }
+
+  static CVL_CAMERA Camera(float heading, float pitch) {
+    CVL_CAMERA camera;
+    camera.orientation.x = pitch;
+    camera.orientation.y = heading;
+    return camera;
+  }
+
+  CVL_SKY sky;
+};
+
+// Which image fills the centre of the screen. At heading 0 the OpenGL viewer looks along -z at
+// the quad carrying the Back image, the Direct3D viewer along +z at the Front plane.
+TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  struct Case {
+    float heading, pitch;
+    int gl, d3d;  // the plane seen
+  } cases[] = {
+      {0, 0, BACK, FRONT},  {90, 0, LEFT, LEFT},  {180, 0, FRONT, BACK},
+      {270, 0, RIGHT, RIGHT}, {0, 90, TOP, TOP}, {0, -90, BOTTOM, BOTTOM},
+  };
+  for (const Case& c : cases) {
+    const Frame frame = Draw(sky, Camera(c.heading, c.pitch), false);
+    const int seen = IsGL() ? c.gl : c.d3d;
+    EXPECT_EQ(frame.At(kWidth / 2 + 40, kHeight / 2 + 40), kPlaneColours[seen])
+        << "heading " << c.heading << " pitch " << c.pitch << ": expected " << kPlaneNames[seen];
+    if (c.pitch == 0) {
+      // Upright and not mirrored: the image's top-left quadrant is at the screen's top-left.
+      EXPECT_EQ(frame.At(kWidth / 4, kHeight / 4), kMarker) << "heading " << c.heading;
+      EXPECT_EQ(frame.At(3 * kWidth / 4, kHeight / 4), kPlaneColours[seen]) << "heading " << c.heading;
+    }
+  }
+  EXPECT_NE(sky.geometry, -1);
+  if (!IsGL()) {
+    EXPECT_EQ(sky.geometry, 1);
+  }
+}
+
+TEST_P(SkyDevice, CameraFarFromTheOriginSeesTheSameBox) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  CVL_CAMERA home = Camera(30, 20);
+  CVL_CAMERA away = home;
+  away.position = CVL_VECTOR(1234.0f, -567.0f, 8910.0f);
+  const Frame atOrigin = Draw(sky, home, false);
+  const Frame farAway = Draw(sky, away, false);
+  int differing = 0;
+  for (int y = 20; y < kHeight; y += 40)
+    for (int x = 20; x < kWidth; x += 40) differing += atOrigin.At(x, y) != farAway.At(x, y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(farAway.At(kWidth / 2, kHeight / 2), kBlack);
+}
+
+TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  // Layers: black at half alpha on every plane.
+  const std::string shade = WriteImage("sky_shade.rgba", Texels(16, 16, kBlack, 128));
+  CVL_SKY blended, opaque;
+  ASSERT_EQ(blended.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str()),
+            VL_OK);
+  ASSERT_EQ(opaque.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str()),
+            VL_OK);
+  const CVL_CAMERA view = Camera(90, 0);  // the blue Left plane on both back ends
+  const Rgb halfBlue{0, 0, 127};
+
+  Frame frame = Draw(sky, view, false, &blended, true);
+  EXPECT_TRUE(Near(frame.At(kWidth / 2 + 40, kHeight / 2 + 40), halfBlue)) << frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
+
+  // Without blending: OpenGL draws the layer opaque; Direct3D 9 switches alpha blending on in
+  // every call whatever the flag says.
+  frame = Draw(sky, view, false, &opaque, false);
+  const Rgb centre = frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
+  if (IsGL()) {
+    EXPECT_EQ(centre, kBlack);
+  } else {
+    EXPECT_TRUE(Near(centre, halfBlue)) << centre;
+  }
+}
+
+TEST_P(SkyDevice, DistanceIsTakenOnlyByTheFirstRender) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  const CVL_CAMERA view = Camera(0, 0);
+  EXPECT_NE(Draw(sky, view, false).At(kWidth / 2, kHeight / 2), kBlack);
+  sky.SetDistance(0.5f);  // inside the near plane: a box built now would be clipped away
+  EXPECT_NE(Draw(sky, view, false).At(kWidth / 2, kHeight / 2), kBlack);
+
+  CVL_SKY tooClose;
+  ASSERT_EQ(tooClose.LoadFromXML(WriteBox("sky_close.xml", 100).c_str()), VL_OK);
+  tooClose.SetDistance(0.5f);
+  EXPECT_EQ(Draw(tooClose, view, false).At(kWidth / 2, kHeight / 2), kBlack);
+}
+
+TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
+  // The Left image cannot be loaded: Front and Back have theirs, the rest none.
+  std::string planes;
+  for (int i = 0; i < 6; ++i) {
+    const std::string file =
+        i == LEFT ? std::string("no_such_left.rgba") : WriteImage("sky_plain.rgba", Texels(4, 4, kPlaneColours[i]));
+    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\" disp=\"" + std::to_string(i) + "\"/>";
+  }
+  EXPECT_EQ(sky.LoadFromXML(WriteXml("sky_bad_image.xml", 42, planes).c_str()), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(sky.distance, 42.0f);
+  EXPECT_EQ(sky.planes[FRONT].width, 4u);
+  EXPECT_EQ(sky.planes[BACK].width, 4u);
+  EXPECT_EQ(sky.planes[LEFT].width, 0u);
+  EXPECT_EQ(sky.planes[BOTTOM].width, 0u);
+  EXPECT_EQ(sky.disp[BOTTOM], 5.0f);
+
+  // No BottomPlane: 1, five disp stored, no image loaded.
+  CVL_SKY partial;
+  planes.clear();
+  for (int i = 0; i < BOTTOM; ++i)
+    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"x.rgba\" disp=\"" + std::to_string(i + 1) + "\"/>";
+  EXPECT_EQ(partial.LoadFromXML(WriteXml("sky_five.xml", 7, planes).c_str()), VL_ERR_XML_CONTENT);
+  EXPECT_EQ(partial.distance, 7.0f);
+  EXPECT_EQ(partial.disp[TOP], 5.0f);
+  EXPECT_EQ(partial.disp[BOTTOM], 0.001f);
+  for (const CVL_TEXTURE& plane : partial.planes) EXPECT_EQ(plane.width, 0u);
+
+  EXPECT_EQ(partial.LoadFromXML("no_such_sky.xml"), VL_ERR_XML_FILE);
+}
+
+TEST_P(SkyDevice, NoBackEndBuildsNothing) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  BeginFrame();
+  const uint32_t mode = vlEngine.mode;
+  vlEngine.mode = 0;
+  EXPECT_EQ(sky.Render(Camera(0, 0), false), VL_ERR_NO_BACKEND);
+  vlEngine.mode = mode;
+  EXPECT_EQ(sky.geometry, -1);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SkyDevice, DRAW_BACKENDS);
+
+}  // namespace

@@ -1,0 +1,198 @@
+// Sprites on a real device: frame tables, anchors, and where the pixels land.
+#include "draw_device.h"
+
+#include <GL/gl.h>
+
+namespace {
+
+const Rgb kBlack{0, 0, 0};
+
+// Sixteen cells of 64 x 64 in a 256 x 256 texture, cell i coloured (16 i, 255 - 16 i, 128).
+Rgb CellColour(int i) { return {16 * i, 255 - 16 * i, 128}; }
+Texels Grid256() {
+  Texels texels(256, 256, kBlack);
+  for (int i = 0; i < 16; ++i) texels.Fill(64 * (i % 4), 64 * (i / 4), 64, 64, CellColour(i));
+  return texels;
+}
+
+bool SameRect(const RECT& a, const RECT& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+class SpriteDevice : public DeviceTest {
+ protected:
+  // Constructed before the device opens, as sprites must be (their CVL_GFX part resets the mode word).
+  CVL_SPRITE sprite;
+};
+
+TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
+  const std::string path = WriteImage("sprite_256x64.rgba", Texels(256, 64, {200, 30, 40}));
+  ASSERT_EQ(sprite.LoadFromFile(path.c_str()), VL_OK);
+  unsigned w = 0, h = 0, tw = 0, th = 0;
+  EXPECT_EQ(sprite.GetSize(&w, &h), VL_OK);
+  EXPECT_EQ(sprite.GetTextureSize(&tw, &th), VL_OK);
+  EXPECT_EQ(w, 256u);
+  EXPECT_EQ(h, 64u);
+  EXPECT_EQ(tw, 256u);
+  EXPECT_EQ(th, 64u);
+  EXPECT_EQ(sprite.frameCount, 1);
+  const RECT whole = IsGL() ? RECT{0, 0, 255, 63} : RECT{0, 0, 256, 64};
+  EXPECT_TRUE(SameRect(sprite.frames[0], whole));
+
+  // A file no importer reads: the texture code, nothing changed.
+  EXPECT_EQ(sprite.LoadFromFile("no_such_image.rgba"), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(sprite.frameCount, 1);
+  EXPECT_EQ(sprite.LoadFromMemory(nullptr, 1, 1, 1), VL_ERR_NO_MEMORY_LOAD);
+}
+
+TEST_P(SpriteDevice, CreateChecksAndCutsTheGridRowByRow) {
+  EXPECT_EQ(sprite.Create(64, 64, 1, 0), VL_ERR_SPRITE_NO_TEXTURE);
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  EXPECT_EQ(sprite.Create(0, 64, 1, 0), VL_ERR_SPRITE_FRAMES);
+  EXPECT_EQ(sprite.Create(64, 64, 0, 0), VL_ERR_SPRITE_FRAMES);
+
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  const RECT five = IsGL() ? RECT{64, 64, 127, 127} : RECT{64, 64, 128, 128};
+  EXPECT_TRUE(SameRect(sprite.frames[5], five));
+  const unsigned listBase = sprite.listBase;
+
+  // Seventeen do not fit: no frame field changes.
+  RECT* const table = sprite.frames;
+  EXPECT_EQ(sprite.Create(64, 64, 17, 0), VL_ERR_SPRITE_FRAMES);
+  EXPECT_EQ(sprite.frameCount, 16);
+  EXPECT_EQ(sprite.frameWidth, 64u);
+  EXPECT_EQ(sprite.frames, table);
+  EXPECT_EQ(sprite.listBase, listBase);
+
+  // Ten: two full rows and two cells of the third.
+  ASSERT_EQ(sprite.Create(64, 64, 10, 0), VL_OK);
+  EXPECT_EQ(sprite.frameCount, 10);
+  EXPECT_EQ(sprite.frames[9].left, 64);
+  EXPECT_EQ(sprite.frames[9].top, 128);
+  if (IsGL()) {
+    // The lists of the earlier Create were released; the new ones are there.
+    EXPECT_TRUE(glIsList(sprite.listBase));
+    EXPECT_NE(sprite.listBase, listBase);
+    EXPECT_FALSE(glIsList(listBase));
+  }
+}
+
+TEST_P(SpriteDevice, AnchorTableAndUnknownAnchors) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Texels(64, 64, {255, 255, 255})), VL_OK);
+  struct Case {
+    int anchor;
+    RECT rect;
+  } cases[] = {{4, {-2, -3, 2, 3}}, {8, {-5, -7, 0, 0}}, {9, {0, 0, 5, 7}}, {-1, {0, 0, 5, 7}}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(sprite.Create(5, 7, 1, c.anchor), VL_OK);
+    EXPECT_TRUE(SameRect(sprite.anchorRect, c.rect)) << "anchor " << c.anchor;
+  }
+}
+
+TEST_P(SpriteDevice, TopLeftPixelLandsAtThePosition) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Texels(256, 64, {200, 30, 40})), VL_OK);
+  ASSERT_EQ(sprite.Create(256, 64, 1, 0), VL_OK);
+  BeginFrame();
+  EXPECT_EQ(sprite.Render(300, 400, 0, 0), VL_OK);
+  EXPECT_TRUE(vlEngine.mode & VL_MODE_2D);  // Render leaves 2D mode on
+  const Frame frame = ReadFrame();
+  EndFrame();
+  const Rgb logo{200, 30, 40};
+  EXPECT_EQ(frame.At(300, 400), logo);
+  EXPECT_EQ(frame.At(299, 400), kBlack);
+  EXPECT_EQ(frame.At(300, 399), kBlack);
+  EXPECT_EQ(frame.At(555, 463), logo);  // bottom-right pixel of 256 x 64
+  EXPECT_EQ(frame.At(556, 463), kBlack);
+  EXPECT_EQ(frame.At(555, 464), kBlack);
+}
+
+TEST_P(SpriteDevice, FramesAreDrawnFromTheirCells) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  BeginFrame();
+  EXPECT_EQ(sprite.Render(100, 50, 0, 5), VL_OK);
+  EXPECT_EQ(sprite.Render(300, 50, 0, 15), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  for (int y : {50, 80, 113})
+    for (int x : {100, 131, 163}) EXPECT_EQ(frame.At(x, y), CellColour(5)) << x << ", " << y;
+  EXPECT_EQ(frame.At(164, 60), kBlack);
+  EXPECT_EQ(frame.At(330, 80), CellColour(15));
+}
+
+TEST_P(SpriteDevice, CentredAnchorPlacesTheFrameAroundThePosition) {
+  Texels texels(64, 64, kBlack);
+  texels.Fill(0, 0, 64, 32, {255, 0, 0});   // top half red
+  texels.Fill(0, 32, 64, 32, {0, 0, 255});  // bottom half blue
+  ASSERT_EQ(MakeTexture(sprite.texture, texels), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 1, 4), VL_OK);
+  BeginFrame();
+  sprite.Render(200, 200, 0, 0);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(168, 168), (Rgb{255, 0, 0}));  // top-left corner at (200 - 32, 200 - 32)
+  EXPECT_EQ(frame.At(167, 168), kBlack);
+  EXPECT_EQ(frame.At(168, 167), kBlack);
+  EXPECT_EQ(frame.At(200, 199), (Rgb{255, 0, 0}));
+  EXPECT_EQ(frame.At(200, 200), (Rgb{0, 0, 255}));
+  EXPECT_EQ(frame.At(231, 231), (Rgb{0, 0, 255}));
+  EXPECT_EQ(frame.At(232, 231), kBlack);
+}
+
+TEST_P(SpriteDevice, PartIsDrawnWhereItLiesInTheFrame) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  BeginFrame();
+  EXPECT_EQ(sprite.Render(100, 100, 0, 6, RECT{16, 8, 48, 40}), VL_OK);
+  EXPECT_EQ(sprite.Render(300, 100, 0, 2, RECT{0, 0, 64, 64}), VL_OK);  // the whole frame
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(116, 108), CellColour(6));
+  EXPECT_EQ(frame.At(147, 139), CellColour(6));
+  EXPECT_EQ(frame.At(115, 108), kBlack);
+  EXPECT_EQ(frame.At(116, 107), kBlack);
+  EXPECT_EQ(frame.At(148, 120), kBlack);
+  EXPECT_EQ(frame.At(300, 100), CellColour(2));
+  EXPECT_EQ(frame.At(363, 163), CellColour(2));
+  EXPECT_EQ(frame.At(364, 163), kBlack);
+}
+
+TEST_P(SpriteDevice, PositiveAngleTurnsClockwiseAboutThePosition) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Texels(64, 16, {0, 255, 0})), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 16, 1, 0), VL_OK);
+  BeginFrame();
+  sprite.Render(200, 200, 90, 0);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  // The bar's length now runs down from (200, 200), its width to the left of x = 200.
+  EXPECT_EQ(frame.At(192, 230), (Rgb{0, 255, 0}));
+  EXPECT_EQ(frame.At(186, 260), (Rgb{0, 255, 0}));
+  EXPECT_EQ(frame.At(230, 205), kBlack);
+  EXPECT_EQ(frame.At(205, 230), kBlack);
+}
+
+TEST_P(SpriteDevice, BadFrameOrNoBackEndDrawsNothing) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Texels(64, 64, {255, 255, 255})), VL_OK);
+  ASSERT_EQ(sprite.Create(32, 32, 4, 0), VL_OK);
+  BeginFrame();
+  const uint32_t mode = vlEngine.mode;
+  EXPECT_EQ(sprite.Render(10, 10, 0, 4), VL_ERR_SPRITE_FRAME_INDEX);
+  EXPECT_EQ(sprite.Render(10, 10, 0, -1), VL_ERR_SPRITE_FRAME_INDEX);
+  EXPECT_EQ(sprite.Render(10, 10, 0, 4, RECT{0, 0, 8, 8}), VL_ERR_SPRITE_FRAME_INDEX);
+  EXPECT_EQ(vlEngine.mode, mode);  // no 2D mode
+
+  vlEngine.mode = 0;
+  EXPECT_EQ(sprite.Render(10, 10, 0, 0), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(sprite.Render(10, 10, 0, 0, RECT{0, 0, 8, 8}), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(sprite.Create(32, 32, 1, 0), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(sprite.frameCount, 4);
+  vlEngine.mode = mode;
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(10, 10), kBlack);
+  EXPECT_EQ(frame.At(20, 20), kBlack);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, SpriteDevice, DRAW_BACKENDS);
+
+}  // namespace
