@@ -26,3 +26,14 @@ if(NOT SV_NATIVE AND TARGET VELO)
     ${CMAKE_CURRENT_LIST_DIR}/light_gl.cpp)
   target_link_libraries(VELO PRIVATE velo_text_logic)
 endif()
+
+# The window, text and models on a real device under Wine (pixels read back). The model test
+# loads a cube through the OBJ plug-in of the install folder.
+if(NOT SV_NATIVE AND TARGET VELO)
+  sv_gtest(text_model_window_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/window_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/model_test.cpp
+    LIBS VELO opengl32 user32 gdi32
+    DISPLAY TIMEOUT 300)
+endif()
