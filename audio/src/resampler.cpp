@@ -17,6 +17,7 @@ void Resampler::Restart() {
     phase_ = 0.0;
     primed_ = false;
     ended_ = false;
+    holding_ = false;
     blockFrames_ = blockPos_ = 0;
     emptyPass_ = true;
 }
@@ -68,10 +69,15 @@ size_t Resampler::Render(float *out, size_t frames) {
         phase_ += step_;
         while (phase_ >= 1.0) {
             phase_ -= 1.0;
-            prev_[0] = cur_[0]; prev_[1] = cur_[1];
-            if (!Next(cur_)) {
+            if (holding_) {  // past the last frame
                 ended_ = true;
                 return done;
+            }
+            prev_[0] = cur_[0]; prev_[1] = cur_[1];
+            if (!Next(cur_)) {
+                // The source has ended: the last frame still sounds for its own interval.
+                cur_[0] = prev_[0]; cur_[1] = prev_[1];
+                holding_ = true;
             }
         }
     }

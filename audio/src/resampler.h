@@ -27,6 +27,7 @@ private:
     float cur_[2] = {0, 0};
     bool primed_ = false;
     bool ended_ = false;
+    bool holding_ = false;  // the source ended; the last frame is being played out
     std::vector<int16_t> block_;
     size_t blockFrames_ = 0, blockPos_ = 0;
     bool emptyPass_ = true;  // no frame since the last rewind: a source with nothing in it
