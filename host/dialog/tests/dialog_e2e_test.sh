@@ -1,0 +1,213 @@
+#!/usr/bin/env bash
+# The settings dialog of the real Starvane.scr under Wine: registry "Sets" prepared with reg add,
+# the dialog driven by dialog_probe.exe, the result read back with reg query.
+# Installs into its own folder (with a blank in its name) with a scene module that only binds.
+set -uo pipefail
+: "${SV_SOURCE_DIR:?}" "${SV_TEST_BIN_DIR:?}" "${SV_DIST_DIR:?}" "${SV_WINE_DIR:?}"
+. "$SV_WINE_DIR/env.sh"
+export SV_DIST_DIR SV_TEST_BIN_DIR SV_WINE_DIR
+
+run() { "$SV_SOURCE_DIR/tools/wine-run" "$@" 2>/dev/null | tr -d '\r'; }
+
+product='HKCU\Software\Korvath\Starvane Nimbus'
+sets="$product\\Sets"
+install_win='C:\sv dialog test'
+install="$WINEPREFIX/drive_c/sv dialog test"
+fixtures="$SV_SOURCE_DIR/host/dialog/tests/lang"
+scratch=$(mktemp -d)
+failures=0
+case_name=""
+
+fail() { echo "FAIL [$case_name] $*"; failures=$((failures + 1)); }
+
+# --- install folder ------------------------------------------------------------------------
+rm -rf "$install"
+mkdir -p "$install"
+cp "$SV_DIST_DIR/Starvane.scr" "$SV_DIST_DIR"/*.dll "$SV_DIST_DIR"/lang*.xml "$SV_DIST_DIR/about.htm" "$install/"
+cp "$SV_TEST_BIN_DIR/dialog/dialog_scene.ssp" "$install/SVan.ssp"
+run reg add "$product" /ve /d "$install_win" /f >/dev/null
+restore_lang() { cp "$SV_DIST_DIR/lang.xml" "$install/lang.xml"; }
+
+# --- registry ------------------------------------------------------------------------------
+sets_clear() { run reg delete "$sets" /f >/dev/null; }
+sets_put() {  # name=value ...
+  local pair
+  for pair in "$@"; do
+    run reg add "$sets" /v "${pair%%=*}" /t REG_DWORD /d "$(( ${pair#*=} & 0xffffffff ))" /f >/dev/null
+  done
+}
+# The values as reg shows them: "name type hex", one per line.
+sets_read() { run reg query "$sets" | awk 'NF == 3 && $1 ~ /^i/ { print $1, $2, $3 }'; }
+expect_sets() {  # name=value ... : exactly these values, all REG_DWORD
+  local want="" pair got
+  for pair in "$@"; do
+    want+="${pair%%=*} REG_DWORD $(printf '0x%x' $(( ${pair#*=} & 0xffffffff )))"$'\n'
+  done
+  got=$(sets_read | sort)
+  want=$(printf '%s' "$want" | sort)
+  [ "$got" = "$want" ] || fail "registry: want [${want//$'\n'/; }] got [${got//$'\n'/; }]"
+}
+expect_no_sets() {
+  local got; got=$(sets_read)
+  [ -z "$got" ] || fail "registry written: ${got//$'\n'/; }"
+}
+
+# --- the dialog ----------------------------------------------------------------------------
+out=""
+probe() {  # steps...
+  out=$(run "$SV_TEST_BIN_DIR/dialog_probe.exe" "$install_win\\Starvane.scr" /c "$@")
+  grep -q '^fail=' <<<"$out" && fail "probe: $(grep '^fail=' <<<"$out")"
+}
+expect() {  # exact lines of the probe's output
+  local line
+  for line in "$@"; do
+    grep -Fxq -- "$line" <<<"$out" || fail "missing line: $line"
+  done
+}
+expect_count() {  # count pattern
+  local n; n=$(grep -c -- "$2" <<<"$out")
+  [ "$n" = "$1" ] || fail "want $1 lines matching '$2', got $n"
+}
+
+warning='box=Can'"'"'t load language file!\nUse default language. owner=none'
+template_texts=(
+  "caption=Starvane Settings Dialog"
+  "1015 enabled=1 text=Engine mode:" "1001 enabled=1 text=Resolution:"
+  "1011 enabled=1 text=Ambience quality:" "1013 enabled=1 text=Sprite quality:"
+  "1005 enabled=1 text=About Starvane" "1003 enabled=1 text=Apply" "1004 enabled=1 text=Cancel")
+standard='640x480|800x600|1024x768|1280x1024'
+wide='1024x600|1280x600|1280x768|1280x800'
+
+# ---------------------------------------------------------------------------------------------
+case_name="defaults from an empty key, Cancel writes nothing"
+sets_clear; restore_lang
+probe open dump click:1004 exit
+expect_count 0 '^box='
+expect "${template_texts[@]}" \
+  "awareness=2" "minvisible=30" \
+  "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
+  "1008 enabled=1 checked=1 text=Use default resolution" \
+  "1010 enabled=0 checked=1 text=Standart screen" "1009 enabled=0 checked=0 text=Wide screen" \
+  "1002 list enabled=0 sel=2 count=4 items=$standard" \
+  "1012 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" \
+  "1014 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" \
+  "1017 enabled=1 checked=1 text=Gaz clouds" "1018 enabled=1 checked=1 text=Gas-dust clouds" \
+  "1019 enabled=1 checked=1 text=Planets" "1006 enabled=1 checked=1 text=Use sound track" \
+  "exit=0"
+expect_no_sets
+
+case_name="Apply writes all ten values; disabled list still saved"
+sets_clear
+sets_put iDef=0 iScr=1 iRes=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
+probe open dump click:1003 exit
+expect "1002 list enabled=0 sel=1 count=4 items=$wide" \
+  "1010 enabled=0 checked=0 text=Standart screen" "1009 enabled=0 checked=1 text=Wide screen" \
+  "1006 enabled=1 checked=0 text=Use sound track" "1012 list enabled=1 sel=2 count=3 items=LOW|MEDIUM|HIGH" \
+  "1014 list enabled=1 sel=0 count=3 items=LOW|MEDIUM|HIGH" "1017 enabled=1 checked=0 text=Gaz clouds" \
+  "1019 enabled=1 checked=0 text=Planets" "exit=0"
+expect_sets iMod=0 iRes=1 iDef=0 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
+
+case_name="edits: radio refills and reselects stored iRes, 1008 toggles, lists and boxes"
+sets_clear
+sets_put iDef=1 iScr=0 iRes=3
+probe open select:1002:0 click:1009 dump click:1008 dump click:1008 dump \
+  click:1006 click:1018 select:1012:0 select:1014:2 click:1003 exit
+# After the switch to wide: the stored 3 again, not the 0 picked before; then disabled, enabled.
+expect "1002 list enabled=1 sel=3 count=4 items=$wide" "1002 list enabled=0 sel=3 count=4 items=$wide" \
+  "1010 enabled=0 checked=0 text=Standart screen" "1009 enabled=1 checked=1 text=Wide screen" "exit=0"
+expect_count 2 '^1002 list enabled=1 sel=3 count=4 items='"$wide"
+expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=0 iSpr=2 iFog=1 iCld=0 iPln=1
+
+case_name="stored odd values: iScr 2, iMod 1, iRes 7, iRes -1"
+sets_clear
+sets_put iDef=1 iScr=2 iMod=1 iRes=7
+probe open dump click:1003 exit
+expect "1010 enabled=1 checked=0 text=Standart screen" "1009 enabled=1 checked=0 text=Wide screen" \
+  "1002 list enabled=1 sel=2 count=4 items=$wide" "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
+  "1008 enabled=1 checked=0 text=Use default resolution" "exit=0"
+expect_sets iMod=0 iRes=2 iDef=1 iScr=2 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1
+sets_clear
+sets_put iRes=-1 iSky=5 iSpr=-1
+probe open dump click:1004 exit
+expect "1002 list enabled=0 sel=2 count=4 items=$standard" \
+  "1012 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" "1014 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH"
+
+case_name="Cancel and Alt+F4 after edits write nothing"
+for closing in click:1004 altf4; do
+  sets_clear
+  sets_put iDef=1 iRes=0
+  probe open click:1009 click:1006 select:1002:3 "$closing" exit
+  expect "exit=0"
+  expect_sets iDef=1 iRes=0
+done
+
+# --- the language file ---------------------------------------------------------------------
+sets_clear
+lang_case() {  # fixture (or "missing"), then steps
+  case_name="language file: $1"
+  if [ "$1" = missing ]; then rm -f "$install/lang.xml"; else cp "$fixtures/$1" "$install/lang.xml"; fi
+  shift
+  probe open dump click:1004 exit
+}
+lang_case mixed.xml
+cut=$(printf 'abcdefghijklmnopqrstuvwxyz%.0s' 1 2 3 4 5 6 7 8); cut=${cut:0:127}
+expect_count 0 '^box='
+expect "caption=Starvane Settings Dialog" "1003 enabled=1 text=Save & close" "1004 enabled=1 text=Cancel" \
+  "1006 enabled=1 checked=1 text=$cut" "1009 enabled=0 checked=0 text=Wide screen" \
+  "1019 enabled=1 checked=1 text=Worlds" "1015 enabled=1 text=Engine mode:" \
+  "1012 list enabled=1 sel=1 count=3 items=Lo|Mid|Hi" "1014 list enabled=1 sel=1 count=3 items=Lo|Mid|Hi"
+
+lang_case no_lang.xml
+expect "$warning" "${template_texts[@]}" "1012 list enabled=1 sel=1 count=3 items=Low|Medium|High"
+expect_count 1 '^box='
+
+for broken in nested.xml no_item.xml malformed.xml missing; do
+  lang_case "$broken"
+  expect "$warning" "${template_texts[@]}" "1010 enabled=0 checked=1 text=Standart screen" \
+    "1012 list enabled=1 sel=1 count=3 items=||" "1014 list enabled=1 sel=1 count=3 items=||" "exit=0"
+  expect_count 1 '^box='
+done
+
+# The shipped German file, byte for byte (the prefix's ANSI code page is 1252).
+lang_case ../../../../assets/lang/lang_de.xml
+expect "$(printf 'caption=Starvane-Einstellungen')" "$(printf '1003 enabled=1 text=\xdcbernehmen')" \
+  "$(printf '1011 enabled=1 text=Qualit\xe4t der Umgebung:')" "1012 list enabled=1 sel=1 count=3 items=NIEDRIG|MITTEL|HOCH"
+restore_lang
+
+# --- the web-site button -------------------------------------------------------------------
+case_name="web-site button starts the .htm program with one quoted address"
+classes='HKCU\Software\Classes'
+recorder=$(winepath -w "$SV_TEST_BIN_DIR/page_recorder.exe" 2>/dev/null)
+run reg add "$classes\\.htm" /ve /d SvTestPage /f >/dev/null
+run reg add "$classes\\SvTestPage\\shell\\open\\command" /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
+export SV_PAGE_RECORD
+SV_PAGE_RECORD=$(winepath -w "$scratch/page.txt" 2>/dev/null)
+probe open click:1005 dump click:1004 exit
+for _ in $(seq 100); do [ -s "$scratch/page.txt" ] && break; sleep 0.1; done
+page=$(tr -d '\r' <"$scratch/page.txt" 2>/dev/null)
+address='file:///C:/sv%20dialog%20test/about.htm'
+grep -Fxq "argc=2" <<<"$page" || fail "browser arguments: $page"
+grep -Fxq "arg1=$address" <<<"$page" || fail "browser address: $page"
+grep -Fq "\"$address\"" <<<"$page" || fail "address not quoted: $page"
+expect "caption=Starvane Settings Dialog" "exit=0"  # the dialog stayed open
+run reg delete "$classes\\.htm" /f >/dev/null
+run reg delete "$classes\\SvTestPage" /f >/dev/null
+unset SV_PAGE_RECORD
+
+# --- DPI awareness at 144 dpi: the saver still covers the whole screen ---------------------
+case_name="per-monitor DPI awareness at 144 dpi"
+desktop='HKCU\Control Panel\Desktop'
+run reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
+out=$(run "$SV_TEST_BIN_DIR/dialog_probe.exe" "$install_win\\Starvane.scr" /s saver exit)
+run reg delete "$desktop" /v LogPixels /f >/dev/null
+grep -q '^fail=' <<<"$out" && fail "probe: $out"
+screen=$(sed -n 's/^screen=//p' <<<"$out")
+expect "system-dpi=144" "saver=0,0,$screen" "saver-awareness=2" "exit=0"
+
+rm -rf "$scratch"
+sets_clear
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s)"
+  exit 1
+fi
+echo "all dialog cases passed"

@@ -1,0 +1,263 @@
+// Drives the real Starvane.scr for the settings-dialog tests: starts it, waits for its settings
+// dialog (reading and dismissing "ERROR!" boxes on the way), then runs the steps given on the
+// command line and prints what it sees, one fact per line, for the test script to compare.
+//
+//   dialog_probe <program> <arguments> <step>...
+//   steps: open          wait for the dialog; prints "box=<text>" per box met, then "open"
+//          dump          prints the caption and every control's text, state and list entries
+//          click:<id>    BM_CLICK on a button (the dialog gets its notification)
+//          select:<id>:<n>  CB_SETCURSEL plus the CBN_SELCHANGE a user's pick would send
+//          altf4         Alt+F4 typed on the keyboard with the dialog in front
+//          exit          waits for the program to end; prints "exit=<code>"
+//          saver         waits for the saver window; prints its rectangle, then closes it by a key
+#include <windows.h>
+#include <commctrl.h>
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include <string>
+
+#include "sv_driver.h"
+
+namespace {
+
+const DWORD kWaitMs = 15000;
+const char kBoxCaption[] = "ERROR!";
+
+// The controls in the order of the template.
+const int kControls[] = {1015, 1016, 1001, 1008, 1010, 1009, 1002, 1011, 1012,
+                         1013, 1014, 1017, 1018, 1019, 1006, 1005, 1003, 1004};
+
+svtest::Process g_program;
+HWND g_dialog = nullptr;
+
+[[noreturn]] void Fail(const char* what) {
+  printf("fail=%s\n", what);
+  fflush(stdout);
+  exit(2);
+}
+
+// Texts are printed as they are, with line breaks written as \n.
+std::string Escaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\n') out += "\\n";
+    else if (c != '\r') out += c;
+  }
+  return out;
+}
+
+std::string WindowText(HWND window) {
+  char text[512] = {};
+  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+std::string ClassOf(HWND window) {
+  char name[64] = {};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+// The awareness the system gives a window: 0 unaware, 1 system, 2 per monitor (-1 unknown).
+int WindowAwareness(HWND window) {
+  using GetWindowContext = HANDLE(WINAPI*)(HWND);
+  using GetAwareness = int(WINAPI*)(HANDLE);
+  HMODULE user = GetModuleHandleA("user32.dll");
+  auto getContext = reinterpret_cast<GetWindowContext>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetWindowDpiAwarenessContext")));
+  auto getAwareness = reinterpret_cast<GetAwareness>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+  if (!getContext || !getAwareness) return -1;
+  return getAwareness(getContext(window));
+}
+
+// This driver measures in physical pixels, whatever the program under test does. (Wine makes
+// every process per-monitor aware from the start; Windows needs the call.)
+void BecomePerMonitorAware() {
+  using SetContext = BOOL(WINAPI*)(HANDLE);
+  using GetContext = HANDLE(WINAPI*)();
+  using GetAwareness = int(WINAPI*)(HANDLE);
+  HMODULE user = GetModuleHandleA("user32.dll");
+  auto set = reinterpret_cast<SetContext>(
+      reinterpret_cast<void*>(GetProcAddress(user, "SetProcessDpiAwarenessContext")));
+  auto get = reinterpret_cast<GetContext>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetThreadDpiAwarenessContext")));
+  auto awareness = reinterpret_cast<GetAwareness>(
+      reinterpret_cast<void*>(GetProcAddress(user, "GetAwarenessFromDpiAwarenessContext")));
+  if (!set || !get || !awareness) Fail("no DPI awareness functions");
+  set(reinterpret_cast<HANDLE>(-4)) || set(reinterpret_cast<HANDLE>(-3));
+  if (awareness(get()) != 2) Fail("driver cannot become per-monitor DPI aware");
+}
+
+struct Found {
+  DWORD pid;
+  HWND dialog = nullptr;
+  HWND box = nullptr;
+};
+
+BOOL CALLBACK FindTopLevel(HWND window, LPARAM param) {
+  auto* found = reinterpret_cast<Found*>(param);
+  DWORD pid = 0;
+  GetWindowThreadProcessId(window, &pid);
+  if (pid != found->pid || ClassOf(window) != "#32770" || !IsWindowVisible(window)) return TRUE;
+  if (GetDlgItem(window, 1003) && GetDlgItem(window, 1016)) {
+    found->dialog = window;
+  } else if (WindowText(window) == kBoxCaption) {
+    found->box = window;
+  }
+  return TRUE;
+}
+
+void Open() {
+  const DWORD end = GetTickCount() + kWaitMs;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    Found found{g_program.pid};
+    EnumWindows(FindTopLevel, reinterpret_cast<LPARAM>(&found));
+    if (found.box) {
+      svtest::MessageBoxInfo box;
+      svtest::WaitForMessageBox(g_program.pid, kBoxCaption, kWaitMs, &box);
+      printf("box=%s owner=%s\n", Escaped(box.text).c_str(), box.owner ? "yes" : "none");
+      svtest::DismissMessageBox(box.window);
+      // Wait for the box to go before looking again.
+      for (int i = 0; i < 250 && IsWindow(box.window); ++i) svtest::Pump(20);
+      continue;
+    }
+    if (found.dialog) {
+      g_dialog = found.dialog;
+      printf("open\n");
+      return;
+    }
+    if (!g_program.Running()) Fail("program ended before its dialog opened");
+    svtest::Pump(20);
+  }
+  Fail("no settings dialog");
+}
+
+void DumpList(int id, HWND list) {
+  std::string items;
+  int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) {
+    // Asked in UTF-16 and turned into the ANSI code page here: the narrow form of this
+    // message does not survive the trip to another process's Unicode control under Wine.
+    wchar_t wide[256] = {};
+    char text[512] = {};
+    if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) {
+      SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
+    }
+    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    if (i) items += '|';
+    items += text;
+  }
+  printf("%d list enabled=%d sel=%d count=%d items=%s\n", id, IsWindowEnabled(list) ? 1 : 0,
+         static_cast<int>(SendMessageA(list, CB_GETCURSEL, 0, 0)), count, items.c_str());
+}
+
+void Dump() {
+  if (!g_dialog) Fail("dump before open");
+  printf("caption=%s\n", WindowText(g_dialog).c_str());
+  printf("awareness=%d\n", WindowAwareness(g_dialog));
+  for (int id : kControls) {
+    HWND control = GetDlgItem(g_dialog, id);
+    if (!control) {
+      printf("%d missing\n", id);
+      continue;
+    }
+    if (ClassOf(control) == "ComboBox") {
+      DumpList(id, control);
+      continue;
+    }
+    LONG style = GetWindowLongA(control, GWL_STYLE) & 0x0F;
+    bool checkable = ClassOf(control) == "Button" &&
+                     (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON);
+    printf("%d enabled=%d", id, IsWindowEnabled(control) ? 1 : 0);
+    if (checkable) {
+      printf(" checked=%d", static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0)));
+    }
+    printf(" text=%s\n", WindowText(control).c_str());
+  }
+  // Version 6 of the common controls knows CB_GETMINVISIBLE (30 entries by default).
+  printf("minvisible=%d\n", static_cast<int>(SendDlgItemMessageA(g_dialog, 1002,
+                                                                   CB_GETMINVISIBLE, 0, 0)));
+}
+
+void Click(int id) {
+  HWND control = GetDlgItem(g_dialog, id);
+  if (!control) Fail("no such button");
+  SendMessageA(control, BM_CLICK, 0, 0);
+}
+
+void SelectEntry(int id, int index) {
+  HWND list = GetDlgItem(g_dialog, id);
+  if (!list) Fail("no such list");
+  SendMessageA(list, CB_SETCURSEL, index, 0);
+  SendMessageA(g_dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+}
+
+void Key(WORD vk, bool up) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = vk;
+  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  SendInput(1, &input, sizeof input);
+}
+
+void AltF4() {
+  SetForegroundWindow(g_dialog);
+  for (int i = 0; i < 50 && GetForegroundWindow() != g_dialog; ++i) svtest::Pump(20);
+  if (GetForegroundWindow() != g_dialog) Fail("dialog not in front");
+  Key(VK_MENU, false);
+  Key(VK_F4, false);
+  Key(VK_F4, true);
+  Key(VK_MENU, true);
+}
+
+void WaitExit() {
+  int code = 0;
+  if (!svtest::WaitExit(g_program, kWaitMs, &code)) Fail("program did not end");
+  printf("exit=%d\n", code);
+}
+
+// The full-screen saver window, measured in physical pixels, then closed with a key.
+void Saver() {
+  HWND saver = svtest::WaitForWindow(g_program.pid, "Starvane RM", nullptr, kWaitMs);
+  if (!saver) Fail("no saver window");
+  svtest::Pump(200);
+  RECT r = {};
+  GetWindowRect(saver, &r);
+  using GetDpi = UINT(WINAPI*)();
+  auto systemDpi = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
+      GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForSystem")));
+  printf("saver=%ld,%ld,%ldx%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
+  printf("screen=%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  printf("system-dpi=%u\n", systemDpi ? systemDpi() : 0u);
+  printf("saver-awareness=%d\n", WindowAwareness(saver));
+  PostMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  if (argc < 3) {
+    fprintf(stderr, "usage: dialog_probe <program> <arguments> <step>...\n");
+    return 2;
+  }
+  BecomePerMonitorAware();
+  if (!svtest::Launch(argv[1], argv[2], g_program)) Fail("cannot start the program");
+  for (int i = 3; i < argc; ++i) {
+    std::string step = argv[i];
+    int id = 0, index = 0;
+    if (step == "open") Open();
+    else if (step == "dump") Dump();
+    else if (sscanf(step.c_str(), "click:%d", &id) == 1) Click(id);
+    else if (sscanf(step.c_str(), "select:%d:%d", &id, &index) == 2) SelectEntry(id, index);
+    else if (step == "altf4") AltF4();
+    else if (step == "exit") WaitExit();
+    else if (step == "saver") Saver();
+    else Fail("unknown step");
+  }
+  return 0;
+}
