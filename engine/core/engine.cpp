@@ -1,0 +1,14 @@
+// engine.cpp - the engine-wide record and the library's plain exports.
+#include "vl_engine.h"
+
+// Constructed when the library loads: mode word all ones, registries empty, the rest zero.
+SVL_ENGINE vlEngine;
+
+uint32_t VL_GetVersion = 5;
+
+void VL_Init(bool showDialog) {
+  if (showDialog) MessageBoxA(nullptr, "DIALOG", "VELO", MB_ICONINFORMATION);
+  vlEngine.initialised = true;
+}
+
+void VL_PresetMode(int mode) { vlEngine.mode = static_cast<uint32_t>(mode); }

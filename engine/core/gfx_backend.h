@@ -1,0 +1,33 @@
+// gfx_backend.h - the two back-end halves of CVL_GFX (internal). gfx.cpp tests the mode word
+// once per operation and calls one of these; each half lives in its own file.
+#pragma once
+
+#include "vl_engine.h"
+
+namespace gfx_gl {
+bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate);
+// Init after the device context has been taken: pixel format, context, display switch.
+uint32_t Open(uint16_t bitsPerPixel, bool fullScreen);
+void Uninit(HWND window);
+void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance);
+void SelectModelView();
+void SetClearColor(float r, float g, float b, float a);
+void RenderBegin();
+void RenderFinish();
+void Set2DMode();
+void Finish2DMode();
+}  // namespace gfx_gl
+
+namespace gfx_d3d9 {
+bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate);
+// Init after the device context has been taken: Direct3D object, mode search, device.
+uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
+              uint16_t refreshRate, bool fullScreen);
+void Uninit();
+void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance);
+void RenderBegin();
+void RenderFinish();
+void Set2DMode();
+void Finish2DMode();
+void MakeScreenShot();
+}  // namespace gfx_d3d9

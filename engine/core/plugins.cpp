@@ -1,0 +1,49 @@
+// plugins.cpp - CVL_PLUGINS: attaches image and model importers to the engine's registries and
+// reports the image importers. The registries' own codes are not passed on.
+#include "vl_plugins.h"
+
+namespace {
+const char kNoModule[] = "NO MODULE!";
+}
+
+CVL_PLUGINS::CVL_PLUGINS() : imageImporterCount(0), modelImporterCount(0) {}
+CVL_PLUGINS::~CVL_PLUGINS() {}
+
+uint32_t CVL_PLUGINS::AttachImageImportPlugin(const char* file) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  if (vlEngine.imageImporters.Attach(file) != 0) return VL_ERR_PLUGIN_REFUSED;
+  ++imageImporterCount;
+  return VL_OK;
+}
+
+// An empty or missing folder is no failure here.
+uint32_t CVL_PLUGINS::SearchAndAttachImageImportPlugins(const char* folder) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  vlEngine.imageImporters.SearchAndAttach(folder);
+  imageImporterCount = vlEngine.imageImporters.count;
+  return VL_OK;
+}
+
+uint32_t CVL_PLUGINS::AttachModelImportPlugin(const char* file) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  if (vlEngine.modelImporters.Attach(file) != 0) return VL_ERR_PLUGIN_REFUSED;
+  ++modelImporterCount;
+  return VL_OK;
+}
+
+uint32_t CVL_PLUGINS::SearchAndAttachModelImportPlugins(const char* folder) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  vlEngine.modelImporters.SearchAndAttach(folder);
+  modelImporterCount = vlEngine.modelImporters.count;
+  return VL_OK;
+}
+
+int CVL_PLUGINS::GetIPIcount() { return imageImporterCount; }
+
+// The name belongs to the registry and lives as long as its entry.
+const char* CVL_PLUGINS::GetIPIname(int index) {
+  if (index < 0 || index >= imageImporterCount) return kNoModule;
+  // Another user may have emptied the table (Allocate) behind this object's count.
+  if (index >= vlEngine.imageImporters.count || !vlEngine.imageImporters.entries) return kNoModule;
+  return vlEngine.imageImporters.entries[index].info.name;
+}

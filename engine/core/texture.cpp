@@ -1,0 +1,74 @@
+// texture.cpp - CVL_TEXTURE: construction, loading through the image importers, and the
+// mode-word test that picks the back end for Create and Bind.
+#include "vl_texture.h"
+
+#include <cstring>
+#include <new>
+#include <vector>
+
+#include "texture_backend.h"
+#include "texture_pad.h"
+
+namespace {
+
+// The decoded image's buffer belongs to the engine once the plug-in has filled the record.
+void ReleaseImage(SKorIMAGE& image) {
+  ::operator delete(image.data);
+  image.data = nullptr;
+}
+
+}  // namespace
+
+CVL_TEXTURE::CVL_TEXTURE()
+    : glTexture(VL_NO_TEXTURE), width(0), height(0), pixels(nullptr), d3dTexture(nullptr) {}
+
+CVL_TEXTURE::~CVL_TEXTURE() {
+  glTexture = 0;
+  width = 0;
+  height = 0;
+}
+
+uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,
+                             bool smooth) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  if (vlEngine.mode & VL_MODE_OPENGL) return texture_gl::Create(*this, texels, texelsWide, texelsHigh, smooth);
+  if (vlEngine.mode & VL_MODE_D3D9) return texture_d3d9::Create(*this, texels, texelsWide, texelsHigh, smooth);
+  return VL_ERR_NO_BACKEND;
+}
+
+// The registry lowercases the end of the path it is given in place, so it gets a copy and the
+// caller's path (often a literal) is never written.
+uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  std::vector<char> path(file, file + std::strlen(file) + 1);
+  SKorIMAGE image = {};
+  if (vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
+    return VL_ERR_IMAGE_NOT_LOADED;
+  if (image.bpp != 24 && image.bpp != 32) {
+    ReleaseImage(image);
+    return VL_ERR_IMAGE_FORMAT;
+  }
+
+  const uint32_t textureWidth = vl::TextureSide(image.width);
+  const uint32_t textureHeight = vl::TextureSide(image.height);
+  delete[] pixels;
+  pixels = new (std::nothrow) unsigned char[static_cast<size_t>(textureWidth) * textureHeight * 4];
+  if (!pixels) {
+    ReleaseImage(image);
+    return VL_ERR_OUT_OF_MEMORY;
+  }
+  vl::CopyImageToTexels(image.data, image.width, image.height, image.bpp, pixels, textureWidth);
+  ReleaseImage(image);
+  return Create(pixels, textureWidth, textureHeight, smooth);
+}
+
+uint32_t CVL_TEXTURE::LoadFromFile(const char* file) { return LoadFromFile(file, false); }
+
+// Enables nothing: texturing is switched on by the drawables and by 2D mode.
+void CVL_TEXTURE::Bind() {
+  if (vlEngine.mode & VL_MODE_OPENGL) {
+    texture_gl::Bind(*this);
+  } else if (vlEngine.mode & VL_MODE_D3D9) {
+    texture_d3d9::Bind(*this);
+  }
+}

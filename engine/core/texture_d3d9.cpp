@@ -1,0 +1,47 @@
+// texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: a dynamic A8R8G8B8 texture in the default pool,
+// filled by one lock and a row-by-row copy.
+#include "texture_backend.h"
+
+#include <cstring>
+
+// The filter is device state of sampler stage 0: the texture made last decides it. The
+// caller's RGBA buffer is turned into the BGRA byte order of A8R8G8B8 in place.
+uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
+                              uint32_t height, bool smooth) {
+  if (texture.d3dTexture) {
+    texture.d3dTexture->Release();
+    texture.d3dTexture = nullptr;
+  }
+  IDirect3DDevice9* device = vlEngine.device;
+  if (!device || FAILED(D3DXCreateTexture(device, width, height, 1, D3DUSAGE_DYNAMIC,
+                                          D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture.d3dTexture))) {
+    texture.d3dTexture = nullptr;
+    return VL_ERR_CREATE_TEXTURE;
+  }
+  const DWORD filter = smooth ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
+
+  D3DLOCKED_RECT locked = {};
+  texture.d3dTexture->LockRect(0, &locked, nullptr, 0);
+  if (!locked.pBits) return VL_ERR_LOCK_TEXTURE;
+  unsigned char* bits = static_cast<unsigned char*>(locked.pBits);
+  const size_t rowBytes = static_cast<size_t>(width) * 4;
+  for (uint32_t y = 0; y < height; ++y) {
+    unsigned char* row = pixels + y * rowBytes;
+    for (uint32_t x = 0; x < width; ++x) {
+      const unsigned char red = row[4 * x];
+      row[4 * x] = row[4 * x + 2];
+      row[4 * x + 2] = red;
+    }
+    std::memcpy(bits + static_cast<size_t>(y) * locked.Pitch, row, rowBytes);
+  }
+  texture.d3dTexture->UnlockRect(0);
+  texture.width = width;
+  texture.height = height;
+  return VL_OK;
+}
+
+void texture_d3d9::Bind(const CVL_TEXTURE& texture) {
+  if (vlEngine.device) vlEngine.device->SetTexture(0, texture.d3dTexture);
+}
