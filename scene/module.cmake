@@ -1,6 +1,7 @@
 # SVan.ssp itself (Windows build): the engine-facing files on top of svan_core. Included by
 # CMakeLists.txt once the engine, its sound and the container are part of the tree.
-if(TARGET VELO AND TARGET KorPlugInC AND TARGET sv_settings)
+# sv_settings comes from host/, which is added after this folder: linking a later target is fine.
+if(TARGET VELO AND TARGET KorPlugInC)
   add_library(SVan SHARED
     scene_objects.cpp
     velo_scene_engine.cpp

@@ -1,0 +1,144 @@
+// End to end: the real Starvane.scr from the installed prefix (tools/wine-env install), in
+// saver mode on both back ends. What a user sees: the picture on the screen, the log, the
+// close on a key, the exit code; and with a test sprite set, the stars forming its picture.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "sv_driver.h"
+#include "test_data.h"
+
+using namespace scenetest;
+
+namespace {
+
+const char kProductKey[] = "Software\\Korvath\\Starvane Nimbus";
+
+std::string InstalledFolder() {
+  char folder[MAX_PATH] = {};
+  DWORD size = sizeof folder;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return "";
+  DWORD type = 0;
+  LONG r = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
+  RegCloseKey(key);
+  return r == ERROR_SUCCESS ? folder : "";
+}
+
+// Runs the saver from folder with the back end iMod; returns the screenshots taken at the given
+// seconds after its window appeared, then closes it with a key.
+struct SaverRun {
+  bool started = false;
+  int exitCode = -1;
+  bool exited = false;
+  std::vector<Capture> shots;
+  std::string log;
+};
+
+SaverRun RunSaver(const std::string& folder, DWORD iMod, std::vector<double> seconds) {
+  SaverRun run;
+  svtest::ClearSettings();
+  svtest::SetSetting("iMod", iMod);
+  svtest::Process p;
+  if (!svtest::Launch(folder + "\\Starvane.scr", "/s", p, folder)) return run;
+  HWND window = svtest::WaitForWindow(p.pid, nullptr, nullptr, 20000);
+  run.started = window != nullptr;
+  if (!window) {
+    svtest::WaitExit(p, 1000, &run.exitCode);
+    return run;
+  }
+  const DWORD start = GetTickCount();
+  for (double s : seconds) {
+    DWORD at = static_cast<DWORD>(s * 1000);
+    DWORD now = GetTickCount() - start;
+    if (at > now) svtest::Pump(at - now);
+    run.shots.push_back(CaptureScreen());
+  }
+  PostMessageA(window, WM_KEYDOWN, VK_SPACE, 0);
+  run.exited = svtest::WaitExit(p, 15000, &run.exitCode);
+  run.log = ReadAll(folder + "\\log.htm");
+  return run;
+}
+
+class SaverEndToEnd : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    installed_ = InstalledFolder();
+    ASSERT_FALSE(installed_.empty()) << "no installed prefix: run tools/wine-env install";
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES,
+              GetFileAttributesA((installed_ + "\\Starvane.scr").c_str()));
+  }
+  void TearDown() override {
+    svtest::SetInstallFolder(installed_);
+    svtest::ClearSettings();
+  }
+  std::string installed_;
+};
+
+TEST_P(SaverEndToEnd, RunsWithTheDataSetAndClosesOnAKey) {
+  SaverRun run = RunSaver(installed_, GetParam(), {4.0});
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(1u, run.shots.size());
+  const Capture& shot = run.shots[0];
+  EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 5.0);
+  EXPECT_GT(shot.DistinctColours(), 200);
+  EXPECT_TRUE(run.exited);
+  EXPECT_EQ(0, run.exitCode);
+  // Every step logged and done; the tail written by PluginDestroy.
+  const std::string& log = run.log;
+  EXPECT_NE(std::string::npos, log.find(GetParam() == 0 ? "(Mode: 2)  Done<br />\r\n"
+                                                          : "(Mode: 1)  Done<br />\r\n"));
+  EXPECT_EQ(std::string::npos, log.find("FAILED"));
+  for (const char* step : {"Load SkyBox", "Load fogs", "Load planets", "Load clouds",
+                           "Load sound track"}) {
+    size_t at = log.find(step);
+    ASSERT_NE(std::string::npos, at) << step;
+    size_t end = log.find("\r\n", at);
+    EXPECT_EQ("OK<br />", log.substr(end - 8, 8)) << step;
+  }
+  EXPECT_NE(std::string::npos, log.find("Init particles... OK<br />\r\nOK<br />\r\n"));
+  EXPECT_NE(std::string::npos, log.find("Reset timer<br />\r\n"));
+  const std::string tail = "</font>\r\n</body></html>\r\n";
+  ASSERT_GE(log.size(), tail.size());
+  EXPECT_EQ(tail, log.substr(log.size() - tail.size()));
+}
+
+TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
+  // The installed saver with a sprite set whose pictures are all lit on the left half only.
+  std::string folder = ScratchFolder("e2e");
+  ASSERT_TRUE(svtest::CopyTree(installed_, folder));
+  for (const char* name : {"res_low", "res_med", "res_high"})
+    ASSERT_TRUE(WriteAll(folder + "\\data\\" + name + ".usf", HalfLitSpriteSet(4, 32)));
+  svtest::SetInstallFolder(folder);
+  // 3 s: scatter phase; 39 s: the end of the first picture phase (5..40 s).
+  SaverRun run = RunSaver(folder, GetParam(), {3.0, 39.0});
+  ASSERT_TRUE(run.started);
+  ASSERT_EQ(2u, run.shots.size());
+  EXPECT_EQ(0, run.exitCode);
+  const Capture& scatter = run.shots[0];
+  const Capture& picture = run.shots[1];
+  const int cx = picture.width / 2, cy = picture.height / 2;
+  // The camera looks at the picture's centre; the lit half lies within about 16 picture units
+  // of it, some 40 to 90 pixels on screen. Which side depends on the view, not on the picture.
+  auto Sides = [&](const Capture& c, double* left, double* right) {
+    *left = c.MeanBrightness(cx - 36, cy - 30, cx - 8, cy + 30);
+    *right = c.MeanBrightness(cx + 8, cy - 30, cx + 36, cy + 30);
+  };
+  double l0, r0, l1, r1;
+  Sides(scatter, &l0, &r0);
+  Sides(picture, &l1, &r1);
+  double lit = l1 > r1 ? l1 : r1, dark = l1 > r1 ? r1 : l1;
+  EXPECT_GT(lit, dark * 1.5 + 10) << "left " << l1 << " right " << r1;
+  EXPECT_GT(lit, (l0 > r0 ? l0 : r0) + 10) << "scatter left " << l0 << " right " << r0;
+  EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB" "data\\res_med.usf\xBB"));
+  svtest::RemoveTree(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, SaverEndToEnd, ::testing::Values(0, 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param == 0 ? "Direct3D9" : "OpenGL";
+                         });
+
+}  // namespace

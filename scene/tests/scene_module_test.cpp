@@ -1,0 +1,391 @@
+// The real SVan.ssp loaded by the real loader in this process, on a real device under Wine:
+// start-up logs byte for byte on both back ends, the failure paths, frames drawn and read back,
+// the preview painted into a child window.
+#include <windows.h>
+#include <d3d9.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "test_data.h"
+#include "vl_errors.h"
+
+using namespace scenetest;
+
+namespace {
+
+typedef bool (*WindowEntry)(HWND);
+typedef bool (*PlainEntry)();
+
+struct SceneModule {
+  HMODULE library = nullptr;
+  WindowEntry PluginInit = nullptr;
+  PlainEntry PluginExecute = nullptr;
+  WindowEntry PluginDestroy = nullptr;
+  WindowEntry PluginInitPreview = nullptr;
+  PlainEntry PluginPreview = nullptr;
+
+  bool Load() {
+    library = LoadLibraryExA((DistFolder() + "\\SVan.ssp").c_str(), nullptr,
+                             LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!library) return false;
+    PluginInit = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginInit"));
+    PluginExecute = reinterpret_cast<PlainEntry>(GetProcAddress(library, "PluginExecute"));
+    PluginDestroy = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginDestroy"));
+    PluginInitPreview = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginInitPreview"));
+    PluginPreview = reinterpret_cast<PlainEntry>(GetProcAddress(library, "PluginPreview"));
+    return PluginInit && PluginExecute && PluginDestroy && PluginInitPreview && PluginPreview;
+  }
+  ~SceneModule() {
+    if (library) FreeLibrary(library);
+  }
+};
+
+const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
+
+struct Settings {
+  DWORD iMod = 0, iMus = 1, iSky = 1, iSpr = 1, iFog = 1, iCld = 1, iPln = 1;
+};
+
+void StoreSettings(const Settings& s) {
+  RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey);
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSetsKey, 0, nullptr, 0, KEY_WRITE,
+                                           nullptr, &key, nullptr));
+  const struct {
+    const char* name;
+    DWORD value;
+  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus}, {"iSky", s.iSky},
+                {"iSpr", s.iSpr}, {"iFog", s.iFog}, {"iCld", s.iCld}, {"iPln", s.iPln}};
+  for (const auto& v : values)
+    RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
+  RegCloseKey(key);
+}
+
+// The rate the scene must find: the lowest that Direct3D 9 offers in 60..99 Hz at the size,
+// else the highest below 60, else 0.
+int ExpectedRefreshRate(int width, int height) {
+  IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+  if (!d3d) return 0;
+  std::vector<int> rates;
+  UINT n = d3d->GetAdapterModeCount(0, D3DFMT_X8R8G8B8);
+  for (UINT i = 0; i < n; ++i) {
+    D3DDISPLAYMODE m;
+    if (SUCCEEDED(d3d->EnumAdapterModes(0, D3DFMT_X8R8G8B8, i, &m)) &&
+        static_cast<int>(m.Width) == width && static_cast<int>(m.Height) == height)
+      rates.push_back(static_cast<int>(m.RefreshRate));
+  }
+  d3d->Release();
+  int best = 0;
+  for (int candidate = 60; candidate <= 99 && best < 60; ++candidate) {
+    best = 0;
+    for (int r : rates)
+      if (r <= candidate && r > best) best = r;
+  }
+  return best;
+}
+
+LRESULT CALLBACK PlainProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+HWND MakeWindow(DWORD style, HWND parent, int x, int y, int w, int h, WNDPROC proc = PlainProc) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = proc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  char name[32];
+  snprintf(name, sizeof name, "svan-test-%p", reinterpret_cast<void*>(proc));
+  wc.lpszClassName = name;
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, name, "svan test", style, x, y, w, h, parent, nullptr,
+                                wc.hInstance, nullptr);
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+  return window;
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+const std::string kHead =
+    "<html>\n<head><title>KorLogger file</title></head>\n"
+    "<body text=\"BLACK\" bgcolor=\"WHITE\">\n<font size=\"2\" face=\"Verdana\">\n";
+const std::string kTail = "</font>\n</body></html>\n";
+
+class SceneModuleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GetCurrentDirectoryA(sizeof previous_, previous_);
+    folder_ = ScratchFolder("module");
+    ASSERT_TRUE(MakeDataFolder(folder_));
+    ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));
+    width_ = GetSystemMetrics(SM_CXSCREEN);
+    height_ = GetSystemMetrics(SM_CYSCREEN);
+  }
+  void TearDown() override {
+    SetCurrentDirectoryA(previous_);
+    RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey);
+  }
+  std::string File(const char* name) const { return folder_ + "\\" + name; }
+  // The lines before the first load step: the adapter, the refresh rate, the device.
+  std::string AdapterLines(int mode) const {
+    char text[256];
+    snprintf(text, sizeof text,
+             "Initialize graphic adapter at %dx%dx32 mode.<br />\n"
+             "Searching best refresh rate... %d<br />Initialize... (Mode: %d)  ",
+             width_, height_, ExpectedRefreshRate(width_, height_), mode);
+    return text;
+  }
+  std::string Head() const {
+    return kHead + "LOG PATH: " + folder_ + "\\log.htm<br />\n";
+  }
+
+  char previous_[MAX_PATH] = {};
+  std::string folder_;
+  int width_ = 0, height_ = 0;
+};
+
+TEST_F(SceneModuleTest, ExportsArePlainNames) {
+  SceneModule scene;
+  ASSERT_TRUE(scene.Load());
+  // No decorated or ordinal-only exports are needed: each plain name resolves on its own.
+  for (const char* name : {"PluginInit", "PluginExecute", "PluginDestroy", "PluginInitPreview",
+                           "PluginPreview"})
+    EXPECT_NE(nullptr, GetProcAddress(scene.library, name)) << name;
+  // Nothing was started: the preview has nothing to paint.
+  EXPECT_FALSE(scene.PluginPreview());
+}
+
+struct StartCase {
+  const char* name;
+  Settings settings;
+  int mode;
+  std::string loads;  // the log from "Attach PlugIns" to "Reset timer"
+};
+
+TEST_F(SceneModuleTest, StartUpDrawsAndLogsOnBothBackEnds) {
+  Settings defaults;
+  Settings openGl;
+  openGl.iMod = 1, openGl.iMus = 0, openGl.iSky = 2, openGl.iSpr = 2;
+  openGl.iFog = openGl.iCld = openGl.iPln = 0;
+  Settings low;
+  low.iMus = 0, low.iSky = 0, low.iSpr = 0;
+  Settings glHigh = defaults;
+  glHigh.iMod = 1, glHigh.iSky = 2;
+  const std::string particles = "Init particles... OK<br />\nOK<br />\n";
+  const std::string rest = "Sprites color correction<br />\nLoad logo<br />\nOK<br />\n";
+  const StartCase cases[] = {
+      {"defaults", defaults, 2,
+       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxm.xml\xBB... OK<br />\n"
+       "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
+       "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" + particles +
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n" + rest +
+       "Load sound track... OK<br />\nReset timer<br />\n"},
+      {"opengl, no layers, no music", openGl, 1,
+       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n" +
+       particles + "Load sprites \xAB" "data\\res_high.usf\xBB<br />\n" + rest +
+       "Reset timer<br />\n"},
+      {"low quality", low, 2,
+       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxl.xml\xBB... OK<br />\n"
+       "Load fogs \xAB" "data\\fogsl.xml\xBB... OK<br />\n"
+       "Load planets \xAB" "data\\planetsl.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" + particles +
+       "Load sprites \xAB" "data\\res_low.usf\xBB<br />\n" + rest + "Reset timer<br />\n"},
+      {"opengl, high, music", glHigh, 1,
+       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Load fogs \xAB" "data\\fogsh.xml\xBB... OK<br />\n"
+       "Load planets \xAB" "data\\planetsh.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" + particles +
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n" + rest +
+       "Load sound track... OK<br />\nReset timer<br />\n"},
+  };
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StoreSettings(c.settings);
+    SceneModule scene;
+    ASSERT_TRUE(scene.Load());
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+    ASSERT_TRUE(scene.PluginInit(window));
+    EXPECT_EQ(Crlf(Head() + AdapterLines(c.mode) + "Done<br />\n" + c.loads),
+              ReadAll(File("log.htm")));
+    EXPECT_FALSE(scene.PluginPreview());  // saver mode: nothing to paint
+    for (int frame = 0; frame < 40; ++frame) {
+      Pump();
+      EXPECT_TRUE(scene.PluginExecute()) << frame;
+      Sleep(10);
+    }
+    Capture shot = CaptureScreen();
+    // The sky box planes and the stars: neither black nor one colour.
+    EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 8.0);
+    EXPECT_GT(shot.DistinctColours(), 50);
+    EXPECT_TRUE(scene.PluginDestroy(window));
+    EXPECT_EQ(Crlf(Head() + AdapterLines(c.mode) + "Done<br />\n" + c.loads + kTail),
+              ReadAll(File("log.htm")));
+    DestroyWindow(window);
+  }
+}
+
+struct FailureCase {
+  const char* name;
+  void (*prepare)(const std::string& folder);
+  std::string logEnd;  // the end of the log before the tail
+};
+
+TEST_F(SceneModuleTest, FailurePathsLogAndRelease) {
+  char particleCode[64];
+  snprintf(particleCode, sizeof particleCode, "FAILED: %d",
+           static_cast<int>(VL_ERR_IMAGE_NOT_LOADED));
+  const FailureCase cases[] = {
+      {"missing sky box",
+       [](const std::string& f) { DeleteFileA((f + "\\data\\skyboxm.xml").c_str()); },
+       "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... "
+       "<b><font color=\"RED\">FAILED: 2</font></b><br />\n"},
+      {"missing particle image",
+       [](const std::string& f) { DeleteFileA((f + "\\data\\particle.png").c_str()); },
+       std::string("Init particles... <b><font color=\"RED\">") + particleCode +
+           "</font></b><br />\n"},
+      {"sprite set with edge 129",
+       [](const std::string& f) {
+         WriteAll(f + "\\data\\res_med.usf", HalfLitSpriteSet(2, 129));
+       },
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+       "<b><font color=\"RED\">FAILED</font></b><br />\n"},
+      {"missing sprite set",
+       [](const std::string& f) { DeleteFileA((f + "\\data\\res_med.usf").c_str()); },
+       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+       "<b><font color=\"RED\">FAILED</font></b><br />\n"},
+  };
+  for (const FailureCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    c.prepare(folder_);
+    Settings s;
+    s.iMus = 0;
+    StoreSettings(s);
+    SceneModule scene;
+    ASSERT_TRUE(scene.Load());
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+    EXPECT_FALSE(scene.PluginInit(window));
+    std::string log = ReadAll(File("log.htm"));
+    const std::string end = Crlf(c.logEnd);
+    ASSERT_GE(log.size(), end.size());
+    EXPECT_EQ(end, log.substr(log.size() - end.size()));
+    // The device is already released: a new one opens on the same window.
+    IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
+    ASSERT_NE(nullptr, d3d);
+    D3DPRESENT_PARAMETERS pp = {};
+    pp.Windowed = TRUE;
+    pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
+    pp.hDeviceWindow = window;
+    IDirect3DDevice9* device = nullptr;
+    EXPECT_EQ(D3D_OK, d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
+                                        D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device));
+    if (device) device->Release();
+    d3d->Release();
+    // The host still calls PluginDestroy after a failed start: the log gets its tail.
+    EXPECT_TRUE(scene.PluginDestroy(window));
+    EXPECT_EQ(end + Crlf(kTail), ReadAll(File("log.htm")).substr(log.size() - end.size()));
+    DestroyWindow(window);
+  }
+}
+
+TEST_F(SceneModuleTest, NoAudioEndsTheLogAfterTheRefreshRate) {
+  // Our bass.dll refuses a second BASS_Init: holding the output makes the scene's fail.
+  HMODULE bass = LoadLibraryA("bass.dll");
+  ASSERT_NE(nullptr, bass);
+  typedef BOOL(WINAPI * InitFn)(int, DWORD, DWORD, HWND, const void*);
+  typedef BOOL(WINAPI * FreeFn)();
+  auto init = reinterpret_cast<InitFn>(GetProcAddress(bass, "BASS_Init"));
+  auto free = reinterpret_cast<FreeFn>(GetProcAddress(bass, "BASS_Free"));
+  ASSERT_TRUE(init && free);
+  ASSERT_TRUE(init(-1, 44100, 0, nullptr, nullptr));
+  StoreSettings(Settings{});  // music on
+  {
+    SceneModule scene;
+    ASSERT_TRUE(scene.Load());
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+    EXPECT_FALSE(scene.PluginInit(window));
+    std::string adapter = AdapterLines(2);
+    adapter.resize(adapter.find("(Mode"));
+    EXPECT_EQ(Crlf(Head() + adapter), ReadAll(File("log.htm")));
+    EXPECT_TRUE(scene.PluginDestroy(window));  // nothing was opened: still safe
+    EXPECT_EQ(Crlf(Head() + adapter + kTail), ReadAll(File("log.htm")));
+    DestroyWindow(window);
+  }
+  free();
+  FreeLibrary(bass);
+}
+
+TEST_F(SceneModuleTest, StartsWhenTheLogCannotBeCreated) {
+  CreateDirectoryA(File("log.htm").c_str(), nullptr);  // a folder where the file would go
+  Settings s;
+  s.iMus = 0;
+  StoreSettings(s);
+  SceneModule scene;
+  ASSERT_TRUE(scene.Load());
+  HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+  EXPECT_TRUE(scene.PluginInit(window));
+  EXPECT_TRUE(scene.PluginExecute());
+  EXPECT_TRUE(scene.PluginDestroy(window));
+  DestroyWindow(window);
+}
+
+// Preview: the host's child window paints through PluginPreview on WM_PAINT.
+PlainEntry g_preview = nullptr;
+LRESULT CALLBACK PreviewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+  if (m == WM_PAINT && g_preview && g_preview()) return 0;
+  return DefWindowProcA(w, m, wp, lp);
+}
+
+TEST_F(SceneModuleTest, PreviewStretchesTheShotToThePane) {
+  SceneModule scene;
+  ASSERT_TRUE(scene.Load());
+  g_preview = scene.PluginPreview;
+  HWND parent = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 400, 300);
+  struct Size {
+    int w, h;
+    bool ok;
+  } sizes[] = {{15, 100}, {100, 15}, {16, 16}, {152, 112}};
+  for (const Size& s : sizes) {
+    SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
+    HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, parent, 0, 0, s.w, s.h, PreviewProc);
+    EXPECT_EQ(s.ok, scene.PluginInitPreview(child));
+    if (s.ok && s.w == 152) {
+      InvalidateRect(child, nullptr, FALSE);
+      UpdateWindow(child);
+      Pump();
+      Capture c = CaptureWindow(child);
+      ASSERT_EQ(152, c.width);
+      // Quadrants of shot.jpg, stretched over the whole pane (no letterbox): red, green, blue,
+      // white, each sampled inside its quarter and near the pane's corners.
+      const struct {
+        int x, y;
+        uint32_t rgb;
+      } samples[] = {{20, 15, 0xFF0000}, {131, 15, 0x00FF00}, {20, 96, 0x0000FF},
+                     {131, 96, 0xFFFFFF}, {2, 2, 0xFF0000},    {149, 2, 0x00FF00},
+                     {2, 109, 0x0000FF},  {149, 109, 0xFFFFFF}};
+      for (const auto& p : samples) {
+        uint32_t got = c.At(p.x, p.y);
+        for (int shift : {16, 8, 0}) {
+          int want = (p.rgb >> shift) & 0xFF, have = (got >> shift) & 0xFF;
+          EXPECT_NEAR(want, have, 48) << p.x << "," << p.y << " got " << std::hex << got;
+        }
+      }
+    }
+    DestroyWindow(child);
+  }
+  g_preview = nullptr;
+  DestroyWindow(parent);
+}
+
+}  // namespace
