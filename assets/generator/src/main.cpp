@@ -1,0 +1,28 @@
+// svgen: writes the whole data folder of the saver. Usage: svgen <output folder>
+// Deterministic: the same program writes the same bytes. Progress goes to standard output.
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <thread>
+
+#include "data_set.h"
+
+int main(int argc, char **argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: svgen <output folder>\n");
+    return 2;
+  }
+  std::string out = argv[1];
+  mkdir(out.c_str(), 0755);
+  struct stat st;
+  if (stat(out.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    std::fprintf(stderr, "svgen: cannot use output folder %s\n", out.c_str());
+    return 1;
+  }
+  auto t0 = std::chrono::steady_clock::now();
+  bool ok = WriteDataSet(out);
+  double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  std::printf("svgen: %s in %.1f s\n", ok ? "done" : "FAILED", secs);
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,10 @@
+// The particle glow and the logo.
+#pragma once
+#include "image.h"
+
+// 64 x 64 round glow. Colour and alpha both fall off to zero: the engine adds star particles
+// (source factor one on Direct3D 9, destination alpha on OpenGL), so the colour itself must fade.
+ImageF ParticleImage();
+// 256 x 128 "STARVANE" wordmark (straight alpha, colour bled into the transparent texels),
+// drawn at the top-left of the 270 x 180 corner.
+ImageF LogoImage();
