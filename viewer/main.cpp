@@ -123,12 +123,12 @@ int main(int argc, char** argv) {
   if (result != VL_OK) return Fail("cannot open the window", result);
   HWND window = appWindow.window;
 
-  // Plug-ins beside the program, else those of the saver's install folder.
+  // Plug-ins beside the program, else those of the saver's install folder beside it.
   plugins.SearchAndAttachImageImportPlugins("PlugIns");
   plugins.SearchAndAttachModelImportPlugins("PlugIns");
   if (plugins.GetIPIcount() == 0) {
-    plugins.SearchAndAttachImageImportPlugins((dataDir + "\\PlugIns").c_str());
-    plugins.SearchAndAttachModelImportPlugins((dataDir + "\\PlugIns").c_str());
+    plugins.SearchAndAttachImageImportPlugins("..\\Starvane\\PlugIns");
+    plugins.SearchAndAttachModelImportPlugins("..\\Starvane\\PlugIns");
   }
   const uint16_t w = static_cast<uint16_t>(options.width), h = static_cast<uint16_t>(options.height);
   result = gfx.Init(window, openGL ? VL_MODE_OPENGL : VL_MODE_D3D9, w, h, 32, 0, options.fullScreen);
