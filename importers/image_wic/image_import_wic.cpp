@@ -1,0 +1,122 @@
+// image_import_wic.cpp - image-import plug-in (ImageWIC.dii): PNG, JPEG, BMP, GIF and TIFF
+// through the Windows Imaging Component. The first frame of the file becomes a 32-bit image
+// (red, green, blue, alpha) when the file has alpha, else a 24-bit one; rows top first.
+// Limits: see image_limits.h; larger, damaged or truncated files make Execute return false.
+#include <new>
+#include <string.h>
+
+#include "KorPlugInContract.h"
+#include "image_limits.h"
+#include "png_header.h"
+#include "wic_common.h"
+
+namespace {
+
+// Five patterns: the registry keeps five extensions per plug-in and routes by the last three
+// letters of a path, so "*.jpeg" and "*.tiff" could never be chosen.
+const char kFilter[] =
+    "PNG image|*.png|JPEG image|*.jpg|Windows bitmap|*.bmp|GIF image|*.gif|TIFF image|*.tif";
+
+bool IsIndexed(const WICPixelFormatGUID& format) {
+  return IsEqualGUID(format, GUID_WICPixelFormat1bppIndexed) ||
+         IsEqualGUID(format, GUID_WICPixelFormat2bppIndexed) ||
+         IsEqualGUID(format, GUID_WICPixelFormat4bppIndexed) ||
+         IsEqualGUID(format, GUID_WICPixelFormat8bppIndexed);
+}
+
+// Whether the frame carries alpha: a palette with a transparent entry, or a format with an
+// alpha channel.
+bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
+  WICPixelFormatGUID format;
+  if (FAILED(frame->GetPixelFormat(&format))) return false;
+  BOOL alpha = FALSE;
+  if (IsIndexed(format)) {
+    ComRef<IWICPalette> palette;
+    if (SUCCEEDED(factory->CreatePalette(palette.Out())) &&
+        SUCCEEDED(frame->CopyPalette(palette.get())))
+      palette->HasAlpha(&alpha);
+    return alpha != FALSE;
+  }
+  ComRef<IWICComponentInfo> info;
+  ComRef<IWICPixelFormatInfo2> pixelInfo;
+  if (SUCCEEDED(factory->CreateComponentInfo(format, info.Out())) &&
+      SUCCEEDED(info->QueryInterface(IID_IWICPixelFormatInfo2,
+                                     reinterpret_cast<void**>(pixelInfo.Out()))))
+    pixelInfo->SupportsTransparency(&alpha);
+  return alpha != FALSE;
+}
+
+// Decodes the first frame into `image` (its fields set only on success).
+bool Decode(const char* path, SKorIMAGE* image) {
+  // A PNG header is checked before WIC sees the file, so the decoder is never asked to hold
+  // more than the limit either.
+  uint32_t declaredWidth = 0, declaredHeight = 0;
+  if (ReadPngHeaderSize(path, &declaredWidth, &declaredHeight) &&
+      !KorImageSizeAccepted(declaredWidth, declaredHeight))
+    return false;
+
+  ComScope com;
+  ComRef<IWICImagingFactory> factory;
+  if (!com.usable() || !CreateWicFactory(factory)) return false;
+  const std::wstring wide = WidePath(path);
+  ComRef<IWICBitmapDecoder> decoder;
+  ComRef<IWICBitmapFrameDecode> frame;
+  if (wide.empty() ||
+      FAILED(factory->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
+                                                WICDecodeMetadataCacheOnDemand, decoder.Out())) ||
+      FAILED(decoder->GetFrame(0, frame.Out())))
+    return false;
+  UINT width = 0, height = 0;
+  if (FAILED(frame->GetSize(&width, &height)) || !KorImageSizeAccepted(width, height))
+    return false;
+  const bool alpha = HasAlpha(factory.get(), frame.get());
+
+  ComRef<IWICBitmapSource> bgra;
+  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), bgra.Out())))
+    return false;
+  const size_t pixels = static_cast<size_t>(width) * height;
+  unsigned char* decoded = static_cast<unsigned char*>(::operator new(pixels * 4, std::nothrow));
+  if (decoded == nullptr) return false;
+  if (FAILED(bgra->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels * 4), decoded))) {
+    ::operator delete(decoded);
+    return false;
+  }
+
+  // Blue-green-red-alpha to red-green-blue(-alpha), in place: the output is never larger.
+  const int bytes = alpha ? 4 : 3;
+  for (size_t i = 0; i < pixels; ++i) {
+    const unsigned char* from = decoded + i * 4;
+    unsigned char* to = decoded + i * bytes;
+    const unsigned char b = from[0], g = from[1], r = from[2], a = from[3];
+    to[0] = r;
+    to[1] = g;
+    to[2] = b;
+    if (alpha) to[3] = a;
+  }
+  image->data = decoded;  // the holder releases it with ::operator delete
+  image->width = static_cast<int32_t>(width);
+  image->height = static_cast<int32_t>(height);
+  image->bpp = bytes * 8;
+  return true;
+}
+
+}  // namespace
+
+KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
+  memset(info, 0, sizeof *info);
+  strncpy(info->name, "Korvath WIC image import", sizeof info->name - 1);
+  info->version = KORPI_VERSION;
+  info->flags = KORPI_FLAG_IMPORT_IMAGE;
+  strncpy(info->filter, kFilter, sizeof info->filter - 1);
+  return true;
+}
+
+KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
+  SKorIMAGE* image = static_cast<SKorIMAGE*>(record);
+  if (image == nullptr || path == nullptr) return false;
+  memset(image, 0, sizeof *image);  // every field set; nothing the caller held is touched
+  return Decode(path, image);
+}
+
+// No information requests of its own.
+KORPI_PLUGIN_EXPORT void GetInfo(int32_t request, unsigned char* data) {}
