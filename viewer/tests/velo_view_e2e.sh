@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end: velo-view starts under Wine on one back end with a sky set of six coloured
-# planes, shows the sky (read back from the X screen), shows the frame rate (window title;
-# text pixels on OpenGL), and quits with exit code 0 when Escape is pressed.
+# planes (and, on OpenGL, a lit cube model), shows the sky (read back from the X screen), shows
+# the frame rate (window title; text pixels on OpenGL), and quits with exit code 0 when Escape
+# is pressed.
 #   velo_view_e2e.sh gl|d3d9 WINE_RUN VELO_VIEW_DIR PRESS_ESCAPE_EXE WORK_DIR
 set -euo pipefail
 backend=$1 wine_run=$2 view_dir=$3 press=$4 work=$5
@@ -20,13 +21,41 @@ cat >"$work/sky.xml" <<XML
 <LeftPlane texture="sky\\left.png"/><RightPlane texture="sky\\right.png"/>
 <TopPlane texture="sky\\top.png"/><BottomPlane texture="sky\\bottom.png"/></Sky>
 XML
+cat >"$work/cube.obj" <<OBJ
+v -0.5 -0.5 -0.5
+v 0.5 -0.5 -0.5
+v 0.5 0.5 -0.5
+v -0.5 0.5 -0.5
+v -0.5 -0.5 0.5
+v 0.5 -0.5 0.5
+v 0.5 0.5 0.5
+v -0.5 0.5 0.5
+vn 0 0 -1
+vn 0 0 1
+vn 0 -1 0
+vn 0 1 0
+vn -1 0 0
+vn 1 0 0
+f 1//1 4//1 3//1
+f 1//1 3//1 2//1
+f 5//2 6//2 7//2
+f 5//2 7//2 8//2
+f 1//3 2//3 6//3
+f 1//3 6//3 5//3
+f 4//4 8//4 7//4
+f 4//4 7//4 3//4
+f 1//5 5//5 8//5
+f 1//5 8//5 4//5
+f 2//6 3//6 7//6
+f 2//6 7//6 6//6
+OBJ
 
 case $backend in
-  gl) flag=--gl name=OpenGL facing="0 255 0" ;;
-  d3d9) flag=--d3d9 name="Direct3D 9" facing="255 0 0" ;;
+  gl) args=(--gl --model cube.obj) name=OpenGL facing="0 255 0" ;;
+  d3d9) args=(--d3d9) name="Direct3D 9" facing="255 0 0" ;;
   *) fail "back end $backend" ;;
 esac
-SV_TIMEOUT=60 "$wine_run" "$view_dir/velo-view.exe" $flag --size 640x480 --spin 0 \
+SV_TIMEOUT=60 "$wine_run" "$view_dir/velo-view.exe" "${args[@]}" --size 640x480 --spin 0 \
   --dir "Z:$work" --sky sky.xml >"$work/out.txt" 2>&1 &
 pid=$!
 
@@ -58,7 +87,13 @@ read -r w h < <(identify -format "%w %h\n" "$work/shot.png")
 border=$(( (w - 640) / 2 )); top=$(( h - 480 - border ))
 centre=$(pixel $((border + 320)) $((top + 240)))
 echo "centre: $centre (window ${w}x${h}, client at $border,$top)"
-near "$centre" "$facing" || fail "centre $centre is not the facing plane ($facing)"
+if [ "$backend" = gl ]; then
+  # The cube, 5 units ahead and lit in white, covers the centre: red and blue are up there.
+  read -r r g b <<<"$centre"
+  [ "$r" -gt 60 ] && [ "$b" -gt 60 ] || fail "centre $centre: no lit model"
+else
+  near "$centre" "$facing" || fail "centre $centre is not the facing plane ($facing)"
+fi
 for spot in "$((border + 40)) $((top + 240))" "$((border + 600)) $((top + 240))" "$((border + 320)) $((top + 440))"; do
   near "$(pixel $spot)" "$facing" || fail "pixel at $spot is $(pixel $spot)"
 done
