@@ -85,6 +85,7 @@ probe open dump click:1004 exit
 expect_count 0 '^box='
 expect "${template_texts[@]}" \
   "awareness=2" "minvisible=30" \
+  `# 30: the lists are common controls 6 (the manifest works); user32 lists answer 0` \
   "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
   "1008 enabled=1 checked=1 text=Use default resolution" \
   "1010 enabled=0 checked=1 text=Standart screen" "1009 enabled=0 checked=0 text=Wide screen" \
@@ -176,10 +177,13 @@ restore_lang
 
 # --- the web-site button -------------------------------------------------------------------
 case_name="web-site button starts the .htm program with one quoted address"
-classes='HKCU\Software\Classes'
+# Wine 8 does not look in HKCU\Software\Classes for associations: the handler goes into HKCR,
+# and whatever ".htm" meant before comes back afterwards.
+saved_htm="$scratch/htm.reg"
+run reg export 'HKCR\.htm' "$(winepath -w "$saved_htm" 2>/dev/null)" >/dev/null
 recorder=$(winepath -w "$SV_TEST_BIN_DIR/page_recorder.exe" 2>/dev/null)
-run reg add "$classes\\.htm" /ve /d SvTestPage /f >/dev/null
-run reg add "$classes\\SvTestPage\\shell\\open\\command" /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
+run reg add 'HKCR\.htm' /ve /d SvTestPage /f >/dev/null
+run reg add 'HKCR\SvTestPage\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
 export SV_PAGE_RECORD
 SV_PAGE_RECORD=$(winepath -w "$scratch/page.txt" 2>/dev/null)
 probe open click:1005 dump click:1004 exit
@@ -190,19 +194,21 @@ grep -Fxq "argc=2" <<<"$page" || fail "browser arguments: $page"
 grep -Fxq "arg1=$address" <<<"$page" || fail "browser address: $page"
 grep -Fq "\"$address\"" <<<"$page" || fail "address not quoted: $page"
 expect "caption=Starvane Settings Dialog" "exit=0"  # the dialog stayed open
-run reg delete "$classes\\.htm" /f >/dev/null
-run reg delete "$classes\\SvTestPage" /f >/dev/null
+run reg delete 'HKCR\.htm' /f >/dev/null
+run reg delete 'HKCR\SvTestPage' /f >/dev/null
+[ -s "$saved_htm" ] && run reg import "$(winepath -w "$saved_htm" 2>/dev/null)" >/dev/null
 unset SV_PAGE_RECORD
 
 # --- DPI awareness at 144 dpi: the saver still covers the whole screen ---------------------
 case_name="per-monitor DPI awareness at 144 dpi"
 desktop='HKCU\Control Panel\Desktop'
 run reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
-out=$(run "$SV_TEST_BIN_DIR/dialog_probe.exe" "$install_win\\Starvane.scr" /s saver exit)
+out=$(run "$SV_TEST_BIN_DIR/dialog_probe.exe" "$install_win\\Starvane.scr" /s manifest saver exit)
 run reg delete "$desktop" /v LogPixels /f >/dev/null
 grep -q '^fail=' <<<"$out" && fail "probe: $out"
 screen=$(sed -n 's/^screen=//p' <<<"$out")
-expect "system-dpi=144" "saver=0,0,$screen" "saver-awareness=2" "exit=0"
+expect "system-dpi=144" "saver=0,0,$screen" "saver-awareness=2" "exit=0" \
+  "manifest-dpiAwareness=PerMonitorV2, PerMonitor" "manifest-dpiAware=true/pm"
 
 rm -rf "$scratch"
 sets_clear

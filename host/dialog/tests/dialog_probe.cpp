@@ -10,6 +10,7 @@
 //          altf4         Alt+F4 typed on the keyboard with the dialog in front
 //          exit          waits for the program to end; prints "exit=<code>"
 //          saver         waits for the saver window; prints its rectangle, then closes it by a key
+//          manifest      prints the DPI settings of the program's manifest
 #include <windows.h>
 #include <commctrl.h>
 
@@ -237,6 +238,30 @@ void Saver() {
   PostMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
 }
 
+// The DPI settings that the program's own manifest declares, as the system's activation-context
+// parser reads them (Wine makes every process per-monitor aware anyway, so the running program
+// alone cannot show that the manifest does).
+void Manifest(const char* program) {
+  ACTCTXA request = {};
+  request.cbSize = sizeof request;
+  request.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+  request.lpSource = program;
+  request.lpResourceName = MAKEINTRESOURCEA(1);
+  HANDLE context = CreateActCtxA(&request);
+  if (context == INVALID_HANDLE_VALUE) Fail("no manifest in the program");
+  const wchar_t* names[][2] = {
+    {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"},
+    {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"},
+  };
+  for (auto& name : names) {
+    wchar_t value[128] = {};
+    SIZE_T written = 0;
+    if (!QueryActCtxSettingsW(0, context, name[0], name[1], value, 128, &written)) value[0] = 0;
+    printf("manifest-%ls=%ls\n", name[1], value);
+  }
+  ReleaseActCtx(context);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -257,6 +282,7 @@ int main(int argc, char** argv) {
     else if (step == "altf4") AltF4();
     else if (step == "exit") WaitExit();
     else if (step == "saver") Saver();
+    else if (step == "manifest") Manifest(argv[1]);
     else Fail("unknown step");
   }
   return 0;
