@@ -43,6 +43,11 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
 
   const D3DXVECTOR3 centre(0, 0, 0);
   batch->Begin(D3DXSPRITE_ALPHABLEND);
+  // Begin selects linear filtering; sprite images are loaded for nearest-texel sampling, and
+  // linear sampling would bleed neighbouring frames into a frame's edges. End restores the
+  // device's own states.
+  vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_POINT);
+  vlEngine.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   if (angle == 0.0f) {
     const D3DXVECTOR3 position(x + left, y + top, 0);
     batch->Draw(sprite.texture.d3dTexture, &source, &centre, &position, 0xFFFFFFFF);

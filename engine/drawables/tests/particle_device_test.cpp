@@ -22,7 +22,7 @@ class ParticleDevice : public DeviceTest {
     if (HasFatalFailure()) return;
     particle.size = 350.0f;
     particle.color[0] = particle.color[1] = particle.color[2] = particle.color[3] = 1.0f;
-    image = WriteImage("particle_white.rgba", Texels(8, 8, {255, 255, 255}));
+    image = WriteImage("particle_white.rga", Texels(8, 8, {255, 255, 255}));
   }
 
   // Points are unlit XYZ|DIFFUSE vertices: Direct3D lights them black until lighting is off
@@ -196,63 +196,22 @@ TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
   EXPECT_EQ(particle.RenderMassFinish(), VL_ERR_NO_BACKEND);
   vlEngine.mode = mode;
   // A file no importer reads: the texture code.
-  EXPECT_EQ(particle.Create("missing_particle.rgba"), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(particle.Create("missing_particle.rga"), VL_ERR_IMAGE_NOT_LOADED);
 }
 
 // Without GL_ARB_point_parameters Create fails before it loads the image. The driver's
-// extension list is cut with Mesa's override variable, which takes effect only when a process
-// starts: the test runs itself again as a child with the variable set.
-const char kNoExtensionMarker[] = "DRAW_TEST_NO_POINT_PARAMETERS";
-
-std::string TempFile(const char* name) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  return std::string(folder) + name;
-}
-
+// extension list is cut with Mesa's override variable, which only takes effect for a process
+// started with it: ctest runs this test once more on its own as draw_no_point_parameters, with
+// the variable and this marker set; in the ordinary run it is skipped.
 TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   if (!IsGL()) GTEST_SKIP() << "an OpenGL extension";
-  if (std::getenv(kNoExtensionMarker)) {
-    // The child: the extension must really be gone.
-    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    ASSERT_NE(extensions, nullptr);
-    ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr) << "override not in effect";
-    EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
-    EXPECT_EQ(particle.texture.width, 0u);
-    EXPECT_EQ(particle.texture.pixels, nullptr);
-    if (!HasFailure()) std::remove(TempFile("draw_no_ext_failed.txt").c_str());
-    return;
-  }
-
-  const std::string failed = TempFile("draw_no_ext_failed.txt");
-  std::FILE* marker = std::fopen(failed.c_str(), "w");  // the child removes it when it passes
-  ASSERT_NE(marker, nullptr);
-  std::fclose(marker);
-
-  std::string environment;
-  for (const char* e = GetEnvironmentStringsA(); *e; e += std::strlen(e) + 1) (environment += e) += '\0';
-  environment += std::string("MESA_EXTENSION_OVERRIDE=-GL_ARB_point_parameters") + '\0';
-  environment += std::string(kNoExtensionMarker) + "=1" + '\0';
-  environment += '\0';
-
-  char program[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, program, sizeof program);
-  std::string command = std::string("\"") + program +
-                        "\" --gtest_filter=Backends/ParticleDevice.CreateWithoutPointParametersLoadsNoImage/OpenGL";
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION child = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, &command[0], nullptr, nullptr, FALSE, 0, &environment[0], nullptr, &startup,
-                             &child));
-  ASSERT_EQ(WaitForSingleObject(child.hProcess, 90000), WAIT_OBJECT_0);
-  DWORD exitCode = 1;
-  GetExitCodeProcess(child.hProcess, &exitCode);
-  CloseHandle(child.hThread);
-  CloseHandle(child.hProcess);
-  EXPECT_EQ(exitCode, 0u);
-  const bool stillThere = GetFileAttributesA(failed.c_str()) != INVALID_FILE_ATTRIBUTES;
-  EXPECT_FALSE(stillThere) << "the child did not pass";
-  std::remove(failed.c_str());
+  if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS")) GTEST_SKIP() << "runs as draw_no_point_parameters";
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  ASSERT_NE(extensions, nullptr);
+  ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr) << "the override is not in effect";
+  EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
+  EXPECT_EQ(particle.texture.width, 0u);
+  EXPECT_EQ(particle.texture.glTexture, VL_NO_TEXTURE);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParticleDevice, DRAW_BACKENDS);

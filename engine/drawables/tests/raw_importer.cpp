@@ -1,4 +1,4 @@
-// raw_importer.cpp - a small image importer for the drawables' device tests: "*.rgba" files
+// raw_importer.cpp - a small image importer for the drawables' device tests: "*.rga" files
 // hold the 4 bytes "RGBA", width and height as little-endian 32-bit ints, then width x height
 // pixels of red, green, blue, alpha, top row first. Loads them as 32-bit images.
 #include <cstdint>
@@ -10,7 +10,7 @@
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
   std::snprintf(info->name, sizeof info->name, "Raw RGBA test images");
-  std::snprintf(info->filter, sizeof info->filter, "Raw RGBA|*.rgba");
+  std::snprintf(info->filter, sizeof info->filter, "Raw RGBA|*.rga");
   info->version = KORPI_VERSION;
   info->flags = KORPI_FLAG_IMPORT_IMAGE;
   return true;

@@ -19,7 +19,7 @@ class SkyDevice : public DeviceTest {
     for (int i = 0; i < 6; ++i) {
       Texels texels(16, 16, kPlaneColours[i]);
       texels.Fill(0, 0, 8, 8, kMarker);
-      const std::string file = WriteImage((std::string("sky_") + kPlaneNames[i] + ".rgba").c_str(), texels);
+      const std::string file = WriteImage((std::string("sky_") + kPlaneNames[i] + ".rga").c_str(), texels);
       planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\"/>\n";
     }
     return WriteXml(name, distance, planes);
@@ -74,13 +74,24 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
   for (const Case& c : cases) {
     const Frame frame = Draw(sky, Camera(c.heading, c.pitch), false);
     const int seen = IsGL() ? c.gl : c.d3d;
-    EXPECT_EQ(frame.At(kWidth / 2 + 40, kHeight / 2 + 40), kPlaneColours[seen])
-        << "heading " << c.heading << " pitch " << c.pitch << ": expected " << kPlaneNames[seen];
+    // Around the centre: three points in the plane's colour, one in its image's white quadrant.
+    const int offsets[4][2] = {{-40, -40}, {40, -40}, {-40, 40}, {40, 40}};
+    int planeColoured = 0, marked = -1;
+    for (int k = 0; k < 4; ++k) {
+      const Rgb at = frame.At(kWidth / 2 + offsets[k][0], kHeight / 2 + offsets[k][1]);
+      planeColoured += at == kPlaneColours[seen];
+      if (at == kMarker) marked = k;
+    }
+    EXPECT_EQ(planeColoured, 3) << "heading " << c.heading << " pitch " << c.pitch << ": expected "
+                                << kPlaneNames[seen] << ", centre " << frame.At(kWidth / 2, kHeight / 2);
+    EXPECT_NE(marked, -1) << "heading " << c.heading << " pitch " << c.pitch;
     if (c.pitch == 0) {
       // Upright and not mirrored: the image's top-left quadrant is at the screen's top-left.
-      EXPECT_EQ(frame.At(kWidth / 4, kHeight / 4), kMarker) << "heading " << c.heading;
-      EXPECT_EQ(frame.At(3 * kWidth / 4, kHeight / 4), kPlaneColours[seen]) << "heading " << c.heading;
+      EXPECT_EQ(marked, 0) << "heading " << c.heading;
     }
+    std::printf("[ measured ] %s heading %g pitch %g: %s plane, its top-left quadrant at screen %s\n",
+                IsGL() ? "OpenGL" : "Direct3D 9", c.heading, c.pitch, kPlaneNames[seen],
+                marked < 0 ? "-" : (const char*[]){"top-left", "top-right", "bottom-left", "bottom-right"}[marked]);
   }
   EXPECT_NE(sky.geometry, -1);
   if (!IsGL()) {
@@ -105,7 +116,7 @@ TEST_P(SkyDevice, CameraFarFromTheOriginSeesTheSameBox) {
 TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
   // Layers: black at half alpha on every plane.
-  const std::string shade = WriteImage("sky_shade.rgba", Texels(16, 16, kBlack, 128));
+  const std::string shade = WriteImage("sky_shade.rga", Texels(16, 16, kBlack, 128));
   CVL_SKY blended, opaque;
   ASSERT_EQ(blended.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str()),
             VL_OK);
@@ -146,7 +157,7 @@ TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
   std::string planes;
   for (int i = 0; i < 6; ++i) {
     const std::string file =
-        i == LEFT ? std::string("no_such_left.rgba") : WriteImage("sky_plain.rgba", Texels(4, 4, kPlaneColours[i]));
+        i == LEFT ? std::string("no_such_left.rga") : WriteImage("sky_plain.rga", Texels(4, 4, kPlaneColours[i]));
     planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\" disp=\"" + std::to_string(i) + "\"/>";
   }
   EXPECT_EQ(sky.LoadFromXML(WriteXml("sky_bad_image.xml", 42, planes).c_str()), VL_ERR_IMAGE_NOT_LOADED);

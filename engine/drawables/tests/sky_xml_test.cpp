@@ -107,7 +107,9 @@ TEST(SkyXml, TypeIsABoxOverTheLengthOfTheTypeText) {
     EXPECT_EQ(read.result, c.result) << c.desc;
     // The distance is stored before the type is judged.
     EXPECT_FLOAT_EQ(read.distance, 9.0f) << c.desc;
-    if (c.result != SKY_XML_OK) EXPECT_FLOAT_EQ(read.disp[SKY_FRONT], kUntouched) << c.desc;
+    if (c.result != SKY_XML_OK) {
+      EXPECT_FLOAT_EQ(read.disp[SKY_FRONT], kUntouched) << c.desc;
+    }
   }
 }
 

@@ -26,7 +26,7 @@ class SpriteDevice : public DeviceTest {
 };
 
 TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
-  const std::string path = WriteImage("sprite_256x64.rgba", Texels(256, 64, {200, 30, 40}));
+  const std::string path = WriteImage("sprite_256x64.rga", Texels(256, 64, {200, 30, 40}));
   ASSERT_EQ(sprite.LoadFromFile(path.c_str()), VL_OK);
   unsigned w = 0, h = 0, tw = 0, th = 0;
   EXPECT_EQ(sprite.GetSize(&w, &h), VL_OK);
@@ -40,7 +40,7 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
   EXPECT_TRUE(SameRect(sprite.frames[0], whole));
 
   // A file no importer reads: the texture code, nothing changed.
-  EXPECT_EQ(sprite.LoadFromFile("no_such_image.rgba"), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(sprite.LoadFromFile("no_such_image.rga"), VL_ERR_IMAGE_NOT_LOADED);
   EXPECT_EQ(sprite.frameCount, 1);
   EXPECT_EQ(sprite.LoadFromMemory(nullptr, 1, 1, 1), VL_ERR_NO_MEMORY_LOAD);
 }
