@@ -124,3 +124,30 @@ TEST(Window, NamesOf128CharactersOrMoreAreCut) {
 }
 
 }  // namespace
+
+namespace {
+
+void PressEscape() {
+  INPUT key[2] = {};
+  key[0].type = key[1].type = INPUT_KEYBOARD;
+  key[0].ki.wVk = key[1].ki.wVk = VK_ESCAPE;
+  key[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, key, sizeof(INPUT));
+  Sleep(50);
+}
+
+TEST(Window, AnEscapePressedBeforeTheWindowIsForgotten) {
+  VL_Init(false);
+  // The "pressed since the last query" bit: set by a press, cleared by a query.
+  PressEscape();
+  ASSERT_EQ(GetAsyncKeyState(VK_ESCAPE) & 1, 1) << "this Wine keeps no pressed-since bit";
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE) & 1, 0);
+  PressEscape();
+  CVL_WINDOW w = NewWindow();
+  const RECT placement = {0, 0, 200, 100};
+  ASSERT_EQ(w.CreateApp("view-escape", GetModuleHandleA(nullptr), false, placement), VL_OK);
+  EXPECT_EQ(GetAsyncKeyState(VK_ESCAPE), 0);
+  Close(w);
+}
+
+}  // namespace
