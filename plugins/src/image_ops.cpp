@@ -118,6 +118,7 @@ unsigned char* KorImage_AllocPixels(uint64_t width, uint64_t height, uint64_t by
 uint32_t KorImage_ChangeColorDepth(SKorIMAGE* image, int depth) {
   // A negative size, a size without pixels or a depth beyond 32 bits has nothing that could be
   // read or written: refused before anything is allocated.
+  if (image == nullptr) return KORPIC_ERR_PIXEL;
   if (image->width < 0 || image->height < 0 || image->bpp < 0 || image->bpp > 32 || depth < 0 ||
       depth > 32 || (image->data == nullptr && image->width != 0 && image->height != 0))
     return KORPIC_ERR_PIXEL;
@@ -195,7 +196,7 @@ void ResampleLine(const unsigned char* src, size_t srcStep, uint32_t n, unsigned
 }  // namespace
 
 uint32_t KorImage_Resize(SKorIMAGE* image, uint32_t width, uint32_t height) {
-  if (image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
+  if (image == nullptr || image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
   if (image->width <= 0 || image->height <= 0 || width == 0 || height == 0)
     return KORPIC_ERR_ZERO_SIZE;
   const uint32_t W = static_cast<uint32_t>(image->width), H = static_cast<uint32_t>(image->height);
@@ -236,7 +237,7 @@ uint32_t KorImage_Resize(SKorIMAGE* image, uint32_t width, uint32_t height) {
 }
 
 uint32_t KorImage_VerticalFlip(SKorIMAGE* image) {
-  if (image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
+  if (image == nullptr || image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
   const int bytes = KorImage_BytesPerPixel(image->bpp);
   if (bytes == 0) return KORPIC_ERR_FLIP_DEPTH;
   if (image->width <= 0 || image->height <= 0) return KORPIC_OK;
@@ -254,7 +255,7 @@ uint32_t KorImage_VerticalFlip(SKorIMAGE* image) {
 }
 
 uint32_t KorImage_HorizontalFlip(SKorIMAGE* image) {
-  if (image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
+  if (image == nullptr || image->data == nullptr) return KORPIC_ERR_NO_PIXELS;
   const int bytes = KorImage_BytesPerPixel(image->bpp);
   if (bytes == 0) return KORPIC_ERR_FLIP_DEPTH;
   if (image->width <= 0 || image->height <= 0) return KORPIC_OK;

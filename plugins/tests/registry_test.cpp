@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <malloc.h>
 #include <string.h>
 
 #include <string>
@@ -149,7 +150,8 @@ TEST(Allocate, EmptiesTheEntriesAndAttachRefillsFromTheFront) {
   ASSERT_EQ(KORPIC_OK, registry.Attach(TestPlugin("png_1.dii").c_str()));
   ASSERT_EQ(KORPIC_OK, registry.Attach(TestPlugin("png_2.dii").c_str()));
   ASSERT_EQ(KORPIC_OK, registry.Allocate(1));
-  ASSERT_EQ(2, registry.count);  // the count stays; the table still has room for it
+  ASSERT_EQ(2, registry.count);  // the count stays, and the table keeps room for it
+  EXPECT_GE(_msize(registry.entries), 2 * sizeof(SKorPLUGINENTRY));
   EXPECT_EQ(0, registry.entries[1].info.flags);
   char path[] = "a.png";
   SKorIMAGE image = EmptyImage();
