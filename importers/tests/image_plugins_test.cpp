@@ -143,6 +143,7 @@ TEST_F(ImagePlugins, JpegDecodesWithinASmallError) {
   Compare(ReadRaw("pattern_jpg.rgb"), Pixels(), &largest, &mean);
   EXPECT_LE(largest, 8);
   EXPECT_LT(mean, 1.0);
+  printf("JPEG: largest difference %d, mean %.3f against ImageMagick's decoding\n", largest, mean);
   // Against the picture that was compressed: what quality 92 costs.
   Compare(ReadRaw("pattern.rgb"), Pixels(), &largest, &mean);
   EXPECT_LT(mean, 8.0);  // a swapped or shifted channel would cost several times more
