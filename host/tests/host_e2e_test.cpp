@@ -113,7 +113,7 @@ TEST_F(Host, SettingsSwitchOpensTheDialogWithTheOwnerGiven) {
     HWND dialog = WaitForWindow(proc_.pid, "#32770", nullptr, kWait);
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(GetWindow(dialog, GW_OWNER), c.owner);
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    PostMessageA(dialog, WM_CLOSE, 0, 0);  // as Alt+F4 does
     EXPECT_EQ(Exit(), 0);
     EXPECT_FALSE(HasLinePrefix(Calls(), "Plugin"));
   }
