@@ -34,10 +34,18 @@ CubeImages DownsampleCube(const CubeImages &src) {
 
 namespace {
 
-// Texels from (u, v) to the nearest edge of its face.
-float EdgeDistance(float u, float v, int n) {
-  float m = std::min(std::min(u, 1 - u), std::min(v, 1 - v));
-  return m * n;
+// Angle from direction d to the nearest edge of the face it lies on: each edge is a great circle
+// between the face's axis n and a neighbouring axis m, with plane normal (n - m) / sqrt(2).
+float EdgeAngle(Vec3 d) {
+  Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+  int face = 0;
+  for (int i = 1; i < 6; ++i) if (Dot(d, axes[i]) > Dot(d, axes[face])) face = i;
+  float best = 10;
+  for (int i = 0; i < 6; ++i) {
+    if (i == face || Dot(axes[i], axes[face]) != 0) continue;
+    best = std::min(best, std::asin(Clamp01(Dot(d, axes[face] - axes[i]) * 0.70710678f)));
+  }
+  return best;
 }
 
 void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bool twin) {
@@ -86,11 +94,11 @@ void SplatStars(CubeImages &cube, const std::vector<Star> &stars) {
   ParallelFor(kFaceCount, [&](int f) {
     Face face = static_cast<Face>(f);
     for (const Star &s : stars) {
-      float u, v;
-      DirectionToFace(kD3D9, s.dir, &u, &v);
-      float edge = EdgeDistance(u, v, n);
-      float reach = s.sigma * (s.halo > 0 ? 4.0f : 1.0f) * 2.5f;
-      float gain = Smoothstep(0.8f, 1.0f + reach, edge);
+      // In units of the texel angle at a face centre. Outermost texels lie a quarter of that
+      // (or less, towards the corners) from the edge; the star keeps clear of them by its reach.
+      float edge = EdgeAngle(s.dir) * n * 0.5f;
+      float reach = s.sigma * (s.halo > 0 ? 4.0f : 1.0f) * 3.0f;
+      float gain = Smoothstep(0.3f + reach * 0.7f, 0.3f + reach * 1.3f, edge);
       if (gain <= 0) continue;
       SplatOne(cube.face[face], face, s, s.dir, gain, false);
       if (RimWeight(HalfTurn(s.dir)) < 1.0f || RimWeight(s.dir) < 1.0f) {

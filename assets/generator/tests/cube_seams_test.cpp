@@ -49,13 +49,14 @@ float WorstSeam(const CubeImages &cube, BackEnd be) {
   return worst;
 }
 
-CubeImages HalfTurnTop(CubeImages cube) {
-  ImageF &top = cube.face[kTop];
-  ImageF turned = top;
-  for (int y = 0; y < top.height; ++y)
-    for (int x = 0; x < top.width; ++x)
-      std::copy_n(top.At(top.width - 1 - x, top.height - 1 - y), 4, turned.At(x, y));
-  top = turned;
+// The field painted straight from each texel's Direct3D 9 direction, without the rim mixing.
+CubeImages PlainCube(int n, const DirectionField &field) {
+  CubeImages cube;
+  for (int f = 0; f < kFaceCount; ++f) {
+    cube.face[f] = ImageF(n, n);
+    for (int y = 0; y < n; ++y)
+      for (int x = 0; x < n; ++x) field(TexelDirection(kD3D9, static_cast<Face>(f), x, y, n), cube.face[f].At(x, y));
+  }
   return cube;
 }
 
@@ -70,11 +71,12 @@ TEST(CubeSeams, EveryFieldJoinsOnBothBackEnds) {
   }
 }
 
-TEST(CubeSeams, CheckFindsAHalfTurnedTopPlane) {
-  // The OpenGL table turns the Top image by half a turn; a field without the rim symmetry would
-  // show it. Turning the Top image here must break the joins on Direct3D 9.
-  CubeImages cube = RenderCube(64, SkyNebula);
-  EXPECT_GT(WorstSeam(HalfTurnTop(cube), kD3D9), 2.5f);
+TEST(CubeSeams, OpenGLTableNeedsTheRimSymmetry) {
+  // Painted plainly from Direct3D 9 directions, the faces join there but not on OpenGL, whose
+  // table carries the Top image half a turn round: the check sees a real seam when there is one.
+  CubeImages plain = PlainCube(64, SkyNebula);
+  EXPECT_LT(WorstSeam(plain, kD3D9), 1.6f);
+  EXPECT_GT(WorstSeam(plain, kOpenGL), 2.5f);
 }
 
 TEST(CubeSeams, NoStarLightInTheOutermostTexels) {

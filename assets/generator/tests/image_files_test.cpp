@@ -112,8 +112,10 @@ TEST(JpegWriter, DecodesCloseToTheSourceAndRepeatsExactly) {
   cinfo.err = jpeg_std_error(&jerr);
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, jpg.data(), jpg.size());
+  jpeg_save_markers(&cinfo, JPEG_COM, 0xFFFF);
+  for (int m = 1; m < 16; ++m) jpeg_save_markers(&cinfo, JPEG_APP0 + m, 0xFFFF);
   ASSERT_EQ(jpeg_read_header(&cinfo, TRUE), JPEG_HEADER_OK);
-  EXPECT_FALSE(cinfo.saw_EXIF_marker);
+  EXPECT_EQ(cinfo.marker_list, nullptr);  // JFIF header only: no comment, no Exif, no dates
   jpeg_start_decompress(&cinfo);
   ASSERT_EQ(cinfo.output_width, 96u);
   ASSERT_EQ(cinfo.output_height, 64u);
