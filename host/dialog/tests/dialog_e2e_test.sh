@@ -169,10 +169,29 @@ for broken in nested.xml no_item.xml malformed.xml missing; do
   expect_count 1 '^box='
 done
 
-# The shipped German file, byte for byte (the prefix's ANSI code page is 1252).
-lang_case ../../../../assets/lang/lang_de.xml
-expect "$(printf 'caption=Starvane-Einstellungen')" "$(printf '1003 enabled=1 text=\xdcbernehmen')" \
-  "$(printf '1011 enabled=1 text=Qualit\xe4t der Umgebung:')" "1012 list enabled=1 sel=1 count=3 items=NIEDRIG|MITTEL|HOCH"
+# The shipped translations as a user of each language sees them: Wine takes the ANSI code page
+# from LANG, and the probe prints the controls' Unicode texts as UTF-8.
+translation_case() {  # file locale expected-lines...
+  case_name="translation $1 under $2"
+  cp "$SV_SOURCE_DIR/assets/lang/$1" "$install/lang.xml"
+  local locale=$2
+  shift 2
+  LANG=$locale LC_ALL=$locale probe open utf8 dump click:1004 exit
+  expect_count 0 '^box='
+  expect "$@" "exit=0"
+}
+translation_case lang_de.xml de_DE.UTF-8 "caption=Starvane-Einstellungen" \
+  "1003 enabled=1 text=Übernehmen" "1011 enabled=1 text=Umgebungsqualität:" \
+  "1012 list enabled=1 sel=1 count=3 items=NIEDRIG|MITTEL|HOCH"
+translation_case lang_fr.xml fr_FR.UTF-8 "caption=Paramètres de Starvane" \
+  "1010 enabled=0 checked=1 text=Écran standard" "1019 enabled=1 checked=1 text=Planètes" \
+  "1014 list enabled=1 sel=1 count=3 items=BASSE|MOYENNE|HAUTE"
+translation_case lang_es.xml es_ES.UTF-8 "caption=Configuración de Starvane" \
+  "1009 enabled=0 checked=0 text=Panorámica" "1015 enabled=1 text=Modo gráfico:" \
+  "1012 list enabled=1 sel=1 count=3 items=BAJA|MEDIA|ALTA"
+translation_case lang_ru.xml ru_RU.UTF-8 "caption=Настройки Starvane" \
+  "1003 enabled=1 text=Применить" "1013 enabled=1 text=Качество звёзд:" \
+  "1014 list enabled=1 sel=1 count=3 items=НИЗКОЕ|СРЕДНЕЕ|ВЫСОКОЕ"
 restore_lang
 
 # --- the web-site button -------------------------------------------------------------------

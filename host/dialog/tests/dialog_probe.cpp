@@ -11,6 +11,7 @@
 //          exit          waits for the program to end; prints "exit=<code>"
 //          saver         waits for the saver window; prints its rectangle, then closes it by a key
 //          manifest      prints the DPI settings of the program's manifest
+//          utf8          prints the texts that follow in UTF-8 instead of the ANSI code page
 #include <windows.h>
 #include <commctrl.h>
 
@@ -50,9 +51,14 @@ std::string Escaped(const std::string& text) {
   return out;
 }
 
+// Texts are printed in the ANSI code page, or in UTF-8 after the step "utf8".
+UINT g_textCodePage = CP_ACP;
+
 std::string WindowText(HWND window) {
-  char text[512] = {};
-  SendMessageA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text));
+  wchar_t wide[512] = {};
+  char text[1024] = {};
+  SendMessageW(window, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(wide));
+  WideCharToMultiByte(g_textCodePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
   return text;
 }
 
@@ -141,14 +147,14 @@ void DumpList(int id, HWND list) {
   std::string items;
   int count = static_cast<int>(SendMessageA(list, CB_GETCOUNT, 0, 0));
   for (int i = 0; i < count; ++i) {
-    // Asked in UTF-16 and turned into the ANSI code page here: the narrow form of this
-    // message does not survive the trip to another process's Unicode control under Wine.
+    // Asked in UTF-16 and converted here: under Wine the narrow form of this message does not
+    // survive the trip to a Unicode control of another process.
     wchar_t wide[256] = {};
     char text[512] = {};
     if (SendMessageW(list, CB_GETLBTEXTLEN, i, 0) < 256) {
       SendMessageW(list, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(wide));
     }
-    WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+    WideCharToMultiByte(g_textCodePage, 0, wide, -1, text, sizeof text, nullptr, nullptr);
     if (i) items += '|';
     items += text;
   }
@@ -283,6 +289,7 @@ int main(int argc, char** argv) {
     else if (step == "exit") WaitExit();
     else if (step == "saver") Saver();
     else if (step == "manifest") Manifest(argv[1]);
+    else if (step == "utf8") g_textCodePage = CP_UTF8;
     else Fail("unknown step");
   }
   return 0;
