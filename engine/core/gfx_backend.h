@@ -29,5 +29,8 @@ void RenderBegin();
 void RenderFinish();
 void Set2DMode();
 void Finish2DMode();
+// Asks for a shot of the frame; RenderFinish writes it before Present.
 void MakeScreenShot();
+void WritePendingShots();
+void CancelShots();
 }  // namespace gfx_d3d9

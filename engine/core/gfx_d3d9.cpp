@@ -124,6 +124,7 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
 
 // The display settings and the device context are left alone.
 void gfx_d3d9::Uninit() {
+  CancelShots();  // no frame follows: the back buffer holds nothing defined
   ReleaseAndClear(vlEngine.sprite);
   ReleaseAndClear(vlEngine.device);
   ReleaseAndClear(vlEngine.d3d);
@@ -151,6 +152,7 @@ void gfx_d3d9::RenderBegin() {
 void gfx_d3d9::RenderFinish() {
   if (!vlEngine.device) return;
   vlEngine.device->EndScene();
+  WritePendingShots();  // the frame as it is about to be shown
   vlEngine.device->Present(nullptr, nullptr, nullptr, nullptr);
 }
 

@@ -1,71 +1,52 @@
 // screenshot_d3d9.cpp - CVL_GFX::MakeScreenShot on Direct3D 9: shot0.png, shot1.png, ...
 //
 // The device presents with D3DSWAPEFFECT_DISCARD, so after Present the back buffer holds
-// nothing defined; reading it then saves garbage on some drivers. The shot is therefore taken
-// from the front buffer (GetFrontBufferData), i.e. the frame as it was last shown: the whole
-// screen for a full-screen device, the window's client area for a windowed one.
+// nothing defined, and reading it then saves garbage on some drivers; the front buffer is not
+// readable everywhere either (under Wine it reads black). A shot is therefore taken from the
+// back buffer at the end of a frame, after EndScene and just before Present: MakeScreenShot
+// asks for it, and RenderFinish writes it. Asked for inside a frame, the shot is that frame;
+// asked for between frames, it is the next frame. The file holds what the screen shows: the
+// colour without the back buffer's alpha.
 #include "gfx_backend.h"
 
 #include <cstdio>
 
 namespace {
 
-// The part of the front buffer that shows the device's window.
-RECT ShownArea(IDirect3DDevice9* device, UINT screenWidth, UINT screenHeight) {
-  RECT area = {0, 0, static_cast<LONG>(screenWidth), static_cast<LONG>(screenHeight)};
-  IDirect3DSwapChain9* chain = nullptr;
-  D3DPRESENT_PARAMETERS present = {};
-  if (SUCCEEDED(device->GetSwapChain(0, &chain))) {
-    chain->GetPresentParameters(&present);
-    chain->Release();
+int pendingShots = 0;  // shots asked for and not yet written
+
+// Saves the back buffer as the next shot%i.png; nothing is written (and the counter stays)
+// when there is no back buffer.
+void SaveBackBuffer(IDirect3DDevice9* device) {
+  IDirect3DSurface9* back = nullptr;
+  if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back)) || !back) return;
+  char name[260];
+  std::snprintf(name, sizeof name, "shot%i.png", vlEngine.shotCounter);
+  ++vlEngine.shotCounter;
+
+  D3DSURFACE_DESC desc = {};
+  back->GetDesc(&desc);
+  IDirect3DSurface9* opaque = nullptr;
+  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_X8R8G8B8,
+                                                    D3DPOOL_SYSTEMMEM, &opaque, nullptr)) &&
+      SUCCEEDED(D3DXLoadSurfaceFromSurface(opaque, nullptr, nullptr, back, nullptr, nullptr,
+                                           D3DX_FILTER_NONE, 0))) {
+    D3DXSaveSurfaceToFileA(name, D3DXIFF_PNG, opaque, nullptr, nullptr);
+  } else {
+    D3DXSaveSurfaceToFileA(name, D3DXIFF_PNG, back, nullptr, nullptr);
   }
-  D3DDEVICE_CREATION_PARAMETERS creation = {};
-  device->GetCreationParameters(&creation);
-  if (!present.Windowed || !creation.hFocusWindow) return area;
-
-  RECT client = {};
-  GetClientRect(creation.hFocusWindow, &client);
-  POINT origin = {0, 0};
-  ClientToScreen(creation.hFocusWindow, &origin);
-  RECT window = {origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
-  RECT shown = {};
-  if (IntersectRect(&shown, &window, &area)) return shown;
-  return area;
-}
-
-// The screen holds no transparency: what was shown is opaque.
-void MakeOpaque(IDirect3DSurface9* surface, const RECT& area) {
-  D3DLOCKED_RECT locked = {};
-  if (FAILED(surface->LockRect(&locked, &area, 0))) return;
-  unsigned char* row = static_cast<unsigned char*>(locked.pBits);
-  for (LONG y = area.top; y < area.bottom; ++y, row += locked.Pitch)
-    for (LONG x = 0; x < area.right - area.left; ++x) row[4 * x + 3] = 0xFF;
-  surface->UnlockRect();
+  if (opaque) opaque->Release();
+  back->Release();
 }
 
 }  // namespace
 
 void gfx_d3d9::MakeScreenShot() {
-  IDirect3DDevice9* device = vlEngine.device;
-  if (!device) return;
-  D3DDISPLAYMODE screen = {};
-  if (FAILED(device->GetDisplayMode(0, &screen))) return;
-
-  IDirect3DSurface9* surface = nullptr;
-  if (FAILED(device->CreateOffscreenPlainSurface(screen.Width, screen.Height, D3DFMT_A8R8G8B8,
-                                                 D3DPOOL_SYSTEMMEM, &surface, nullptr)) ||
-      !surface)
-    return;  // no surface: nothing is written, the counter stays
-  if (FAILED(device->GetFrontBufferData(0, surface))) {
-    surface->Release();
-    return;
-  }
-  const RECT area = ShownArea(device, screen.Width, screen.Height);
-  MakeOpaque(surface, area);
-
-  char name[260];
-  std::snprintf(name, sizeof name, "shot%i.png", vlEngine.shotCounter);
-  ++vlEngine.shotCounter;
-  D3DXSaveSurfaceToFileA(name, D3DXIFF_PNG, surface, nullptr, &area);
-  surface->Release();
+  if (vlEngine.device) ++pendingShots;
 }
+
+void gfx_d3d9::WritePendingShots() {
+  for (; pendingShots > 0; --pendingShots) SaveBackBuffer(vlEngine.device);
+}
+
+void gfx_d3d9::CancelShots() { pendingShots = 0; }

@@ -1,0 +1,148 @@
+// texture_test.cpp - CVL_TEXTURE on a real device, read back from the back end: padding to
+// powers of two, alpha of 24-bit images, Direct3D's red/blue swap, Bind of an empty object.
+#include <cstring>
+
+#include "device_fixture.h"
+#include "test_images.h"
+
+namespace {
+
+class TextureDevice : public DeviceTest {
+protected:
+  void SetUp() override {
+    DeviceTest::SetUp();
+    EnterScratchFolder(IsGL() ? "texture-gl" : "texture-d3d9");
+    if (vlEngine.imageImporters.count == 0)
+      ASSERT_EQ(plugins.AttachImageImportPlugin(TestRasterPlugin().c_str()), VL_OK);
+    ASSERT_EQ(OpenDevice(), VL_OK);
+  }
+  CVL_PLUGINS plugins;
+};
+
+// The texture's texels as R, G, B, A, rows top first.
+std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
+  std::vector<unsigned char> texels(static_cast<size_t>(texture.width) * texture.height * 4);
+  if (vlEngine.mode & VL_MODE_OPENGL) {
+    glBindTexture(GL_TEXTURE_2D, texture.glTexture);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    return texels;
+  }
+  D3DLOCKED_RECT locked = {};
+  if (FAILED(texture.d3dTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY))) return {};
+  for (uint32_t y = 0; y < texture.height; ++y)
+    for (uint32_t x = 0; x < texture.width; ++x) {
+      const unsigned char* p = static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
+      unsigned char* t = &texels[(y * texture.width + x) * 4];
+      t[0] = p[2];  // A8R8G8B8 keeps B, G, R, A in memory
+      t[1] = p[1];
+      t[2] = p[0];
+      t[3] = p[3];
+    }
+  texture.d3dTexture->UnlockRect(0);
+  return texels;
+}
+
+unsigned char Channel(int x, int y, int c) {
+  return static_cast<unsigned char>(c == 0 ? x * 2 : c == 1 ? y * 8 : c == 2 ? 200 : 77);
+}
+
+TEST_P(TextureDevice, ImageIsPaddedToPowersOfTwoAtTheTopLeft) {
+  ASSERT_TRUE(WriteTestRaster("wide.vtr", 100, 30, 24, Channel));
+  CVL_TEXTURE texture;
+  ASSERT_EQ(texture.LoadFromFile("wide.vtr"), VL_OK);
+  EXPECT_EQ(texture.width, 128u);
+  EXPECT_EQ(texture.height, 32u);
+  const std::vector<unsigned char> texels = ReadTexels(texture);
+  ASSERT_EQ(texels.size(), 128u * 32 * 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const unsigned char* t = &texels[(y * 128 + x) * 4];
+      ASSERT_EQ(t[0], Channel(x, y, 0)) << x << "," << y;
+      ASSERT_EQ(t[1], Channel(x, y, 1)) << x << "," << y;
+      ASSERT_EQ(t[2], Channel(x, y, 2)) << x << "," << y;
+      ASSERT_EQ(t[3], 255) << x << "," << y;  // 24-bit: opaque
+    }
+  if (IsGL()) {
+    GLint bound = 0, mode = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGetIntegerv(GL_MATRIX_MODE, &mode);
+    EXPECT_EQ(static_cast<GLuint>(bound), texture.glTexture);
+  }
+}
+
+TEST_P(TextureDevice, ThirtyTwoBitSquareKeepsSizeAndAlpha) {
+  ASSERT_TRUE(WriteTestRaster("square.vtr", 64, 64, 32, Channel));
+  CVL_TEXTURE texture;
+  ASSERT_EQ(texture.LoadFromFile("square.vtr", true), VL_OK);
+  EXPECT_EQ(texture.width, 64u);
+  EXPECT_EQ(texture.height, 64u);
+  const std::vector<unsigned char> texels = ReadTexels(texture);
+  ASSERT_EQ(texels.size(), 64u * 64 * 4);
+  EXPECT_EQ(texels[(10 * 64 + 20) * 4 + 3], 77);
+  EXPECT_EQ(texels[(10 * 64 + 20) * 4 + 0], Channel(20, 10, 0));
+  ASSERT_TRUE(WriteTestRaster("grey.vtr", 8, 8, 8, Channel));
+  EXPECT_EQ(texture.LoadFromFile("grey.vtr"), VL_ERR_IMAGE_FORMAT);
+  EXPECT_EQ(texture.width, 64u);  // unchanged
+}
+
+// Create on Direct3D 9 turns the caller's buffer into BGRA, so a second Create of the same
+// buffer has red and blue exchanged. OpenGL leaves the buffer alone.
+TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
+  unsigned char buffer[2 * 2 * 4];
+  for (int i = 0; i < 4; ++i) {
+    buffer[4 * i] = 10;
+    buffer[4 * i + 1] = 20;
+    buffer[4 * i + 2] = 30;
+    buffer[4 * i + 3] = 40;
+  }
+  CVL_TEXTURE texture;
+  ASSERT_EQ(texture.Create(buffer, 2, 2, false), VL_OK);
+  std::vector<unsigned char> first = ReadTexels(texture);
+  ASSERT_EQ(first.size(), 16u);
+  EXPECT_EQ(first[0], 10);
+  EXPECT_EQ(first[2], 30);
+  ASSERT_EQ(texture.Create(buffer, 2, 2, false), VL_OK);
+  std::vector<unsigned char> second = ReadTexels(texture);
+  ASSERT_EQ(second.size(), 16u);
+  if (IsGL()) {
+    EXPECT_EQ(buffer[0], 10);
+    EXPECT_EQ(second[0], 10);
+    EXPECT_EQ(second[2], 30);
+  } else {
+    EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
+    EXPECT_EQ(second[0], 30);
+    EXPECT_EQ(second[2], 10);
+    DWORD filter = 0;
+    vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &filter);
+    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_POINT));
+    ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
+    vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
+    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_LINEAR));
+  }
+  EXPECT_EQ(second[1], 20);
+  EXPECT_EQ(second[3], 40);
+}
+
+// An empty object binds name 54623 on OpenGL and no texture on Direct3D 9.
+TEST_P(TextureDevice, BindOfAnEmptyObject) {
+  CVL_TEXTURE loaded, empty;
+  unsigned char texel[4] = {1, 2, 3, 4};
+  ASSERT_EQ(loaded.Create(texel, 1, 1, false), VL_OK);
+  loaded.Bind();
+  empty.Bind();
+  if (IsGL()) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    EXPECT_EQ(bound, static_cast<GLint>(VL_NO_TEXTURE));
+  } else {
+    IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
+    vlEngine.device->GetTexture(0, &bound);
+    EXPECT_EQ(bound, nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
+                         BackEndName);
+
+}  // namespace
