@@ -142,6 +142,37 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
   }
 }
 
+// The real plug-ins: a PNG written by the install folder's PNG exporter, read back through the
+// image importer that the engine attaches from PlugIns; the path ends in upper case.
+TEST_P(TextureDevice, PngThroughTheRealImporter) {
+  const std::string plugIns = WinPath(std::string(SV_DIST_DIR) + "/PlugIns");
+  CKorPIC_IPE exporter;
+  if (exporter.Attach((plugIns + "\\PngWIC.die").c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
+  std::vector<unsigned char> rgba(100 * 30 * 4);
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 100; ++x)
+      for (int c = 0; c < 4; ++c) rgba[(y * 100 + x) * 4 + c] = c == 3 ? 255 : Channel(x, y, c);
+  SKorIMAGE image = {};
+  image.data = rgba.data();
+  image.width = 100;
+  image.height = 30;
+  image.bpp = 32;
+  char pngPath[] = "real.png";
+  ASSERT_EQ(exporter.SaveToFile(pngPath, &image), 0u);
+
+  CVL_PLUGINS real;
+  ASSERT_EQ(real.AttachImageImportPlugin((plugIns + "\\ImageWIC.dii").c_str()), VL_OK);
+  CVL_TEXTURE texture;
+  ASSERT_EQ(texture.LoadFromFile("REAL.PNG"), VL_OK);
+  EXPECT_EQ(texture.width, 128u);
+  EXPECT_EQ(texture.height, 32u);
+  const std::vector<unsigned char> texels = ReadTexels(texture);
+  ASSERT_EQ(texels.size(), 128u * 32 * 4);
+  for (int y = 0; y < 30; y += 7)
+    for (int x = 0; x < 100; x += 9)
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(texels[(y * 128 + x) * 4 + c], Channel(x, y, c)) << x << "," << y;
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
                          BackEndName);
 
