@@ -25,6 +25,17 @@ rm -rf "$install"
 mkdir -p "$install"
 cp "$SV_DIST_DIR/Starvane.scr" "$SV_DIST_DIR"/*.dll "$SV_DIST_DIR"/lang*.xml "$SV_DIST_DIR/about.htm" "$install/"
 cp "$SV_TEST_BIN_DIR/dialog/dialog_scene.ssp" "$install/SVan.ssp"
+# The install-folder value is put back when the test ends (others may rely on their install).
+previous_install=$(run reg query "$product" /ve | sed -n 's/^ *(Default) *REG_SZ *//p')
+restore_install() {
+  if [ -n "$previous_install" ]; then
+    run reg add "$product" /ve /d "$previous_install" /f >/dev/null
+  else
+    run reg delete "$product" /ve /f >/dev/null
+  fi
+  rm -rf "$scratch"
+}
+trap restore_install EXIT
 run reg add "$product" /ve /d "$install_win" /f >/dev/null
 restore_lang() { cp "$SV_DIST_DIR/lang.xml" "$install/lang.xml"; }
 
@@ -229,7 +240,6 @@ screen=$(sed -n 's/^screen=//p' <<<"$out")
 expect "system-dpi=144" "saver=0,0,$screen" "saver-awareness=2" "exit=0" \
   "manifest-dpiAwareness=PerMonitorV2, PerMonitor" "manifest-dpiAware=true/pm"
 
-rm -rf "$scratch"
 sets_clear
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
