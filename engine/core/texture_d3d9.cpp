@@ -18,6 +18,15 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
     texture.d3dTexture = nullptr;
     return VL_ERR_CREATE_TEXTURE;
   }
+  // D3DX quietly shrinks sizes beyond the device's limits; the rows below would then overrun
+  // the locked level, so such a texture counts as not made.
+  D3DSURFACE_DESC level = {};
+  texture.d3dTexture->GetLevelDesc(0, &level);
+  if (level.Width < width || level.Height < height) {
+    texture.d3dTexture->Release();
+    texture.d3dTexture = nullptr;
+    return VL_ERR_CREATE_TEXTURE;
+  }
   const DWORD filter = smooth ? D3DTEXF_LINEAR : D3DTEXF_POINT;
   device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);

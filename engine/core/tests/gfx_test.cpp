@@ -116,6 +116,23 @@ TEST(GfxDirect3D9, Windowed16BitUsesTheDisplayFormat) {
   DestroyWindow(window);
 }
 
+// Direct3D 9 has no 24-bit R8G8B8 display format: the device-type check fails (0x2000000A)
+// and Init releases what it took through Uninit, an earlier device included.
+TEST(GfxDirect3D9, DeviceCheckFailureUndoesEverything) {
+  VL_Init(false);
+  CVL_GFX gfx;
+  HWND window = CreateTestWindow();
+  ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
+  EXPECT_EQ(gfx.Init(window, VL_MODE_D3D9, kTestWidth, kTestHeight, 24, 0, false),
+            VL_ERR_CHECK_DEVICE_TYPE);
+  EXPECT_EQ(vlEngine.d3d, nullptr);
+  EXPECT_EQ(vlEngine.device, nullptr);
+  EXPECT_EQ(vlEngine.sprite, nullptr);
+  EXPECT_EQ(vlEngine.mode, 2u);
+  gfx.Uninit(window);
+  DestroyWindow(window);
+}
+
 // After a failed OpenGL Init nothing is undone; Uninit releases what it took. Here the
 // pixel format of the window is already set to another format, so SetPixelFormat fails.
 TEST(GfxOpenGL, SetPixelFormatFailureKeepsTheDeviceContext) {

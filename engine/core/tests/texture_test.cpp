@@ -124,6 +124,24 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
   EXPECT_EQ(second[3], 40);
 }
 
+// A size beyond the device's limit: Direct3D 9 refuses it (D3DX would shrink the texture and
+// the rows would overrun it); OpenGL takes the call and reports nothing.
+TEST_P(TextureDevice, OversizedTextureOnDirect3DIsRefused) {
+  const uint32_t wide = 65536;
+  std::vector<unsigned char> row(static_cast<size_t>(wide) * 4, 0x55);
+  CVL_TEXTURE texture;
+  const uint32_t result = texture.Create(row.data(), wide, 1, false);
+  if (IsGL()) {
+    EXPECT_EQ(result, VL_OK);
+    while (glGetError() != GL_NO_ERROR) {
+    }
+  } else {
+    EXPECT_EQ(result, VL_ERR_CREATE_TEXTURE);
+    EXPECT_EQ(texture.d3dTexture, nullptr);
+    EXPECT_EQ(texture.width, 0u);
+  }
+}
+
 // An empty object binds name 54623 on OpenGL and no texture on Direct3D 9.
 TEST_P(TextureDevice, BindOfAnEmptyObject) {
   CVL_TEXTURE loaded, empty;
