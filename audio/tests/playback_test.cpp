@@ -72,29 +72,6 @@ std::vector<float> LeftOf(const std::string &wavePath) {
     return left;
 }
 
-// The harness's ALSA "file" device over "null" is not paced in real time: it takes buffers as
-// fast as Wine hands them on, and when the mixing thread is late (a busy machine) Wine fills in
-// exact digital silence. Removes such runs between from and to, returning how many there were;
-// the tracks played here never hold 64 exact zeros in a row themselves.
-size_t RemoveStarvation(std::vector<float> &x, size_t from, size_t to, size_t minRun = 64) {
-    std::vector<float> out(x.begin(), x.begin() + from);
-    size_t runs = 0;
-    for (size_t i = from; i < x.size();) {
-        size_t j = i;
-        while (j < x.size() && j < to && x[j] == 0.0f) ++j;
-        if (j - i >= minRun) {
-            ++runs;
-            i = j;
-            continue;
-        }
-        if (j == i) ++j;
-        out.insert(out.end(), x.begin() + i, x.begin() + j);
-        i = j;
-    }
-    x.swap(out);
-    return runs;
-}
-
 // Each test opens the library on a fresh capture file and closes it again.
 class Playback : public ::testing::Test {
 protected:
@@ -139,7 +116,7 @@ TEST_F(Playback, Mp3MatchesAnIndependentDecodeLoopsSeamlesslyAndStops) {
 
     std::vector<float> cap = svtest::LeftOfS16Stereo(ReadAll(Env("SV_AUDIO_CAPTURE")));
     size_t start = svtest::FirstSound(cap);
-    const size_t starved = RemoveStarvation(cap, start, size_t(atStop));
+    const size_t starved = svtest::RemoveStarvation(cap, start, size_t(atStop));
     std::printf("[ measure ] device starvation runs removed: %zu\n", starved);
     ASSERT_LT(start + 3 * kRate, cap.size());
     // Align on the first 100 ms (the reference starts at the track's first sample).
@@ -228,8 +205,9 @@ TEST_F(Playback, EachFormatPlaysAtItsPitch) {
                 ? BASS_StreamCreateFile(FALSE, Fixture(c.name).c_str(), 0, 0, BASS_SAMPLE_LOOP)
                 : BASS_StreamCreateURL((Env("SV_AUDIO_HTTP") + c.name).c_str(), 0, BASS_SAMPLE_LOOP, nullptr, nullptr);
         ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
-        const std::vector<float> cap = PlayFor(stream, 1.0);
+        std::vector<float> cap = PlayFor(stream, 1.0);
         const size_t start = svtest::FirstSound(cap);
+        svtest::RemoveStarvation(cap, start, cap.size());
         ASSERT_LT(start + kRate / 2, cap.size());
         const double pitch = svtest::PitchHz(&cap[start + 2000], kRate / 2, kRate);
         std::printf("[ measure ] %s %s: %.2f Hz\n", c.kind, c.name, pitch);
@@ -254,8 +232,9 @@ TEST_F(Playback, ModSineSampleSoundsAtItsNotesPitch) {
                                         BASS_MUSIC_LOOP | BASS_MUSIC_RAMPS | BASS_MUSIC_PRESCAN, 1);
     ASSERT_NE(music, 0u) << BASS_ErrorGetCode();
     // 32 rows at speed 6, tempo 125: 32 * 6 * 882 frames = 3.84 s per note.
-    const std::vector<float> cap = PlayFor(music, 8.5);
+    std::vector<float> cap = PlayFor(music, 8.5);
     const size_t start = svtest::FirstSound(cap);
+    svtest::RemoveStarvation(cap, start, cap.size());
     const size_t rowFrames = 6 * 882;
     ASSERT_LT(start + 64 * rowFrames, cap.size());
     const double low = svtest::PitchHz(&cap[start + rowFrames], 20 * rowFrames, kRate);

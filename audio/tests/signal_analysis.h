@@ -67,4 +67,27 @@ inline std::vector<float> LeftOfS16Stereo(const std::vector<uint8_t> &bytes) {
     return out;
 }
 
+// The harness's ALSA "file" device over "null" is not paced in real time: it takes buffers as
+// fast as Wine hands them on, and when the mixing thread is late (a busy machine) Wine fills in
+// exact digital silence. Removes such runs between from and to, returning how many there were;
+// the tracks played here never hold 64 exact zeros in a row themselves.
+inline size_t RemoveStarvation(std::vector<float> &x, size_t from, size_t to, size_t minRun = 64) {
+    std::vector<float> out(x.begin(), x.begin() + from);
+    size_t runs = 0;
+    for (size_t i = from; i < x.size();) {
+        size_t j = i;
+        while (j < x.size() && j < to && x[j] == 0.0f) ++j;
+        if (j - i >= minRun) {
+            ++runs;
+            i = j;
+            continue;
+        }
+        if (j == i) ++j;
+        out.insert(out.end(), x.begin() + i, x.begin() + j);
+        i = j;
+    }
+    x.swap(out);
+    return runs;
+}
+
 }  // namespace svtest

@@ -122,6 +122,7 @@ TEST_F(Sound, PlayStopAndReleaseAsTheSceneUsesThem) {
   ASSERT_TRUE(WaitForCapture(t1 + kRate));
   std::vector<float> after = CapturedLeft(t1 + 4000, t1 + 4000 + kRate / 2);
   ASSERT_EQ(after.size(), size_t(kRate / 2));
+  svtest::RemoveStarvation(after, 0, after.size());
   const double pitch = svtest::PitchHz(after.data(), after.size(), kRate);
   std::printf("[ measure ] CVL_SOUND MOD pitch %.2f Hz (expected 259.0)\n", pitch);
   EXPECT_NEAR(pitch, 3546894.6 / 428 / 32, 1.0);
