@@ -109,7 +109,7 @@ void ModPlayer::ResetState() {
     speed_ = 6;
     tempo_ = 125;
     order_ = row_ = tick_ = 0;
-    patternDelay_ = delayCount_ = 0;
+    patternDelay_ = 0;
     breakRow_ = jumpOrder_ = loopJumpRow_ = -1;
     tickFramesLeft_ = 0;
     ended_ = passEnded_ = started_ = false;
@@ -198,7 +198,7 @@ bool ModPlayer::StartRow() {
             case 0xA: v.volume = ClampVolume(v.volume + y); break;
             case 0xB: v.volume = ClampVolume(v.volume - y); break;
             case 0xC: if (y == 0) v.volume = 0; break;
-            case 0xE: if (delayCount_ == 0) patternDelay_ = y; break;
+            case 0xE: patternDelay_ = y; break;
             }
             break;
         case 0xF:
@@ -268,7 +268,6 @@ void ModPlayer::TickEffects() {
 
 void ModPlayer::EndRow() {
     patternDelay_ = 0;
-    delayCount_ = 0;
     int order = order_, row = row_;
     if (loopJumpRow_ >= 0) {
         row = loopJumpRow_;

@@ -91,7 +91,7 @@ private:
     std::vector<Voice> voices_;
     int speed_ = 6, tempo_ = 125;
     int order_ = 0, row_ = 0, tick_ = 0;
-    int patternDelay_ = 0, delayCount_ = 0;
+    int patternDelay_ = 0;  // EE: extra rows' worth of ticks on this row
     int breakRow_ = -1, jumpOrder_ = -1;
     int loopJumpRow_ = -1;
     size_t tickFramesLeft_ = 0;

@@ -167,6 +167,38 @@ TEST(ModPlayer, SpeedAndTempoSetTheRowLength) {
     }
 }
 
+// E-commands that change when a note sounds or stops (level per tick of a slow module), and
+// those that repeat or stretch rows (which row's note sounds when).
+TEST(ModPlayer, ExtendedCommandsCutDelayLoopAndStretch) {
+    struct TickCase { const char *what; int param; std::vector<bool> sounding; } tickCases[] = {
+        {"EC3 cuts the note at tick 3", 0xC3, {true, true, true, false, false, false}},
+        {"ED2 starts the note at tick 2", 0xD2, {false, false, true, true, true, true}},
+    };
+    for (const auto &c : tickCases) {
+        SCOPED_TRACE(c.what);
+        ModBuilder m = SineModule();
+        m.Set(0, 0, 0, {1, 428, 0xE, c.param});
+        const Rendered r = Render(m, 6 * kSlowTick);
+        for (size_t t = 0; t < 6; ++t) EXPECT_EQ(TickLevel(r, t) > 0.1, c.sounding[t]) << "tick " << t;
+    }
+    const size_t row = 6 * kNormalTick;
+    struct RowCase { const char *what; std::vector<ModCell> rows; size_t c3Row; } rowCases[] = {
+        {"E60/E62 plays rows 0-1 three times", {{1, 428, 0xE, 0x60}, {0, 0, 0xE, 0x62}, {1, 214, 0, 0}}, 6},
+        {"EE2 makes row 0 three rows long", {{1, 428, 0xE, 0xE2}, {1, 214, 0, 0}}, 3},
+    };
+    for (const auto &c : rowCases) {
+        SCOPED_TRACE(c.what);
+        ModBuilder m;
+        m.SetSample(1, ModBuilder::Sine(kCycle, 64));
+        for (size_t i = 0; i < c.rows.size(); ++i) m.Set(0, int(i), 0, c.rows[i]);
+        const Rendered r = Render(m, (c.c3Row + 2) * row);
+        for (size_t i = 0; i <= c.c3Row; ++i) {
+            const double want = i < c.c3Row ? Hz(428) : Hz(214);
+            EXPECT_NEAR(svtest::PitchHz(&r.left[i * row + 100], row - 200, kRate), want, 2.0) << "row " << i;
+        }
+    }
+}
+
 // Order of play: position jump and pattern break skip what they should.
 TEST(ModPlayer, PositionJumpAndPatternBreakChooseTheNextRow) {
     const size_t row = 6 * kNormalTick;
