@@ -1,5 +1,6 @@
 // bass_play — plays a file through bass.dll for a while: the tool behind the capture scripts.
-//   bass_play <stream|music|url> <path-or-url> <seconds> [stop-after-seconds]
+//   bass_play <stream|music|url> <path-or-url> <seconds> [stop-after-seconds [nofree]]
+// "nofree" ends the program while the channel plays, without BASS_Free.
 // Exit code: 0 played, 2 BASS_Init failed, 3 the channel could not be created, 4 BASS_Free
 // failed. Prints the BASS error code on failure.
 #include <windows.h>
@@ -16,7 +17,8 @@ int main(int argc, char **argv) {
         return 1;
     }
     const char *kind = argv[1];
-    const char *path = argv[2];
+    char path[MAX_PATH];  // %VARIABLES% expanded (capture_run.sh names its fixtures so)
+    if (!ExpandEnvironmentStringsA(argv[2], path, sizeof(path))) return 1;
     const double seconds = std::atof(argv[3]);
     const double stopAfter = argc > 4 ? std::atof(argv[4]) : -1;
     if (!BASS_Init(-1, 44100, 0, nullptr, nullptr)) {
@@ -39,6 +41,10 @@ int main(int argc, char **argv) {
         Sleep(DWORD((seconds - stopAfter) * 1000));
     } else {
         Sleep(DWORD(seconds * 1000));
+    }
+    if (argc > 5 && !std::strcmp(argv[5], "nofree")) {
+        std::printf("exiting without BASS_Free\n");
+        return 0;
     }
     if (!BASS_Free()) return 4;
     std::printf("played\n");
