@@ -49,6 +49,8 @@ sox -q -n -r 22050 -c 1 -b 8 "$fx/tone22_8bit.wav" synth 1.5 sine 440 gain -6
 sox -q -n -r 48000 -c 1 -b 16 "$fx/tone48_mono.wav" synth 1.5 sine 440 gain -6
 lame --silent -b 64 -m m --resample 22.05 "$fx/tone44.wav" "$fx/tone_mpeg2.mp3"
 lame --silent -b 32 -m m --resample 11.025 "$fx/tone44.wav" "$fx/tone_mpeg25.mp3"
+lame --silent -b 8 -m m --resample 8 "$fx/tone44.wav" "$fx/tone_8k.mp3"
+lame --silent -V 4 "$fx/tone44.wav" "$fx/tone_vbr.mp3"
 lame --silent -b 320 --resample 48 --tt "Starvane" --ta "test" --add-id3v2 "$fx/tone44.wav" "$fx/tone_id3.mp3"
 cp "$fx/tone_id3.mp3" "$fx/tone_id3.dat"   # content decides, not the extension
 size=$(stat -c %s "$fx/sweep.mp3")

@@ -193,7 +193,8 @@ struct ToneCase {
 TEST_F(Playback, EachFormatPlaysAtItsPitch) {
     const ToneCase cases[] = {
         {"file", "tone44.wav"},     {"file", "tone22_8bit.wav"}, {"file", "tone48_mono.wav"},
-        {"file", "tone_mpeg2.mp3"}, {"file", "tone_mpeg25.mp3"}, {"file", "tone_id3.dat"},
+        {"file", "tone_mpeg2.mp3"}, {"file", "tone_mpeg25.mp3"}, {"file", "tone_8k.mp3"},
+        {"file", "tone_vbr.mp3"},   {"file", "tone_id3.dat"},
         {"url", "tone44.wav"},      {"url", "tone_id3.mp3"},
     };
     BASS_Free();
