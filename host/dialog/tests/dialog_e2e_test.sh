@@ -90,8 +90,34 @@ standard='640x480|800x600|1024x768|1280x1024'
 wide='1024x600|1280x600|1280x768|1280x800'
 
 # ---------------------------------------------------------------------------------------------
-case_name="defaults from an empty key, Cancel writes nothing"
+case_name="the compiled template"
 sets_clear; restore_lang
+probe template open click:1004 exit
+label=50000000 list=50210003 check=50010003 radio=50000009 button=50010000
+expect \
+  "template style=80c00840 exstyle=00000088 box=0,0,177x148 items=18 font=8,Verdana caption=Starvane Settings Dialog" \
+  "item 1015 Static style=$label exstyle=00000000 at=1,3,57x10 text=Engine mode:" \
+  "item 1016 ComboBox style=$list exstyle=00000000 at=61,1,113x46 text=" \
+  "item 1001 Button style=50000007 exstyle=00000000 at=-1,14,177x92 text=Resolution:" \
+  "item 1008 Button style=$check exstyle=00000000 at=6,27,84x11 text=Use default resolution" \
+  "item 1010 Button style=$radio exstyle=00000000 at=6,38,79x11 text=Standart screen" \
+  "item 1009 Button style=$radio exstyle=00000000 at=6,49,79x11 text=Wide screen" \
+  "item 1002 ComboBox style=$list exstyle=00000000 at=6,62,58x46 text=" \
+  "item 1011 Static style=$label exstyle=00000000 at=101,25,70x11 text=Ambience quality:" \
+  "item 1012 ComboBox style=$list exstyle=00000000 at=101,35,70x46 text=" \
+  "item 1013 Static style=$label exstyle=00000000 at=101,51,70x11 text=Sprite quality:" \
+  "item 1014 ComboBox style=$list exstyle=00000000 at=101,62,70x46 text=" \
+  "item 1017 Button style=$check exstyle=00000000 at=6,79,74x11 text=Gaz clouds" \
+  "item 1018 Button style=$check exstyle=00000000 at=94,79,74x11 text=Gas-dust clouds" \
+  "item 1019 Button style=$check exstyle=00000000 at=6,92,74x11 text=Planets" \
+  "item 1006 Button style=$check exstyle=00000000 at=0,108,173x9 text=Use sound track" \
+  "item 1005 Button style=$button exstyle=00000000 at=0,120,86x11 text=About Starvane" \
+  "item 1003 Button style=$button exstyle=00000000 at=89,120,86x11 text=Apply" \
+  "item 1004 Button style=$button exstyle=00000000 at=89,134,86x11 text=Cancel"
+expect_count 18 '^item '
+
+# ---------------------------------------------------------------------------------------------
+case_name="defaults from an empty key, Cancel writes nothing"
 probe open dump click:1004 exit
 expect_count 0 '^box='
 expect "${template_texts[@]}" \

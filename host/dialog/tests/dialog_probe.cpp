@@ -11,6 +11,7 @@
 //          exit          waits for the program to end; prints "exit=<code>"
 //          saver         waits for the saver window; prints its rectangle, then closes it by a key
 //          manifest      prints the DPI settings of the program's manifest
+//          template      prints dialog resource 1000 of the program file as compiled
 //          utf8          prints the texts that follow in UTF-8 instead of the ANSI code page
 #include <windows.h>
 #include <commctrl.h>
@@ -268,6 +269,71 @@ void Manifest(const char* program) {
   ReleaseActCtx(context);
 }
 
+const char* const kClasses[] = {"Button", "Edit", "Static", "ListBox", "ScrollBar", "ComboBox"};
+
+// Reads a dialog template field that is either empty, an ordinal (0xFFFF, n) or a string.
+const WORD* ReadNameOrOrdinal(const WORD* p, std::string& out) {
+  out.clear();
+  if (*p == 0x0000) return p + 1;
+  if (*p == 0xFFFF) {
+    WORD ordinal = p[1];
+    out = ordinal >= 0x80 && ordinal <= 0x85 ? kClasses[ordinal - 0x80] : "#" + std::to_string(ordinal);
+    return p + 2;
+  }
+  for (; *p; ++p) out += static_cast<char>(*p < 0x80 ? *p : '?');
+  for (const char* name : kClasses) {  // a class given by name: one spelling for all compilers
+    if (_stricmp(out.c_str(), name) == 0) out = name;
+  }
+  return p + 1;
+}
+
+// Prints dialog resource 1000 of the program file as compiled: header, font, every item.
+void Template(const char* program) {
+  HMODULE file = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  HRSRC found = file ? FindResourceA(file, MAKEINTRESOURCEA(1000), MAKEINTRESOURCEA(5)) : nullptr;
+  const BYTE* base = found ? static_cast<const BYTE*>(LockResource(LoadResource(file, found))) : nullptr;
+  if (!base) Fail("no dialog resource 1000");
+  const WORD* p = reinterpret_cast<const WORD*>(base);
+  if (p[0] != 1 || p[1] != 0xFFFF) Fail("dialog 1000 is not an extended template");
+  DWORD exStyle, style;
+  memcpy(&exStyle, base + 8, 4);
+  memcpy(&style, base + 12, 4);
+  WORD count;
+  short box[4];
+  memcpy(&count, base + 16, 2);
+  memcpy(box, base + 18, 8);
+  std::string menu, windowClass, caption, font;
+  p = ReadNameOrOrdinal(reinterpret_cast<const WORD*>(base + 26), menu);
+  p = ReadNameOrOrdinal(p, windowClass);
+  p = ReadNameOrOrdinal(p, caption);
+  WORD points = 0;
+  if (style & DS_SETFONT) {
+    points = p[0];
+    p = ReadNameOrOrdinal(p + 3, font);  // after point size, weight, italic and charset
+  }
+  printf("template style=%08lx exstyle=%08lx box=%d,%d,%dx%d items=%u font=%u,%s caption=%s\n",
+         style, exStyle, box[0], box[1], box[2], box[3], count, points, font.c_str(),
+         caption.c_str());
+  for (WORD i = 0; i < count; ++i) {
+    const BYTE* item = reinterpret_cast<const BYTE*>(
+        (reinterpret_cast<uintptr_t>(p) + 3) & ~static_cast<uintptr_t>(3));
+    DWORD itemExStyle, itemStyle, id;
+    short rect[4];
+    memcpy(&itemExStyle, item + 4, 4);
+    memcpy(&itemStyle, item + 8, 4);
+    memcpy(rect, item + 12, 8);
+    memcpy(&id, item + 20, 4);
+    std::string itemClass, text;
+    p = ReadNameOrOrdinal(reinterpret_cast<const WORD*>(item + 24), itemClass);
+    p = ReadNameOrOrdinal(p, text);
+    p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p + 1) + *p);  // extra data
+    printf("item %lu %s style=%08lx exstyle=%08lx at=%d,%d,%dx%d text=%s\n", id,
+           itemClass.c_str(), itemStyle, itemExStyle, rect[0], rect[1], rect[2], rect[3],
+           text.c_str());
+  }
+  FreeLibrary(file);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -289,6 +355,7 @@ int main(int argc, char** argv) {
     else if (step == "exit") WaitExit();
     else if (step == "saver") Saver();
     else if (step == "manifest") Manifest(argv[1]);
+    else if (step == "template") Template(argv[1]);
     else if (step == "utf8") g_textCodePage = CP_UTF8;
     else Fail("unknown step");
   }
