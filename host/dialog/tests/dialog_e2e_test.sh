@@ -256,6 +256,8 @@ run reg delete 'HKCR\SvTestPage' /f >/dev/null
 unset SV_PAGE_RECORD
 
 # --- DPI awareness at 144 dpi: the saver still covers the whole screen ---------------------
+# Wine 8 treats every process as per-monitor aware, so the running saver shows the sizes, and the
+# manifest step shows what the program declares for Windows (read by Wine's own manifest parser).
 case_name="per-monitor DPI awareness at 144 dpi"
 desktop='HKCU\Control Panel\Desktop'
 run reg add "$desktop" /v LogPixels /t REG_DWORD /d 144 /f >/dev/null
