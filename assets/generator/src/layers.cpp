@@ -24,40 +24,42 @@ void Store(float rgba[4], Vec3 premultiplied, float alpha) {
 
 void FogLayer(Vec3 d, float rgba[4]) {
   const Noise3 &n = GasNoise();
-  Vec3 p = d * 2.1f;
-  Vec3 warp(n.Fbm(p + Vec3(1.3f, 0, 0), 3), n.Fbm(p + Vec3(0, 4.1f, 0), 3), n.Fbm(p + Vec3(0, 0, 8.2f), 3));
-  Vec3 q = p + warp * 1.3f;
-  float body = Smoothstep(0.05f, 0.55f, n.Fbm(q, 5, 0.55f) + 0.25f * n.Fbm(d * 0.7f, 2) - 0.05f);
-  float wisps = n.Ridged(q * 2.2f, 5, 0.5f);
-  float density = body * (0.35f + 0.65f * wisps * wisps);
-  float hue = Clamp01(0.5f + 1.2f * n.Fbm(d * 1.4f + Vec3(7, 1, 3), 3));
-  Vec3 colour = Mix(Vec3(0.25f, 0.55f, 0.95f), Vec3(0.75f, 0.35f, 0.95f), hue);
-  float alpha = density * 0.42f;
-  Store(rgba, colour * (alpha * 0.85f), alpha);
+  Vec3 p = d * 1.6f;
+  Vec3 warp(n.Fbm(p + Vec3(1.3f, 0, 0), 4), n.Fbm(p + Vec3(0, 4.1f, 0), 4), n.Fbm(p + Vec3(0, 0, 8.2f), 4));
+  Vec3 q = p + warp * 1.5f;
+  float body = Smoothstep(-0.05f, 0.5f, n.Fbm(q, 6, 0.55f) + 0.3f * n.Fbm(d * 0.6f + Vec3(3, 3, 3), 2));
+  float wisps = n.Ridged(q * 1.8f + Vec3(4, 1, 7), 5, 0.55f);
+  float density = body * body * (0.45f + 0.55f * wisps);
+  float hue = Clamp01(0.5f + 1.3f * n.Fbm(d * 1.2f + Vec3(7, 1, 3), 3));
+  Vec3 colour = Mix(Vec3(0.20f, 0.62f, 0.85f), Vec3(0.55f, 0.38f, 1.0f), hue);
+  colour = Mix(colour, Vec3(0.85f, 0.95f, 1.0f), Smoothstep(0.55f, 0.95f, density) * 0.4f);
+  float alpha = density * 0.5f;
+  Store(rgba, colour * (alpha * 1.1f), alpha);
 }
 
 namespace {
 float DustDensity(Vec3 d) {
   const Noise3 &n = DustNoise();
-  Vec3 p = d * 1.9f;
-  Vec3 warp(n.Fbm(p + Vec3(2.2f, 0, 0), 3), n.Fbm(p + Vec3(0, 6.6f, 0), 3), n.Fbm(p + Vec3(0, 0, 3.3f), 3));
-  Vec3 q = p + warp * 0.9f;
-  float lanes = n.Ridged(q * 1.3f, 6, 0.55f);
-  float mask = Smoothstep(-0.15f, 0.35f, n.Fbm(d * 1.1f + Vec3(5, 5, 5), 3));
-  return Smoothstep(0.35f, 0.75f, lanes) * mask;
+  Vec3 p = d * 1.4f;
+  Vec3 warp(n.Fbm(p + Vec3(2.2f, 0, 0), 4), n.Fbm(p + Vec3(0, 6.6f, 0), 4), n.Fbm(p + Vec3(0, 0, 3.3f), 4));
+  Vec3 q = p + warp * 1.2f;
+  float cloud = n.Fbm(q * 1.2f, 7, 0.58f);
+  float lanes = n.Ridged(q * 0.8f + Vec3(1, 1, 1), 4, 0.5f);
+  float mask = Smoothstep(-0.1f, 0.3f, n.Fbm(d * 0.9f + Vec3(5, 5, 5), 3));
+  return Smoothstep(0.02f, 0.32f, cloud + 0.35f * lanes - 0.2f) * mask;
 }
 }  // namespace
 
 void DustLayer(Vec3 d, float rgba[4]) {
   float rho = DustDensity(d);
   if (rho <= 0.002f) { Store(rgba, Vec3(), 0); return; }
-  // Lit edge: the side of a lane that faces the light is thinner towards the light.
+  // Lit edge: the side of a cloud that faces the light, where the cloud thins towards it.
   Vec3 towardsLight = Normalize(kSunDirection - d * Dot(kSunDirection, d));
-  float ahead = DustDensity(Normalize(d + towardsLight * 0.012f));
-  float rim = Clamp01((rho - ahead) * 6.0f) * Clamp01(1.2f - rho);
-  float alpha = rho * 0.88f;
-  Vec3 body = Vec3(0.030f, 0.022f, 0.020f) * alpha;
-  Vec3 lit = Vec3(1.0f, 0.62f, 0.32f) * (rim * 0.55f * alpha);
+  float ahead = DustDensity(Normalize(d + towardsLight * 0.01f));
+  float rim = Clamp01((rho - ahead) * 5.0f) * Smoothstep(1.0f, 0.3f, rho);
+  float alpha = rho * 0.9f;
+  Vec3 body = Vec3(0.035f, 0.025f, 0.022f) * alpha;
+  Vec3 lit = Vec3(1.0f, 0.66f, 0.38f) * (rim * 0.7f * alpha);
   Store(rgba, body + lit, alpha);
 }
 
@@ -81,11 +83,11 @@ struct Planet {
 };
 
 const Planet kPlanets[] = {
-    {kLeft, 0.50f, 0.46f, 0.15f, kGasGiant, {0.80f, 0.62f, 0.42f}, {0.55f, 0.32f, 0.22f},
+    {kLeft, 0.50f, 0.46f, 0.19f, kGasGiant, {0.80f, 0.62f, 0.42f}, {0.55f, 0.32f, 0.22f},
      {0.55f, 0.65f, 0.90f}, 0.05f, Normalize(Vec3(0.25f, 1.0f, 0.35f)), 1.35f, 2.35f},
     {kLeft, 0.78f, 0.74f, 0.025f, kMoon, {0.62f, 0.60f, 0.58f}, {0.35f, 0.34f, 0.33f},
      {0, 0, 0}, 0, Vec3(0, 1, 0), 0, 0},
-    {kFront, 0.38f, 0.40f, 0.07f, kIce, {0.55f, 0.78f, 0.92f}, {0.92f, 0.96f, 1.00f},
+    {kFront, 0.38f, 0.40f, 0.095f, kIce, {0.55f, 0.78f, 0.92f}, {0.92f, 0.96f, 1.00f},
      {0.45f, 0.75f, 1.00f}, 0.10f, Normalize(Vec3(0.1f, 1.0f, -0.2f)), 0, 0},
     {kRight, 0.62f, 0.55f, 0.045f, kRock, {0.72f, 0.36f, 0.22f}, {0.40f, 0.22f, 0.16f},
      {0.95f, 0.55f, 0.40f}, 0.06f, Vec3(0, 1, 0), 0, 0},
@@ -121,8 +123,16 @@ Vec3 SurfaceColour(const Planet &pl, Vec3 normal) {
 }
 
 // Colour (premultiplied) and alpha of one sample ray t against one planet.
+// Each planet is lit from beside and a little behind the viewer, so that it shows a broad lit
+// face with a soft terminator, never a black disc against the nebula.
+Vec3 PlanetLight(Vec3 c) {
+  Vec3 side = Normalize(Cross(Vec3(0, 1, 0), c));
+  return Normalize(side * 0.8f - c * 0.55f + Vec3(0, 0.4f, 0));
+}
+
 void ShadePlanet(const Planet &pl, Vec3 c, Vec3 t, Vec3 *colour, float *alpha) {
   const float R = std::sin(pl.radius);
+  const Vec3 sun = PlanetLight(c);
   float tc = Dot(t, c);
   float disc = tc * tc - 1 + R * R;
   Vec3 out;
@@ -132,8 +142,8 @@ void ShadePlanet(const Planet &pl, Vec3 c, Vec3 t, Vec3 *colour, float *alpha) {
     float s = tc - std::sqrt(disc);
     sPlanet = s;
     Vec3 nrm = (t * s - c) * (1.0f / R);
-    float lambert = Dot(nrm, kSunDirection);
-    float light = Smoothstep(-0.08f, 0.35f, lambert) * (0.25f + 0.75f * Clamp01(lambert)) + 0.015f;
+    float lambert = Dot(nrm, sun);
+    float light = Smoothstep(-0.12f, 0.3f, lambert) * (0.3f + 0.7f * Clamp01(lambert)) + 0.03f;
     Vec3 col = SurfaceColour(pl, nrm) * light;
     if (pl.atmosphereWidth > 0) {
       float facing = Clamp01(-Dot(nrm, t));
@@ -147,7 +157,7 @@ void ShadePlanet(const Planet &pl, Vec3 c, Vec3 t, Vec3 *colour, float *alpha) {
     float ang = std::acos(std::min(1.0f, tc)) - pl.radius;
     float glow = std::exp(-ang / (pl.radius * pl.atmosphereWidth));
     Vec3 side = Normalize(t - c * tc);
-    float lit = Smoothstep(-0.3f, 0.6f, Dot(side, kSunDirection));
+    float lit = Smoothstep(-0.3f, 0.6f, Dot(side, sun));
     float g = glow * lit * 0.7f;
     out = pl.atmosphere * g;
     a = g * 0.8f;
@@ -160,13 +170,13 @@ void ShadePlanet(const Planet &pl, Vec3 c, Vec3 t, Vec3 *colour, float *alpha) {
       float r = Length(q - c) / R;
       if (s > 0 && r > pl.ringInner && r < pl.ringOuter) {
         float x = (r - pl.ringInner) / (pl.ringOuter - pl.ringInner);
-        float bands = 0.55f + 0.25f * std::sin(x * 40.0f) + 0.2f * std::sin(x * 97.0f + 1.0f);
+        float bands = 0.7f + 0.18f * std::sin(x * 31.0f) + 0.12f * std::sin(x * 83.0f + 1.0f);
         float gap = 1 - Smoothstep(0.0f, 0.02f, 0.025f - std::fabs(x - 0.62f));
         float density = Clamp01(bands) * gap * Smoothstep(0.0f, 0.08f, x) * Smoothstep(1.0f, 0.85f, x);
         // Planet shadow on the ring.
         Vec3 toC = c - q;
-        float along = Dot(toC, kSunDirection);
-        float miss = Length(toC - kSunDirection * along);
+        float along = Dot(toC, sun);
+        float miss = Length(toC - sun * along);
         float shadow = (along > 0 && miss < R) ? 0.12f : 1.0f;
         float ra = density * 0.75f;
         Vec3 rc = Vec3(0.85f, 0.76f, 0.62f) * (ra * (0.25f + 0.75f * shadow) * 0.9f);

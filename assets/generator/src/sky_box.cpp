@@ -52,10 +52,10 @@ void SkyNebula(Vec3 d, float rgba[4]) {
   float band = std::exp(-(lat * lat) / (2 * 0.16f * 0.16f));
   float bandTexture = 0.55f + 0.45f * n.Fbm(d * 4.0f + Vec3(2, 5, 1), 5);
   float lanes = Smoothstep(0.35f, 0.75f, n.Ridged(d * 5.0f + Vec3(4, 4, 4), 4)) * std::exp(-(lat * lat) / (2 * 0.05f * 0.05f));
-  Vec3 bandGlow = Vec3(0.055f, 0.06f, 0.085f) * (band * bandTexture * (1 - 0.8f * lanes));
+  Vec3 bandGlow = Vec3(0.04f, 0.045f, 0.095f) * (band * bandTexture * (1 - 0.8f * lanes));
 
   Vec3 base(0.0011f, 0.0015f, 0.0036f);
-  Vec3 total = base + emission * 0.32f + bandGlow * 0.5f;
+  Vec3 total = base + emission * 0.32f + bandGlow * 0.32f;
   rgba[0] = total.x; rgba[1] = total.y; rgba[2] = total.z; rgba[3] = 1.0f;
 }
 

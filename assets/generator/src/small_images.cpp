@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "letters.h"
+#include "parallel.h"
 
 ImageF ParticleImage() {
   const int n = 64;
@@ -30,7 +31,7 @@ ImageF LogoImage() {
   float setWidth;
   TextDistance(word, tracking, 0, 0, &setWidth);
   const float left = (w - setWidth * capHeight) * 0.5f, baseline = 84.0f;
-  for (int y = 0; y < h; ++y)
+  ParallelFor(h, [&](int y) {
     for (int x = 0; x < w; ++x) {
       float cover = 0, glow = 0;
       for (int sy = 0; sy < ss; ++sy)
@@ -54,5 +55,6 @@ ImageF LogoImage() {
       float *p = img.At(x, y);
       p[0] = c.x; p[1] = c.y; p[2] = c.z; p[3] = a;
     }
+  });
   return img;
 }

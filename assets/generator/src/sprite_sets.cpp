@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "letters.h"
+#include "parallel.h"
 #include "rng.h"
 
 namespace {
@@ -350,9 +351,8 @@ std::vector<uint8_t> SpritePicture(int index, int edge) {
 std::vector<uint8_t> SpriteSetFile(int edge) {
   const int count = SpritePictureCount();
   std::vector<uint8_t> file = {static_cast<uint8_t>(count), 0, static_cast<uint8_t>(edge), 0};
-  for (int i = 0; i < count; ++i) {
-    std::vector<uint8_t> pic = SpritePicture(i, edge);
-    file.insert(file.end(), pic.begin(), pic.end());
-  }
+  std::vector<std::vector<uint8_t>> pictures(count);
+  ParallelFor(count, [&](int i) { pictures[i] = SpritePicture(i, edge); });
+  for (const auto &pic : pictures) file.insert(file.end(), pic.begin(), pic.end());
   return file;
 }

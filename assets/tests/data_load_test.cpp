@@ -1,0 +1,248 @@
+// The generated data folder through the saver's own loaders under Wine: every sky description
+// through CVL_SKY::LoadFromXML with the install folder's image-import plug-ins, the particle and
+// the logo through the engine, the preview shot through the same importers, the sprite sets
+// through the scene's reader and the music through our bass.dll. On a real device of each back
+// end, the sky box is drawn looking straight at each of its twelve edges and the pixels either
+// side of the edge are compared with pixels beside each other inside the faces.
+#include <windows.h>
+
+#include <GL/gl.h>
+#include <d3d9.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "VELO.h"
+#include "bass.h"
+#include "sprite_set.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+const std::string kDist = std::string("Z:") + SV_DIST_DIR;
+// A sprite is a CVL_GFX, whose constructor resets the engine's mode word: made before any device.
+CVL_SPRITE logo;
+
+struct Rgb { int r, g, b; };
+struct Frame {
+  std::vector<Rgb> pixels;
+  const Rgb &At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
+};
+int Diff(const Rgb &a, const Rgb &b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+
+class DataOnDevice : public ::testing::TestWithParam<int> {
+ protected:
+  void SetUp() override {
+    VL_Init(false);
+    // The descriptions name their images relative to the install folder, as the saver runs.
+    ASSERT_TRUE(SetCurrentDirectoryA(kDist.c_str()));
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "data-load-test";
+    wc.style = CS_OWNDC;
+    RegisterClassA(&wc);
+    RECT outer = {0, 0, kWidth, kHeight};
+    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+    window = CreateWindowA("data-load-test", "data", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, outer.right - outer.left,
+                           outer.bottom - outer.top, nullptr, nullptr, wc.hInstance, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(gfx.Init(window, GetParam(), kWidth, kHeight, 32, 0, false), 0u);
+    gfx.SetProjection(kWidth, kHeight, 0.1f, 30000.0f);  // the saver's near and far planes
+    gfx.Resize(kWidth, kHeight);
+    static bool attached = false;  // plug-ins stay attached for the process
+    if (!attached) plugins.SearchAndAttachImageImportPlugins("PlugIns");
+    attached = true;
+  }
+  void TearDown() override {
+    if (window) {
+      gfx.Uninit(window);
+      DestroyWindow(window);
+    }
+  }
+  bool IsGL() const { return GetParam() == VL_MODE_OPENGL; }
+
+  // One frame of `sky` seen by a camera at the origin with these angles, cleared to magenta.
+  Frame Draw(CVL_SKY &sky, float heading, float pitch) {
+    gfx.Resize(kWidth, kHeight);
+    gfx.SetClearColor(1, 0, 1, 1);
+    gfx.RenderBegin();
+    CVL_CAMERA camera;
+    camera.orientation.x = pitch;
+    camera.orientation.y = heading;
+    camera.position = CVL_VECTOR(0, 0, 50);  // where the saver's camera starts; the box ignores it
+    sky.Render(camera, false);
+    Frame f = Read();
+    gfx.RenderFinish();
+    return f;
+  }
+
+  Frame Read() {
+    Frame frame;
+    frame.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
+    if (IsGL()) {
+      std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
+      glFinish();
+      glReadBuffer(GL_BACK);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const unsigned char *p = &rgb[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3];
+          frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[0], p[1], p[2]};
+        }
+      return frame;
+    }
+    IDirect3DDevice9 *device = vlEngine.device;
+    IDirect3DSurface9 *back = nullptr, *copy = nullptr;
+    D3DSURFACE_DESC desc;
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) { ADD_FAILURE() << "no back buffer"; return frame; }
+    back->GetDesc(&desc);
+    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    D3DLOCKED_RECT locked;
+    if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+      for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+          const unsigned char *p = static_cast<const unsigned char *>(locked.pBits) + y * locked.Pitch + x * 4;
+          frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[2], p[1], p[0]};
+        }
+      copy->UnlockRect();
+    } else {
+      ADD_FAILURE() << "back buffer not readable";
+    }
+    if (copy) copy->Release();
+    back->Release();
+    return frame;
+  }
+
+  // Looking straight at an edge puts it on the middle column (vertical edge) or the middle row.
+  // Ratio of the median step across it (pixels 3 apart, one on each side) to the median step
+  // between pixels 3 apart on either side; medians, so that single stars do not count.
+  static float EdgeStep(const Frame &f, bool vertical) {
+    std::vector<int> across, inside;
+    const int mid = (vertical ? kWidth : kHeight) / 2, span = vertical ? kHeight : kWidth;
+    for (int k = 40; k < span - 40; ++k) {
+      auto at = [&](int offset) { return vertical ? f.At(mid + offset, k) : f.At(k, mid + offset); };
+      across.push_back(Diff(at(-2), at(1)));
+      inside.push_back(Diff(at(-6), at(-3)));
+      inside.push_back(Diff(at(2), at(5)));
+    }
+    auto median = [](std::vector<int> v) {
+      std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+      return static_cast<float>(v[v.size() / 2]);
+    };
+    return median(across) / std::max(median(inside), 1.0f);
+  }
+
+  // Worst edge of the twelve, and whether any pixel kept the clear colour (a hole in the box).
+  float WorstEdge(CVL_SKY &sky, bool *holes) {
+    float worst = 0;
+    *holes = false;
+    struct View { float heading, pitch; bool vertical; };
+    std::vector<View> views;
+    for (int k = 0; k < 4; ++k) {
+      views.push_back({45.0f + 90 * k, 0, true});
+      views.push_back({90.0f * k, 45, false});
+      views.push_back({90.0f * k, -45, false});
+    }
+    for (const View &v : views) {
+      Frame f = Draw(sky, v.heading, v.pitch);
+      for (const Rgb &p : f.pixels) *holes |= p.r == 255 && p.g == 0 && p.b == 255;
+      float step = EdgeStep(f, v.vertical);
+      std::printf("[ measured ] %s heading %g pitch %g: step across the edge %.2f x the step inside\n",
+                  IsGL() ? "OpenGL" : "Direct3D 9", v.heading, v.pitch, step);
+      worst = std::max(worst, step);
+    }
+    return worst;
+  }
+
+  HWND window = nullptr;
+  CVL_GFX gfx;
+  CVL_PLUGINS plugins;
+};
+
+TEST_P(DataOnDevice, EverySkyDescriptionLoadsWithItsImages) {
+  struct Set { const char *file; unsigned size; } sets[] = {
+      {"data\\skyboxl.xml", 256}, {"data\\skyboxm.xml", 512}, {"data\\skyboxh.xml", 1024},
+      {"data\\fogsl.xml", 256}, {"data\\fogsm.xml", 512}, {"data\\fogsh.xml", 1024},
+      {"data\\planetsl.xml", 256}, {"data\\planetsm.xml", 512}, {"data\\planetsh.xml", 1024},
+      {"data\\clouds.xml", 512}, {"data\\cloudsh.xml", 1024}};
+  for (const Set &s : sets) {
+    CVL_SKY sky;
+    ASSERT_EQ(sky.LoadFromXML(s.file), 0u) << s.file;
+    for (int p = 0; p < 6; ++p) {
+      EXPECT_EQ(sky.planes[p].width, s.size) << s.file << " plane " << p;
+      EXPECT_EQ(sky.planes[p].height, s.size) << s.file << " plane " << p;
+    }
+    EXPECT_GT(sky.distance, 2100.0f) << s.file;  // beyond the farthest star
+  }
+}
+
+TEST_P(DataOnDevice, SkyBoxJoinsAtEveryEdgeAndFillsTheView) {
+  for (const char *file : {"data\\skyboxl.xml", "data\\skyboxh.xml"}) {
+    CVL_SKY sky;
+    ASSERT_EQ(sky.LoadFromXML(file), 0u);
+    bool holes = true;
+    EXPECT_LT(WorstEdge(sky, &holes), 1.8f) << file;
+    EXPECT_FALSE(holes) << file << ": the box does not cover the view (far plane?)";
+  }
+}
+
+TEST_P(DataOnDevice, EdgeCheckSeesPlanesInTheWrongPlace) {
+  // The same images with Left and Right exchanged must show seams.
+  CVL_SKY sky;
+  ASSERT_EQ(sky.Load("data\\sky256_front.jpg", "data\\sky256_back.jpg", "data\\sky256_right.jpg",
+                     "data\\sky256_left.jpg", "data\\sky256_top.jpg", "data\\sky256_bottom.jpg"), 0u);
+  sky.SetDistance(13500);
+  bool holes = true;
+  EXPECT_GT(WorstEdge(sky, &holes), 2.5f);
+}
+
+TEST_P(DataOnDevice, ParticleLogoAndShotLoad) {
+  CVL_PARTICLE particle;
+  particle.size = 350.5f;
+  ASSERT_EQ(particle.Create("data\\particle.png"), 0u);
+  EXPECT_EQ(particle.texture.width, 64u);
+  EXPECT_EQ(logo.LoadFromFile("data\\logo.png"), 0u);
+  CVL_TEXTURE shot;
+  ASSERT_EQ(shot.LoadFromFile("data\\shot.jpg"), 0u);  // through the same importers
+  EXPECT_EQ(shot.width, 1024u);                         // 640 wide, padded by the loader
+  EXPECT_EQ(shot.height, 512u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice, ::testing::Values(int(VL_MODE_OPENGL), int(VL_MODE_D3D9)),
+                         [](const ::testing::TestParamInfo<int> &i) { return i.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9"; });
+
+TEST(DataFiles, SpriteSetsReadByTheSceneGiveEveryStartPicture) {
+  struct Set { const char *file; int edge; } sets[] = {
+      {"/data/res_low.usf", 48}, {"/data/res_med.usf", 80}, {"/data/res_high.usf", 128}};
+  for (const Set &s : sets) {
+    SpriteSet set;
+    ASSERT_TRUE(set.LoadFromFile((kDist + s.file).c_str())) << s.file;
+    set.CorrectColors();
+    EXPECT_EQ(set.Edge(), s.edge);
+    ASSERT_GE(set.UsablePictures(), 25) << s.file;  // start-up draws an index 0..24
+    for (int k = 0; k < set.UsablePictures(); ++k) {
+      int stars = 0;
+      for (int r = 0; r < s.edge; ++r)
+        for (int c = 0; c < s.edge; ++c) stars += set.Pixel(k, r, c) != 0;
+      EXPECT_GT(stars, s.edge * s.edge / 40) << s.file << " picture " << k;
+    }
+  }
+}
+
+TEST(DataFiles, MusicOpensInOurBass) {
+  ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
+  const std::string track = kDist + "\\data\\track.mp3";
+  HSTREAM stream = BASS_StreamCreateFile(FALSE, track.c_str(), 0, 0, 0);
+  EXPECT_NE(stream, 0u) << BASS_ErrorGetCode();
+  if (stream) EXPECT_TRUE(BASS_ChannelPlay(stream, TRUE));
+  BASS_Free();
+}
+
+}  // namespace
