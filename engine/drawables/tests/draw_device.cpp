@@ -152,6 +152,14 @@ Frame DeviceTest::ReadFrame() {
 
 void DeviceTest::EndFrame() { gfx.RenderFinish(); }
 
+void DeviceTest::ReleaseTextures(CVL_TEXTURE* textures, int count) {
+  for (int i = 0; i < count; ++i) {
+    if (!textures[i].d3dTexture) continue;
+    textures[i].d3dTexture->Release();
+    textures[i].d3dTexture = nullptr;
+  }
+}
+
 uint32_t DeviceTest::MakeTexture(CVL_TEXTURE& texture, const Texels& texels, bool smooth) {
   // Create may reorder the bytes in place (Direct3D 9) and the texture keeps no copy.
   std::vector<unsigned char> bytes = texels.bytes;

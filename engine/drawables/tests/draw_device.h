@@ -61,6 +61,11 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
   // Writes texels as a raw RGBA file in the temporary folder; returns its Windows path.
   static std::string WriteImage(const char* name, const Texels& texels);
 
+  // Direct3D textures that outlive the device (the engine releases none) make Wine kill the
+  // test process now and then as it exits (exit status 137). The tests give back what their
+  // objects made before the device closes; on OpenGL the context takes them along.
+  static void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
+
   CVL_GFX gfx;
   HWND window = nullptr;
 };

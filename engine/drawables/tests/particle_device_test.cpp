@@ -25,6 +25,13 @@ class ParticleDevice : public DeviceTest {
     image = WriteImage("particle_white.rga", Texels(8, 8, {255, 255, 255}));
   }
 
+  void TearDown() override {
+    ReleaseTextures(&particle.texture);
+    if (particle.vertexBuffer) particle.vertexBuffer->Release();
+    particle.vertexBuffer = nullptr;
+    DeviceTest::TearDown();
+  }
+
   // Points are unlit XYZ|DIFFUSE vertices: Direct3D lights them black until lighting is off
   // (in the saver the sky render turns it off before the stars).
   void BeginPoints() {
@@ -212,6 +219,27 @@ TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
   EXPECT_EQ(particle.texture.width, 0u);
   EXPECT_EQ(particle.texture.glTexture, VL_NO_TEXTURE);
+}
+
+// A second Create makes a new point buffer and lets the first one go.
+TEST_P(ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
+  if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  IDirect3DVertexBuffer9* first = particle.vertexBuffer;
+  ASSERT_NE(first, nullptr);
+  const ULONG withParticle = first->AddRef();  // ours and the particle's (and any binding)
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  EXPECT_NE(particle.vertexBuffer, first);
+  const ULONG after = first->AddRef();
+  first->Release();
+  EXPECT_EQ(after, withParticle);  // one reference fewer before this AddRef
+  first->Release();
+
+  BeginPoints();
+  EXPECT_EQ(particle.Render(0, 0, Ahead(50)), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParticleDevice, DRAW_BACKENDS);

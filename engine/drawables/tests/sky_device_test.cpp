@@ -1,6 +1,9 @@
 // Sky sets on a real device: which image faces which way, loading from XML, blended layers.
 #include "draw_device.h"
 
+#include <GL/gl.h>
+#include <d3d9.h>
+
 #include <cstdio>
 
 namespace {
@@ -13,6 +16,14 @@ const Rgb kPlaneColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0
 
 class SkyDevice : public DeviceTest {
  protected:
+  void TearDown() override {
+    // The fixture's sky is destroyed after the device has closed, so its box is given back here.
+    ReleaseTextures(sky.planes, 6);
+    if (sky.vertexBuffer) sky.vertexBuffer->Release();
+    sky.vertexBuffer = nullptr;
+    DeviceTest::TearDown();
+  }
+
   // Six 16 x 16 images in their plane's colour, top-left quadrant white, and a description.
   std::string WriteBox(const char* name, float distance) {
     std::string planes;
@@ -137,6 +148,8 @@ TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
   } else {
     EXPECT_TRUE(Near(centre, halfBlue)) << centre;
   }
+  ReleaseTextures(blended.planes, 6);
+  ReleaseTextures(opaque.planes, 6);
 }
 
 TEST_P(SkyDevice, DistanceIsTakenOnlyByTheFirstRender) {
@@ -150,6 +163,7 @@ TEST_P(SkyDevice, DistanceIsTakenOnlyByTheFirstRender) {
   ASSERT_EQ(tooClose.LoadFromXML(WriteBox("sky_close.xml", 100).c_str()), VL_OK);
   tooClose.SetDistance(0.5f);
   EXPECT_EQ(Draw(tooClose, view, false).At(kWidth / 2, kHeight / 2), kBlack);
+  ReleaseTextures(tooClose.planes, 6);
 }
 
 TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
@@ -193,6 +207,45 @@ TEST_P(SkyDevice, NoBackEndBuildsNothing) {
   const Frame frame = ReadFrame();
   EndFrame();
   EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2), kBlack);
+}
+
+// References held on a COM object besides the one the caller is about to take.
+ULONG Holders(IUnknown* object) {
+  const ULONG count = object->AddRef();
+  object->Release();
+  return count - 1;
+}
+
+// The sky that built the geometry releases it when it goes while the device is open; copies,
+// which share it, release nothing.
+TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
+  GLuint list = 0;
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  ULONG holdersWithSky = 0;
+  {
+    CVL_SKY local;
+    ASSERT_EQ(local.LoadFromXML(WriteBox("sky_local.xml", 100).c_str()), VL_OK);
+    Draw(local, Camera(0, 0), false);
+    ASSERT_NE(local.geometry, -1);
+    list = static_cast<GLuint>(local.geometry);
+    buffer = local.vertexBuffer;
+    if (buffer) buffer->AddRef();
+    { CVL_SKY copy = local; }
+    if (IsGL()) {
+      EXPECT_TRUE(glIsList(list));
+    } else {
+      ASSERT_NE(buffer, nullptr);
+      holdersWithSky = Holders(buffer);
+    }
+    EXPECT_NE(Draw(local, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+    ReleaseTextures(local.planes, 6);
+  }
+  if (IsGL()) {
+    EXPECT_FALSE(glIsList(list));
+  } else {
+    EXPECT_EQ(Holders(buffer), holdersWithSky - 1);
+    buffer->Release();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SkyDevice, DRAW_BACKENDS);

@@ -21,6 +21,11 @@ bool SameRect(const RECT& a, const RECT& b) {
 
 class SpriteDevice : public DeviceTest {
  protected:
+  void TearDown() override {
+    ReleaseTextures(&sprite.texture);
+    DeviceTest::TearDown();
+  }
+
   // Constructed before the device opens, as sprites must be (their CVL_GFX part resets the mode word).
   CVL_SPRITE sprite;
 };
