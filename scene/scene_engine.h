@@ -19,6 +19,8 @@ class SceneEngine {
   virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
   // The highest refresh rate not above maxRate that the adapter offers, 0 if none.
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
+  // Whether the adapter offers exactly this full-screen mode.
+  virtual bool IsModeSupport(int width, int height, int bits, int rate) = 0;
   virtual uint32_t SoundInit() = 0;
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;

@@ -22,11 +22,15 @@ const int kOpenGLMode = 1;
 // A quality level 0..2; the settings reader already keeps it there, anything else is medium.
 int Quality(int value) { return value >= 0 && value <= 2 ? value : 1; }
 
-// Lowest offered rate in 60..99 Hz, else the highest below 60, else 0.
+// Lowest offered rate in 60..99 Hz, else the highest below 60, else 0. This is what asking
+// GetBestHZ for 60, 61, ... 99 until it answers 60 or more gives, but each GetBestHZ(c) asks
+// the display c questions (one Direct3D object each): up to 3180 of them where no rate is
+// offered, minutes under Wine, whose one mode reports 0 Hz. Above 60 only the candidate itself
+// can be new, so one question per candidate gives the same answer in at most 99.
 int SearchRefreshRate(SceneEngine& engine, int width, int height) {
-  int best = 0;
-  for (int candidate = 60; candidate <= 99 && best < 60; ++candidate)
-    best = engine.GetBestHZ(width, height, kColourBits, candidate);
+  int best = engine.GetBestHZ(width, height, kColourBits, 60);
+  for (int candidate = 61; candidate <= 99 && best < 60; ++candidate)
+    if (engine.IsModeSupport(width, height, kColourBits, candidate)) best = candidate;
   return best;
 }
 

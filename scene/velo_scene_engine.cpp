@@ -29,6 +29,10 @@ int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
   return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
 }
 
+bool VeloSceneEngine::IsModeSupport(int width, int height, int bits, int rate) {
+  return sceneGfx.IsModeSupport(U16(width), U16(height), U16(bits), U16(rate));
+}
+
 uint32_t VeloSceneEngine::SoundInit() { return music.Init(); }
 
 uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {

@@ -19,6 +19,12 @@ namespace {
 typedef bool (*WindowEntry)(HWND);
 typedef bool (*PlainEntry)();
 
+// An export as the function type it has (through void*: FARPROC says nothing of the type).
+template <typename T>
+T Export(HMODULE library, const char* name) {
+  return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
 struct SceneModule {
   HMODULE library = nullptr;
   WindowEntry PluginInit = nullptr;
@@ -31,11 +37,11 @@ struct SceneModule {
     library = LoadLibraryExA((DistFolder() + "\\SVan.ssp").c_str(), nullptr,
                              LOAD_WITH_ALTERED_SEARCH_PATH);
     if (!library) return false;
-    PluginInit = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginInit"));
-    PluginExecute = reinterpret_cast<PlainEntry>(GetProcAddress(library, "PluginExecute"));
-    PluginDestroy = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginDestroy"));
-    PluginInitPreview = reinterpret_cast<WindowEntry>(GetProcAddress(library, "PluginInitPreview"));
-    PluginPreview = reinterpret_cast<PlainEntry>(GetProcAddress(library, "PluginPreview"));
+    PluginInit = Export<WindowEntry>(library, "PluginInit");
+    PluginExecute = Export<PlainEntry>(library, "PluginExecute");
+    PluginDestroy = Export<WindowEntry>(library, "PluginDestroy");
+    PluginInitPreview = Export<WindowEntry>(library, "PluginInitPreview");
+    PluginPreview = Export<PlainEntry>(library, "PluginPreview");
     return PluginInit && PluginExecute && PluginDestroy && PluginInitPreview && PluginPreview;
   }
   ~SceneModule() {
@@ -133,6 +139,7 @@ class SceneModuleTest : public ::testing::Test {
   void TearDown() override {
     SetCurrentDirectoryA(previous_);
     RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey);
+    RemoveFolder(folder_);
   }
   std::string File(const char* name) const { return folder_ + "\\" + name; }
   // The lines before the first load step: the adapter, the refresh rate, the device.
@@ -305,8 +312,8 @@ TEST_F(SceneModuleTest, NoAudioEndsTheLogAfterTheRefreshRate) {
   ASSERT_NE(nullptr, bass);
   typedef BOOL(WINAPI * InitFn)(int, DWORD, DWORD, HWND, const void*);
   typedef BOOL(WINAPI * FreeFn)();
-  auto init = reinterpret_cast<InitFn>(GetProcAddress(bass, "BASS_Init"));
-  auto free = reinterpret_cast<FreeFn>(GetProcAddress(bass, "BASS_Free"));
+  auto init = Export<InitFn>(bass, "BASS_Init");
+  auto free = Export<FreeFn>(bass, "BASS_Free");
   ASSERT_TRUE(init && free);
   ASSERT_TRUE(init(-1, 44100, 0, nullptr, nullptr));
   StoreSettings(Settings{});  // music on
@@ -355,7 +362,7 @@ TEST_F(SceneModuleTest, PreviewStretchesTheShotToThePane) {
   struct Size {
     int w, h;
     bool ok;
-  } sizes[] = {{15, 100}, {100, 15}, {16, 16}, {152, 112}};
+  } sizes[] = {{15, 100, false}, {100, 15, false}, {16, 16, true}, {152, 112, true}};
   for (const Size& s : sizes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));
     HWND child = MakeWindow(WS_CHILD | WS_VISIBLE, parent, 0, 0, s.w, s.h, PreviewProc);

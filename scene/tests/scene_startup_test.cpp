@@ -27,11 +27,17 @@ class RecordingEngine : public SceneEngine {
   }
   void LoadSettings(SaverSettings& s) override { s = stored; }
   void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
+  int questions = 0;  // rates asked of the display, as GetBestHZ asks them one by one
   int GetBestHZ(int, int, int, int maxRate) override {
-    int best = 0;
-    for (int r : rates)
-      if (r <= maxRate) best = r;
-    return best;
+    for (int rate = maxRate; rate >= 1; --rate) {
+      ++questions;
+      if (rates.count(rate)) return rate;
+    }
+    return 0;
+  }
+  bool IsModeSupport(int, int, int, int rate) override {
+    ++questions;
+    return rates.count(rate) != 0;
   }
   uint32_t SoundInit() override { return Result("sound-init"); }
   uint32_t GfxInit(int mode, int w, int h, int bits, int hz) override {
@@ -206,12 +212,15 @@ TEST(SceneStartup, RefreshRateSearch) {
   struct Case {
     std::set<int> offered;
     int chosen;
-  } cases[] = {{{60, 75}, 60}, {{59, 75}, 75}, {{56}, 56}, {{}, 0}, {{100, 120}, 0}};
+  } cases[] = {{{60, 75}, 60},  {{59, 75}, 75}, {{56}, 56},          {{}, 0},
+               {{100, 120}, 0}, {{0}, 0},       {{50, 61, 99}, 61}, {{99, 58}, 99}};
   for (const Case& c : cases) {
     RecordingEngine engine;
     engine.rates = c.offered;
     StartUp run = StartAndStop(engine);
     EXPECT_EQ(c.chosen, g_scene.refreshRate);
+    // A display without rates is asked each rate once: 99 questions at most.
+    EXPECT_LE(engine.questions, 99);
     EXPECT_EQ("gfx-init 2 1280x1024x32 " + std::to_string(c.chosen), run.calls[1]);
     EXPECT_NE(std::string::npos,
               run.log.find("refresh rate... " + std::to_string(c.chosen) + "<br />Initialize"));

@@ -48,6 +48,22 @@ std::string SkyXml(const char* stem) {
   return xml + "</Sky>\n";
 }
 
+// One second of a quiet 440 Hz tone as a RIFF WAVE file (44.1 kHz, 16 bits, stereo): our
+// bass.dll tells the format from the content, so it may carry the name "track.mp3".
+std::string ToneWave() {
+  const int rate = 44100, frames = rate;
+  std::string pcm;
+  for (int i = 0; i < frames; ++i) {
+    int16_t v = static_cast<int16_t>(3000 * ((i * 440 * 2 / rate) % 2 ? 1 : -1));
+    for (int ch = 0; ch < 2; ++ch) pcm.append(reinterpret_cast<const char*>(&v), 2);
+  }
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  return "RIFF" + u32(36 + static_cast<uint32_t>(pcm.size())) + "WAVE" + "fmt " + u32(16) +
+         u16(1) + u16(2) + u32(rate) + u32(rate * 4) + u16(4) + u16(16) + "data" +
+         u32(static_cast<uint32_t>(pcm.size())) + pcm;
+}
+
 }  // namespace
 
 bool WriteImage(const std::string& path, int width, int height,
@@ -140,6 +156,25 @@ std::string ScratchFolder(const char* name) {
   return folder;
 }
 
+void RemoveFolder(const std::string& folder) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+  if (search != INVALID_HANDLE_VALUE) {
+    do {
+      const std::string name = found.cFileName;
+      if (name == "." || name == "..") continue;
+      const std::string path = folder + "\\" + name;
+      if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveFolder(path);
+      } else {
+        DeleteFileA(path.c_str());
+      }
+    } while (FindNextFileA(search, &found));
+    FindClose(search);
+  }
+  RemoveDirectoryA(folder.c_str());
+}
+
 bool MakeDataFolder(const std::string& folder) {
   const std::string data = folder + "\\data";
   CreateDirectoryA(data.c_str(), nullptr);
@@ -149,8 +184,9 @@ bool MakeDataFolder(const std::string& folder) {
                                     0xFF402030, 0xFF303030, 0xFF102020};
   const char* planes[6] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
   for (int i = 0; i < 6; ++i) {
-    ok &= WriteImage(data + "\\box_" + planes[i] + ".png", 64, 64, Plain(64, 64, planeColours[i]),
-                     false);
+    std::vector<uint32_t> box = Plain(64, 64, planeColours[i]);
+    for (int k = 0; k < 64 * 64; ++k) box[k] += static_cast<uint32_t>((k % 64) + (k / 64) * 256);
+    ok &= WriteImage(data + "\\box_" + planes[i] + ".png", 64, 64, box, false);
     std::vector<uint32_t> layer = Plain(64, 64, 0x00000000);
     for (int x = 0; x < 64; ++x) layer[32 * 64 + x] = 0x80FFA040;
     ok &= WriteImage(data + "\\layer_" + planes[i] + ".png", 64, 64, layer, false);
@@ -172,8 +208,10 @@ bool MakeDataFolder(const std::string& folder) {
       shot[y * 64 + x] = y < 24 ? (x < 32 ? 0xFFFF0000 : 0xFF00FF00)
                                 : (x < 32 ? 0xFF0000FF : 0xFFFFFFFF);
   ok &= WriteImage(data + "\\shot.jpg", 64, 48, shot, true);
-  // Music: the generated data set's track when the build has one.
-  CopyFileA((DistFolder() + "\\data\\track.mp3").c_str(), (data + "\\track.mp3").c_str(), FALSE);
+  // Music: the generated data set's track when the build has one, else a short tone.
+  if (!CopyFileA((DistFolder() + "\\data\\track.mp3").c_str(), (data + "\\track.mp3").c_str(),
+                 FALSE))
+    ok &= WriteAll(data + "\\track.mp3", ToneWave());
 
   const std::string plugins = folder + "\\PlugIns";
   CreateDirectoryA(plugins.c_str(), nullptr);

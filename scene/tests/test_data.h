@@ -25,6 +25,7 @@ bool MakeDataFolder(const std::string& folder);
 // The build's install folder (Windows path) and a fresh scratch folder under %TEMP%.
 std::string DistFolder();
 std::string ScratchFolder(const char* name);
+void RemoveFolder(const std::string& folder);  // with everything in it
 
 // Whole file as bytes ("" when missing).
 std::string ReadAll(const std::string& path);
