@@ -44,9 +44,19 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
   const RECT whole = IsGL() ? RECT{0, 0, 255, 63} : RECT{0, 0, 256, 64};
   EXPECT_TRUE(SameRect(sprite.frames[0], whole));
 
+  // The cutting forms: anchor 0, or the one given.
+  ASSERT_EQ(sprite.LoadFromFile(path.c_str(), 64, 32, 8), VL_OK);
+  EXPECT_EQ(sprite.frameCount, 8);
+  EXPECT_TRUE(SameRect(sprite.anchorRect, RECT{0, 0, 64, 32}));
+  EXPECT_EQ(sprite.frames[7].top, 32);
+  ASSERT_EQ(sprite.LoadFromFile(path.c_str(), 64, 32, 8, 4), VL_OK);
+  EXPECT_TRUE(SameRect(sprite.anchorRect, RECT{-32, -16, 32, 16}));
+  EXPECT_EQ(sprite.LoadFromFile(path.c_str(), 64, 32, 9, 4), VL_ERR_SPRITE_FRAMES);
+  EXPECT_EQ(sprite.frameCount, 8);
+
   // A file no importer reads: the texture code, nothing changed.
   EXPECT_EQ(sprite.LoadFromFile("no_such_image.rga"), VL_ERR_IMAGE_NOT_LOADED);
-  EXPECT_EQ(sprite.frameCount, 1);
+  EXPECT_EQ(sprite.frameCount, 8);
   EXPECT_EQ(sprite.LoadFromMemory(nullptr, 1, 1, 1), VL_ERR_NO_MEMORY_LOAD);
 }
 
