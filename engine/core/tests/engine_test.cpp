@@ -27,6 +27,46 @@ TEST(EngineAtLoad, RecordStartsAllOnesAndEmpty) {
   for (const char* name : {"VL_Init", "VL_PresetMode", "VL_GetVersion"})
     EXPECT_NE(GetProcAddress(velo, name), nullptr) << name;
   EXPECT_EQ(*reinterpret_cast<const uint32_t*>(GetProcAddress(velo, "VL_GetVersion")), 5u);
+  // With the word all ones an operation takes the OpenGL branch (here without a context).
+  CVL_CAMERA camera;
+  EXPECT_TRUE(camera.Apply());
+}
+
+// VL_Init(true) shows the "DIALOG" box (caption "VELO", no owner) and returns once it is
+// closed; a second thread reads and dismisses it.
+TEST(EngineNotInitialised, InitWithDialogWaitsForTheBox) {
+  struct Seen {
+    char text[64] = "";
+    bool owned = true;
+    bool closedBeforeReturn = false;
+  } seen;
+  HANDLE driver = CreateThread(
+      nullptr, 0,
+      [](LPVOID arg) -> DWORD {
+        Seen* s = static_cast<Seen*>(arg);
+        for (int i = 0; i < 500; ++i, Sleep(20)) {
+          HWND box = FindWindowA("#32770", "VELO");
+          if (!box) continue;
+          GetDlgItemTextA(box, 0xFFFF, s->text, sizeof s->text);
+          s->owned = GetWindow(box, GW_OWNER) != nullptr;
+          s->closedBeforeReturn = !vlEngine.initialised;
+          PostMessageA(box, WM_COMMAND, IDOK, 0);
+          return 0;
+        }
+        return 1;
+      },
+      &seen, 0, nullptr);
+  ASSERT_NE(driver, nullptr);
+  VL_Init(true);
+  WaitForSingleObject(driver, 15000);
+  DWORD found = 1;
+  GetExitCodeThread(driver, &found);
+  CloseHandle(driver);
+  EXPECT_EQ(found, 0u);
+  EXPECT_STREQ(seen.text, "DIALOG");
+  EXPECT_FALSE(seen.owned);
+  EXPECT_TRUE(seen.closedBeforeReturn);  // initialised only after the box
+  EXPECT_TRUE(vlEngine.initialised);
 }
 
 TEST(EngineNotInitialised, LoadingOperationsReturnOneAndTouchNothing) {

@@ -116,6 +116,20 @@ TEST(GfxDirect3D9, Windowed16BitUsesTheDisplayFormat) {
   DestroyWindow(window);
 }
 
+// Both back-end bits: the OpenGL branch, with the pixel-format search starting at 1 as usual.
+TEST(GfxOpenGL, BothBackEndBitsOpenOpenGL) {
+  VL_Init(false);
+  CVL_GFX gfx;
+  HWND window = CreateTestWindow();
+  EXPECT_EQ(gfx.Init(window, VL_MODE_OPENGL | VL_MODE_D3D9, kTestWidth, kTestHeight, 32, 0, false),
+            VL_OK);
+  EXPECT_NE(vlEngine.hglrc, nullptr);
+  EXPECT_EQ(vlEngine.device, nullptr);
+  gfx.Uninit(window);
+  EXPECT_EQ(vlEngine.hglrc, nullptr);
+  DestroyWindow(window);
+}
+
 // Direct3D 9 has no 24-bit R8G8B8 display format: the device-type check fails (0x2000000A)
 // and Init releases what it took through Uninit, an earlier device included.
 TEST(GfxDirect3D9, DeviceCheckFailureUndoesEverything) {
