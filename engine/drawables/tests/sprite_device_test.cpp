@@ -3,6 +3,10 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
+
+#include "png_file.h"
+
 namespace {
 
 const Rgb kBlack{0, 0, 0};
@@ -58,6 +62,41 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
   EXPECT_EQ(sprite.LoadFromFile("no_such_image.rga"), VL_ERR_IMAGE_NOT_LOADED);
   EXPECT_EQ(sprite.frameCount, 8);
   EXPECT_EQ(sprite.LoadFromMemory(nullptr, 1, 1, 1), VL_ERR_NO_MEMORY_LOAD);
+}
+
+// The saver's logo: a PNG read by the shipped WIC importer, padded to powers of two, drawn with
+// its top-left pixel at the position.
+TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
+  std::string importer = std::string("Z:") + SV_DIST_DIR + "/PlugIns/ImageWIC.dii";
+  std::replace(importer.begin(), importer.end(), '/', '\\');
+  if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no " << importer;
+  static bool attached = false;  // the engine's registry keeps it for the process
+  if (!attached) {
+    CVL_PLUGINS plugins;
+    ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK);
+    attached = true;
+  }
+  Texels logo(100, 30, {250, 200, 10});
+  logo.Fill(0, 0, 1, 1, {10, 20, 250});  // a blue top-left pixel
+  char folder[MAX_PATH] = {};
+  GetTempPathA(sizeof folder, folder);
+  const std::string path = std::string(folder) + "draw_logo.png";
+  ASSERT_TRUE(testpng::Write(path, logo.width, logo.height, logo.bytes));
+
+  ASSERT_EQ(sprite.LoadFromFile(path.c_str()), VL_OK);
+  unsigned w = 0, h = 0;
+  sprite.GetSize(&w, &h);
+  EXPECT_EQ(w, 128u);  // the padded texture is the one frame
+  EXPECT_EQ(h, 32u);
+  BeginFrame();
+  EXPECT_EQ(sprite.Render(500, 420, 0, 0), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(500, 420), (Rgb{10, 20, 250}));
+  EXPECT_EQ(frame.At(501, 420), (Rgb{250, 200, 10}));
+  EXPECT_EQ(frame.At(599, 449), (Rgb{250, 200, 10}));
+  EXPECT_EQ(frame.At(499, 420), kBlack);
+  EXPECT_EQ(frame.At(500, 419), kBlack);
 }
 
 TEST_P(SpriteDevice, CreateChecksAndCutsTheGridRowByRow) {
