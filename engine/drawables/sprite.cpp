@@ -17,8 +17,8 @@ bool InRange(const CVL_SPRITE& sprite, int frame) { return frame >= 0 && frame <
 
 namespace sprite_frames {
 
-// One block: the header, then the rectangles. RECT and Header are both 4-byte aligned ints and
-// pointers; the header is padded to a multiple of the pointer size so the RECTs stay aligned.
+// One block: the header, then the rectangles. The header takes a multiple of its own alignment,
+// which is at least the RECTs' (four bytes), so the rectangles after it stay aligned.
 constexpr size_t kHeaderBytes = (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
 
 RECT* Allocate(int count) {

@@ -147,6 +147,9 @@ TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
     EXPECT_EQ(centre, kBlack);
   } else {
     EXPECT_TRUE(Near(centre, halfBlue)) << centre;
+    DWORD blending = FALSE;
+    vlEngine.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
+    EXPECT_EQ(blending, DWORD(TRUE));  // and it stays on after the call
   }
   ReleaseTextures(blended.planes, 6);
   ReleaseTextures(opaque.planes, 6);
