@@ -52,17 +52,17 @@ void BuildFontMetrics(const FontDescription& desc, const uint8_t* rgba, uint32_t
                       uint32_t texHeight, FontMetrics& out) {
   std::memset(&out, 0, sizeof out);
   const bool measure = desc.measureByAlpha && rgba;
-  for (const FontGlyphSpec& spec : desc.glyphs) {
-    FontGlyph& glyph = out.glyphs[spec.code];
+  for (const FontGlyphSpec& entry : desc.glyphs) {
+    FontGlyph& glyph = out.glyphs[entry.code];
     // Sums in 64 bits: a rectangle near the int limits must not overflow.
-    glyph.left = static_cast<float>(spec.x);
-    glyph.top = static_cast<float>(spec.y);
-    glyph.right = static_cast<float>(static_cast<int64_t>(spec.x) + spec.width);
-    glyph.bottom = static_cast<float>(static_cast<int64_t>(spec.y) + spec.height);
+    glyph.left = static_cast<float>(entry.x);
+    glyph.top = static_cast<float>(entry.y);
+    glyph.right = static_cast<float>(static_cast<int64_t>(entry.x) + entry.width);
+    glyph.bottom = static_cast<float>(static_cast<int64_t>(entry.y) + entry.height);
     glyph.disp = 0.0f;
-    out.glyphWidth[spec.code] = spec.width;
+    out.glyphWidth[entry.code] = entry.width;
     if (measure)
-      MeasureGlyph(glyph, out.glyphWidth[spec.code], out.lineHeight, rgba, texWidth, texHeight,
+      MeasureGlyph(glyph, out.glyphWidth[entry.code], out.lineHeight, rgba, texWidth, texHeight,
                    desc.inkThreshold);
   }
 }
