@@ -207,7 +207,7 @@ TEST_P(DataOnDevice, ParticleLogoAndShotLoad) {
   CVL_PARTICLE particle;
   particle.size = 350.5f;
   ASSERT_EQ(particle.Create("data\\particle.png"), 0u);
-  EXPECT_EQ(particle.texture.width, 64u);
+  EXPECT_EQ(particle.texture.width, 128u);
   EXPECT_EQ(logo.LoadFromFile("data\\logo.png"), 0u);
   CVL_TEXTURE shot;
   ASSERT_EQ(shot.LoadFromFile("data\\shot.jpg"), 0u);  // through the same importers

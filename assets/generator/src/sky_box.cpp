@@ -35,10 +35,10 @@ void SkyNebula(Vec3 d, float rgba[4]) {
   Vec3 q = p + warp * 1.1f;
   float showcase = Dot(d, kShowcase);
   float region = 0.55f * showcase + 0.6f * n.Fbm(d * 0.9f + Vec3(11, 3, 7), 3) - 0.42f;
-  float cloud = n.Fbm(q * 1.3f, 6, 0.55f);
+  float cloud = n.Fbm(q * 1.3f, 7, 0.56f);
   float density = Smoothstep(-0.1f, 0.6f, cloud + region);
   density *= density;
-  float filament = n.Ridged(q * 2.6f + Vec3(1, 2, 3), 5, 0.55f);
+  float filament = n.Ridged(q * 2.6f + Vec3(1, 2, 3), 7, 0.6f);
   float h = Tint().Fbm(d * 1.1f + warp * 0.7f, 4) * 1.6f + 0.45f + 0.12f * showcase;
   Vec3 colour = Palette(h);
   float glow = density * 0.55f + density * filament * filament * 1.4f;

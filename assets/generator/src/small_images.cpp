@@ -7,14 +7,14 @@
 #include "parallel.h"
 
 ImageF ParticleImage() {
-  const int n = 64;
+  const int n = 128;
   ImageF img(n, n);
   for (int y = 0; y < n; ++y)
     for (int x = 0; x < n; ++x) {
       float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1;
       float r2 = dx * dx + dy * dy;
       float window = r2 < 1 ? (1 - r2) * (1 - r2) : 0;
-      float v = (0.75f * std::exp(-r2 / 0.012f) + 0.35f * std::exp(-r2 / 0.08f) + 0.12f * std::exp(-r2 / 0.35f)) * window;
+      float v = (0.8f * std::exp(-r2 / 0.02f) + 0.3f * std::exp(-r2 / 0.09f) + 0.1f * std::exp(-r2 / 0.35f)) * window;
       v = Clamp01(v);
       float *p = img.At(x, y);
       p[0] = p[1] = p[2] = v;

@@ -339,7 +339,7 @@ std::vector<uint8_t> SpritePicture(int index, int edge) {
         }
       // A star where most of the pixel is covered; its grey level is the mean brightness there.
       if (covered * 2 < ss * ss) continue;
-      float level = sum / covered;
+      float level = 0.85f * sum / covered;  // picture stars overlap: keep them off pure white
       int v = static_cast<int>(std::lround(std::clamp(level, 0.0f, 1.0f) * 15.0f)) * 16;
       // Stored mirrored left to right: the saver's camera looks from +z towards the origin, so
       // picture column 0 appears at the right of the screen.

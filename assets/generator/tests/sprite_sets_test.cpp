@@ -32,5 +32,5 @@ TEST(SpriteSets, FilesHoldEveryPictureInTheSceneLayout) {
 }
 
 TEST(SpriteSets, SameBytesEveryTime) {
-  EXPECT_EQ(SpriteSetFile(80), SpriteSetFile(80));
+  EXPECT_EQ(SpriteSetFile(48), SpriteSetFile(48));
 }
