@@ -106,11 +106,11 @@ TEST_P(SaverEndToEnd, RunsWithTheDataSetAndClosesOnAKey) {
 }
 
 TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
-  // The installed saver with a sprite set whose pictures are all lit on the left half only.
+  // The installed saver with the small test data set, whose sprite-set pictures are all lit on
+  // the left half only.
   std::string folder = ScratchFolder("e2e");
   ASSERT_TRUE(svtest::CopyTree(installed_, folder));
-  for (const char* name : {"res_low", "res_med", "res_high"})
-    ASSERT_TRUE(WriteAll(folder + "\\data\\" + name + ".usf", HalfLitSpriteSet(4, 32)));
+  ASSERT_TRUE(MakeDataFolder(folder));
   svtest::SetInstallFolder(folder);
   // 3 s: scatter phase; 39 s: the end of the first picture phase (5..40 s).
   SaverRun run = RunSaver(folder, GetParam(), {3.0, 39.0});
@@ -133,7 +133,7 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   EXPECT_GT(lit, dark * 1.5 + 10) << "left " << l1 << " right " << r1;
   EXPECT_GT(lit, (l0 > r0 ? l0 : r0) + 10) << "scatter left " << l0 << " right " << r0;
   EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB" "data\\res_med.usf\xBB"));
-  svtest::RemoveTree(folder);
+  RemoveFolder(folder);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SaverEndToEnd, ::testing::Values(0, 1),

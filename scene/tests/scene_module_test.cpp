@@ -231,6 +231,8 @@ TEST_F(SceneModuleTest, StartUpDrawsAndLogsOnBothBackEnds) {
       Sleep(10);
     }
     Capture shot = CaptureScreen();
+    shot.Save(std::string("svan_module_") + (c.mode == 2 ? "d3d9_" : "gl_") +
+              std::to_string(c.settings.iSky));
     // The sky box planes and the stars: neither black nor one colour.
     EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 8.0);
     EXPECT_GT(shot.DistinctColours(), 50);

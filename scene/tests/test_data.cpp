@@ -245,6 +245,15 @@ int Capture::DistinctColours() const {
   return static_cast<int>(colours.size());
 }
 
+void Capture::Save(const std::string& name) const {
+  std::string folder = "Z:" + std::string(SV_TEST_BIN_DIR);
+  for (char& ch : folder)
+    if (ch == '/') ch = '\\';
+  std::vector<uint32_t> argb(pixels.size());
+  for (size_t i = 0; i < pixels.size(); ++i) argb[i] = pixels[i] | 0xFF000000u;
+  WriteImage(folder + "\\" + name + ".png", width, height, argb, false);
+}
+
 namespace {
 Capture CaptureDc(HDC source, int width, int height) {
   Capture c;

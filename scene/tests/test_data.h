@@ -42,6 +42,8 @@ struct Capture {
   // Mean of (r + g + b) / 3 over a rectangle.
   double MeanBrightness(int left, int top, int right, int bottom) const;
   int DistinctColours() const;
+  // Keeps the picture as a PNG in the test binaries' folder (for a look after a failure).
+  void Save(const std::string& name) const;
 };
 Capture CaptureScreen();
 Capture CaptureWindow(void* window);
