@@ -15,7 +15,9 @@ bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
 // Copies share the geometry without an entry here, so only the builder ever releases it.
 struct Builder {
   bool gl;
-  void* owner;  // HGLRC or IDirect3DDevice9*
+  void* owner;                           // HGLRC or IDirect3DDevice9*
+  int list;                              // OpenGL: the list built
+  IDirect3DVertexBuffer9* buffer;        // Direct3D 9: the buffer made
 };
 // Never destroyed: skies of static storage may be destroyed after it otherwise.
 std::unordered_map<const CVL_SKY*, Builder>& Builders() {
@@ -37,9 +39,9 @@ CVL_SKY::~CVL_SKY() {
   const Builder builder = found->second;
   builders.erase(found);
   if (builder.gl) {
-    sky_gl::ReleaseGeometry(*this, builder.owner);
+    sky_gl::ReleaseGeometry(*this, builder.owner, builder.list);
   } else {
-    sky_d3d9::ReleaseGeometry(*this, builder.owner);
+    sky_d3d9::ReleaseGeometry(*this, builder.owner, builder.buffer);
   }
 }
 
@@ -82,8 +84,8 @@ uint32_t CVL_SKY::Render(CVL_CAMERA camera, bool blend) {
     return VL_ERR_NO_BACKEND;
   }
   if (before == -1 && geometry != -1) {
-    Builders()[this] = UsesGL() ? Builder{true, sky_gl::CurrentContext()}
-                                : Builder{false, static_cast<void*>(vlEngine.device)};
+    Builders()[this] = UsesGL() ? Builder{true, sky_gl::CurrentContext(), geometry, nullptr}
+                                : Builder{false, static_cast<void*>(vlEngine.device), geometry, vertexBuffer};
   }
   return result;
 }

@@ -7,14 +7,16 @@
 namespace sky_gl {
 // Draws the box (building its display list on the first call) with the camera's rotation.
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend);
-// Deletes the box's list if it belongs to the context that is current; true when it did.
-bool ReleaseGeometry(CVL_SKY& sky, void* context);
+// Deletes the list `list` built in `context` if that context is current; true when it did.
+// The sky forgets it when it still holds it.
+bool ReleaseGeometry(CVL_SKY& sky, void* context, int list);
 void* CurrentContext();
 }  // namespace sky_gl
 
 namespace sky_d3d9 {
 // Draws the box (making its vertex buffer on the first call) with the camera's rotation.
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend);
-// Releases the box's vertex buffer if it belongs to the open device; true when it did.
-bool ReleaseGeometry(CVL_SKY& sky, void* device);
+// Releases `buffer`, made on `device`, if that device is the open one; true when it did.
+// The sky forgets it when it still holds it.
+bool ReleaseGeometry(CVL_SKY& sky, void* device, IDirect3DVertexBuffer9* buffer);
 }  // namespace sky_d3d9

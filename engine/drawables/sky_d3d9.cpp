@@ -107,11 +107,13 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   return VL_OK;
 }
 
-bool ReleaseGeometry(CVL_SKY& sky, void* device) {
-  if (!sky.vertexBuffer || !device || device != vlEngine.device) return false;
-  sky.vertexBuffer->Release();
-  sky.vertexBuffer = nullptr;
-  sky.geometry = -1;
+bool ReleaseGeometry(CVL_SKY& sky, void* device, IDirect3DVertexBuffer9* buffer) {
+  if (!buffer || !device || device != vlEngine.device) return false;
+  buffer->Release();
+  if (sky.vertexBuffer == buffer) {
+    sky.vertexBuffer = nullptr;
+    sky.geometry = -1;
+  }
   return true;
 }
 

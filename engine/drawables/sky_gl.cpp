@@ -68,10 +68,10 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
 
 void* CurrentContext() { return wglGetCurrentContext(); }
 
-bool ReleaseGeometry(CVL_SKY& sky, void* context) {
-  if (sky.geometry == -1 || !context || context != wglGetCurrentContext()) return false;
-  glDeleteLists(static_cast<GLuint>(sky.geometry), 1);
-  sky.geometry = -1;
+bool ReleaseGeometry(CVL_SKY& sky, void* context, int list) {
+  if (list == -1 || !context || context != wglGetCurrentContext()) return false;
+  glDeleteLists(static_cast<GLuint>(list), 1);
+  if (sky.geometry == list) sky.geometry = -1;
   return true;
 }
 
