@@ -145,7 +145,7 @@ bool WriteDataSet(const std::string &folder) {
   check(WriteFileBytes(folder + "/logo.png", EncodePng(ToBytes(logo, 4, false))), "logo.png");
 
   Progress("preview shot");
-  ShotInputs in{&sky1024, &fog[2], &dust[1], &planets[2], &particle, &logo, SpritePicture(0, 80), 80};
+  ShotInputs in{&sky1024, &fog[2], &dust[1], &planets[2], &particle, &logo, SpritePicture(1, 80), 80};  // the spiral galaxy
   for (uint8_t &v : in.picture) v &= 0xF0;
   ImageF shot = ComposeShot(in, 640, 480);
   check(WriteFileBytes(folder + "/shot.jpg", EncodeJpeg(ToBytes(shot, 3, false), 90)), "shot.jpg");

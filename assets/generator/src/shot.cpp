@@ -44,7 +44,7 @@ ImageF ComposeShot(const ShotInputs &in, int width, int height) {
   cam.forward = Normalize(Vec3(0, 0, 0) - eye);
   cam.up = Vec3(0, 1, 0);
   // Layer headings as the scene turns them (view heading plus multiples of the layer spin).
-  const float spin = 34.0f;
+  const float spin = 40.0f;
 
   ImageF img(width, height);
   ParallelFor(height, [&](int y) {
