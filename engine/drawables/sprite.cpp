@@ -21,10 +21,10 @@ namespace sprite_frames {
 // which is at least the RECTs' (four bytes), so the rectangles after it stay aligned.
 constexpr size_t kHeaderBytes = (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
 
-RECT* Allocate(int count) {
+RECT* Allocate(const CVL_SPRITE& owner, int count) {
   unsigned char* block = new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
   if (!block) return nullptr;
-  new (block) Header{count, 0, nullptr};
+  new (block) Header{&owner, count, 0, nullptr};
   return reinterpret_cast<RECT*>(block + kHeaderBytes);
 }
 
@@ -70,8 +70,9 @@ uint32_t CVL_SPRITE::Create(unsigned int w, unsigned int h, int count, int ancho
   }
   if (result != VL_OK) return result;
 
-  // The frames of the earlier Create are no longer used.
-  if (previous) {
+  // The frames of the earlier Create are no longer used. A copy's table stays with the sprite
+  // that made it.
+  if (previous && sprite_frames::HeaderOf(previous).owner == this) {
     sprite_gl::ReleaseLists(sprite_frames::HeaderOf(previous));
     sprite_frames::Free(previous);
   }

@@ -9,11 +9,12 @@ namespace sprite_frames {
 // The frame table carries a small header in front of its rectangles: what the lists of that
 // Create were, so a later Create can release them with the table.
 struct Header {
-  int count;          // frames in the table
-  unsigned listBase;  // OpenGL lists of these frames (count of them), 0 when none
-  void* context;      // the OpenGL context they belong to, null on Direct3D 9
+  const CVL_SPRITE* owner;  // the sprite whose Create made it: only it releases the table
+  int count;                // frames in the table
+  unsigned listBase;        // OpenGL lists of these frames (count of them), 0 when none
+  void* context;            // the OpenGL context they belong to, null on Direct3D 9
 };
-RECT* Allocate(int count);            // null when out of memory
+RECT* Allocate(const CVL_SPRITE& owner, int count);  // null when out of memory
 Header& HeaderOf(RECT* frames);
 void Free(RECT* frames);
 }  // namespace sprite_frames

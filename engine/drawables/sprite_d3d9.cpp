@@ -14,7 +14,7 @@
 namespace sprite_d3d9 {
 
 uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
-  RECT* table = sprite_frames::Allocate(count);
+  RECT* table = sprite_frames::Allocate(sprite, count);
   if (!table) return VL_ERR_OUT_OF_MEMORY;
   for (int i = 0; i < count; ++i) {
     const vl::SpriteRect r = vl::SpriteCellRectExclusive(vl::SpriteCellOf(grid, i), w, h);

@@ -41,7 +41,7 @@ void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
 
 uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
   const GLuint listBase = glGenLists(count);
-  RECT* table = sprite_frames::Allocate(count);
+  RECT* table = sprite_frames::Allocate(sprite, count);
   if (!table) {
     glDeleteLists(listBase, count);
     return VL_ERR_OUT_OF_MEMORY;

@@ -131,6 +131,27 @@ TEST_P(SpriteDevice, CreateChecksAndCutsTheGridRowByRow) {
   }
 }
 
+// A copy shares the frame table and lists; its own Create leaves them to the original.
+TEST_P(SpriteDevice, ACopysCreateLeavesTheOriginalsFrames) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  {
+    CVL_SPRITE copy = sprite;
+    EXPECT_EQ(copy.frames, sprite.frames);
+    ASSERT_EQ(copy.Create(32, 32, 4, 0), VL_OK);
+    EXPECT_NE(copy.frames, sprite.frames);
+  }
+  EXPECT_EQ(sprite.frames[5].left, 64);
+  if (IsGL()) {
+    EXPECT_TRUE(glIsList(sprite.listBase + 5));
+  }
+  BeginFrame();
+  EXPECT_EQ(sprite.Render(100, 50, 0, 5), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_EQ(frame.At(131, 80), CellColour(5));
+}
+
 TEST_P(SpriteDevice, AnchorTableAndUnknownAnchors) {
   ASSERT_EQ(MakeTexture(sprite.texture, Texels(64, 64, {255, 255, 255})), VL_OK);
   struct Case {
