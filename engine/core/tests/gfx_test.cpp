@@ -87,6 +87,27 @@ TEST_P(GfxDevice, DisplayModeQueries) {
   EXPECT_EQ(vlEngine.d3d, nullptr);
 }
 
+// Full screen at the display's own mode (rate 0) opens on both back ends and draws; Uninit
+// gives the desktop back.
+TEST_P(GfxDevice, FullScreenAtTheDisplayMode) {
+  HWND screen = CreateTestWindow(kDisplayWidth, kDisplayHeight);
+  ASSERT_EQ(gfx.Init(screen, GetParam(), kDisplayWidth, kDisplayHeight, 32, 0, true), VL_OK);
+  EXPECT_EQ(vlEngine.desktopMode.dmPelsWidth, static_cast<DWORD>(kDisplayWidth));
+  gfx.Resize(kDisplayWidth, kDisplayHeight);
+  gfx.SetClearColor(0, 0, 1, 1);
+  gfx.RenderBegin();
+  const std::vector<Rgb> frame = ReadFrame(kDisplayWidth, kDisplayHeight);
+  EXPECT_EQ(frame[(kDisplayHeight - 1) * kDisplayWidth + kDisplayWidth - 1].b, 255);
+  gfx.RenderFinish();
+  gfx.Uninit(screen);
+  DEVMODEA now = {};
+  now.dmSize = sizeof now;
+  ASSERT_TRUE(EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &now));
+  EXPECT_EQ(now.dmPelsWidth, static_cast<DWORD>(kDisplayWidth));
+  EXPECT_EQ(now.dmPelsHeight, static_cast<DWORD>(kDisplayHeight));
+  DestroyWindow(screen);
+}
+
 INSTANTIATE_TEST_SUITE_P(BackEnds, GfxDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
                          BackEndName);
 
