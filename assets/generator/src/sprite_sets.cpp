@@ -303,8 +303,8 @@ const std::vector<Picture> &Pictures() {
       },
       // 26 moon and star
       [](P p, [[maybe_unused]] float px) {
-        bool moon = Len(p.x + 0.15f, p.y) <= 0.72f && Len(p.x + 0.45f - 0.05f, p.y - 0.1f) > 0.6f;
-        auto poly = StarPolygon(0.55f, 0.1f, 0.26f, 0.11f, 5, 0.2f);
+        bool moon = Len(p.x + 0.2f, p.y) <= 0.72f && Len(p.x - 0.1f, p.y - 0.08f) > 0.6f;
+        auto poly = StarPolygon(0.42f, 0.06f, 0.22f, 0.09f, 5, 0.2f);
         return moon ? 0.75f : (InPolygon(p, poly) ? 1.0f : 0.0f);
       },
       // 27 (last picture; the scene never shows the last one) a ring of stars
