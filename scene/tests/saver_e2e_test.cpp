@@ -116,24 +116,29 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   SaverRun run = RunSaver(folder, GetParam(), {3.0, 39.0});
   ASSERT_TRUE(run.started);
   ASSERT_EQ(2u, run.shots.size());
+  EXPECT_TRUE(run.exited);
   EXPECT_EQ(0, run.exitCode);
+  EXPECT_NE(std::string::npos, run.log.find("</body></html>")) << folder;
   const Capture& scatter = run.shots[0];
   const Capture& picture = run.shots[1];
   const int cx = picture.width / 2, cy = picture.height / 2;
-  // The camera looks at the picture's centre; the lit half lies within about 16 picture units
-  // of it, some 40 to 90 pixels on screen. Which side depends on the view, not on the picture.
+  // The camera looks at the picture's centre, from 50 to about 200 units away: the lit half
+  // covers some 60 to 260 pixels on one side of the centre (which side depends on the view,
+  // not on the picture), while the other side shows free stars only.
   auto Sides = [&](const Capture& c, double* left, double* right) {
-    *left = c.MeanBrightness(cx - 36, cy - 30, cx - 8, cy + 30);
-    *right = c.MeanBrightness(cx + 8, cy - 30, cx + 36, cy + 30);
+    *left = c.MeanBrightness(cx - 300, cy - 30, cx - 2, cy + 30);
+    *right = c.MeanBrightness(cx + 2, cy - 30, cx + 300, cy + 30);
   };
   double l0, r0, l1, r1;
   Sides(scatter, &l0, &r0);
   Sides(picture, &l1, &r1);
   double lit = l1 > r1 ? l1 : r1, dark = l1 > r1 ? r1 : l1;
-  EXPECT_GT(lit, dark * 1.5 + 10) << "left " << l1 << " right " << r1;
+  EXPECT_GT(lit, dark + 25) << "left " << l1 << " right " << r1;
   EXPECT_GT(lit, (l0 > r0 ? l0 : r0) + 10) << "scatter left " << l0 << " right " << r0;
   EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB" "data\\res_med.usf\xBB"));
-  RemoveFolder(folder);
+  picture.Save(std::string("svan_e2e_picture_") + (GetParam() == 0 ? "d3d9" : "gl"));
+  scatter.Save(std::string("svan_e2e_scatter_") + (GetParam() == 0 ? "d3d9" : "gl"));
+  if (!HasFailure()) RemoveFolder(folder);  // kept for a look otherwise
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SaverEndToEnd, ::testing::Values(0, 1),

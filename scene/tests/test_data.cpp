@@ -26,7 +26,8 @@ std::vector<uint32_t> Plain(int w, int h, uint32_t argb) {
   return std::vector<uint32_t>(static_cast<size_t>(w) * h, argb);
 }
 
-// A round soft glow, white with alpha falling to the edge: the star particle.
+// A round soft glow, white in the middle and black at the edge (the stars are drawn adding
+// their colour), alpha falling the same way: the star particle.
 std::vector<uint32_t> Glow(int size) {
   std::vector<uint32_t> px(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y)
@@ -34,7 +35,7 @@ std::vector<uint32_t> Glow(int size) {
       double dx = (x + 0.5) / size * 2 - 1, dy = (y + 0.5) / size * 2 - 1;
       double d = 1 - (dx * dx + dy * dy);
       int a = d <= 0 ? 0 : static_cast<int>(d * d * 255);
-      px[static_cast<size_t>(y) * size + x] = (static_cast<uint32_t>(a) << 24) | 0xFFFFFF;
+      px[static_cast<size_t>(y) * size + x] = static_cast<uint32_t>(a) * 0x01010101u;
     }
   return px;
 }
