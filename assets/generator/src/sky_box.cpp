@@ -12,8 +12,11 @@ namespace {
 const Noise3 &Field() { static const Noise3 n(0x5157A7A11ull); return n; }
 const Noise3 &Tint() { static const Noise3 n(0x7E11B0Bull); return n; }
 
-// Where the showpiece of the nebula sits: ahead of the camera's usual view, a little up.
+// Where the showpieces of the nebula sit: ahead of the saver's usual view, a little up, on both
+// back ends (its camera looks from +z at the origin: Direct3D 9 then faces the Back image along
+// -z, OpenGL the Front image).
 const Vec3 kShowcase = Normalize(Vec3(0.35f, 0.32f, -1.0f));
+const Vec3 kShowcaseOpenGL = Normalize(Vec3(-0.3f, 0.3f, 1.0f));
 // Pole of the galactic band.
 const Vec3 kBandPole = Normalize(Vec3(0.45f, 0.55f, 0.7f));
 
@@ -33,13 +36,13 @@ void SkyNebula(Vec3 d, float rgba[4]) {
   Vec3 p = d * 1.7f;
   Vec3 warp(n.Fbm(p + Vec3(3.1f, 0, 0), 4), n.Fbm(p + Vec3(0, 7.7f, 0), 4), n.Fbm(p + Vec3(0, 0, 5.3f), 4));
   Vec3 q = p + warp * 1.1f;
-  float showcase = Dot(d, kShowcase);
+  float showcase = std::max(Dot(d, kShowcase), Dot(d, kShowcaseOpenGL));
   float region = 0.55f * showcase + 0.6f * n.Fbm(d * 0.9f + Vec3(11, 3, 7), 3) - 0.42f;
   float cloud = n.Fbm(q * 1.3f, 7, 0.56f);
   float density = Smoothstep(-0.1f, 0.6f, cloud + region);
   density *= density;
   float filament = n.Ridged(q * 2.6f + Vec3(1, 2, 3), 7, 0.6f);
-  float h = Tint().Fbm(d * 1.1f + warp * 0.7f, 4) * 1.6f + 0.45f + 0.12f * showcase;
+  float h = Tint().Fbm(d * 1.1f + warp * 0.7f, 4) * 1.6f + 0.42f + 0.16f * (Dot(d, kShowcase) - Dot(d, kShowcaseOpenGL));
   Vec3 colour = Palette(h);
   float glow = density * 0.55f + density * filament * filament * 1.4f;
   // Hot cores turn pale.
