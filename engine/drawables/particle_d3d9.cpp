@@ -4,6 +4,7 @@
 #include <d3d9.h>
 
 #include <cstring>
+#include <unordered_map>
 
 #include "particle_backend.h"
 #include "particle_points.h"
@@ -21,6 +22,13 @@ static_assert(sizeof(PointVertex) == 16, "point vertices are 16 bytes");
 
 // Points written into the locked segment since the last draw. Engine-wide: one batch at a time.
 unsigned pendingPoints = 0;
+
+// Which particle object made which buffer: copies share it, only its maker lets it go.
+// Never destroyed, so objects of static storage may outlive it safely.
+std::unordered_map<IDirect3DVertexBuffer9*, const CVL_PARTICLE*>& Makers() {
+  static auto* makers = new std::unordered_map<IDirect3DVertexBuffer9*, const CVL_PARTICLE*>;
+  return *makers;
+}
 
 DWORD FloatBits(float value) {
   DWORD bits;
@@ -88,9 +96,15 @@ uint32_t Create(CVL_PARTICLE& particle, const char* path) {
                                                  D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS, kPointFvf,
                                                  D3DPOOL_DEFAULT, &buffer, nullptr)))
     return VL_ERR_CREATE_VERTEX_BUFFER;
-  // A buffer of an earlier Create of this object is no longer used.
-  if (particle.vertexBuffer) particle.vertexBuffer->Release();
+  // The buffer of this object's earlier Create is no longer used.
+  auto& makers = Makers();
+  const auto earlier = makers.find(particle.vertexBuffer);
+  if (earlier != makers.end() && earlier->second == &particle) {
+    makers.erase(earlier);
+    particle.vertexBuffer->Release();
+  }
   particle.vertexBuffer = buffer;
+  makers[buffer] = &particle;
   return particle.texture.LoadFromFile(path);
 }
 
