@@ -2,9 +2,9 @@
 // Deterministic: the same program writes the same bytes. Progress goes to standard output.
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
-#include <sys/stat.h>
-#include <thread>
+#include <system_error>
 
 #include "data_set.h"
 
@@ -14,9 +14,9 @@ int main(int argc, char **argv) {
     return 2;
   }
   std::string out = argv[1];
-  mkdir(out.c_str(), 0755);
-  struct stat st;
-  if (stat(out.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  std::error_code err;
+  std::filesystem::create_directories(out, err);
+  if (!std::filesystem::is_directory(out, err)) {
     std::fprintf(stderr, "svgen: cannot use output folder %s\n", out.c_str());
     return 1;
   }
