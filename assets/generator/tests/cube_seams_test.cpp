@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "cube_faces.h"
 #include "cube_render.h"
@@ -65,18 +66,22 @@ struct FieldCase { const char *name; DirectionField field; };
 TEST(CubeSeams, EveryFieldJoinsOnBothBackEnds) {
   const FieldCase cases[] = {{"sky nebula", SkyNebula}, {"fog", FogLayer}, {"dust", DustLayer}};
   for (const FieldCase &c : cases) {
-    CubeImages cube = RenderCube(64, c.field);
-    EXPECT_LT(WorstSeam(cube, kD3D9), 1.6f) << c.name << " on Direct3D 9";
-    EXPECT_LT(WorstSeam(cube, kOpenGL), 1.6f) << c.name << " on OpenGL";
+    CubeImages cube = RenderCube(128, c.field);
+    const float d3d = WorstSeam(cube, kD3D9), gl = WorstSeam(cube, kOpenGL);
+    std::printf("[ measured ] %s: worst edge step %.2f (Direct3D 9), %.2f (OpenGL) x the step inside\n", c.name, d3d, gl);
+    EXPECT_LT(d3d, 1.6f) << c.name << " on Direct3D 9";
+    EXPECT_LT(gl, 1.6f) << c.name << " on OpenGL";
   }
 }
 
 TEST(CubeSeams, OpenGLTableNeedsTheRimSymmetry) {
   // Painted plainly from Direct3D 9 directions, the faces join there but not on OpenGL, whose
   // table carries the Top image half a turn round: the check sees a real seam when there is one.
-  CubeImages plain = PlainCube(64, SkyNebula);
-  EXPECT_LT(WorstSeam(plain, kD3D9), 1.6f);
-  EXPECT_GT(WorstSeam(plain, kOpenGL), 2.5f);
+  CubeImages plain = PlainCube(128, SkyNebula);
+  const float d3d = WorstSeam(plain, kD3D9), gl = WorstSeam(plain, kOpenGL);
+  std::printf("[ measured ] plain painting: worst edge step %.2f (Direct3D 9), %.2f (OpenGL)\n", d3d, gl);
+  EXPECT_LT(d3d, 1.6f);
+  EXPECT_GT(gl, 2.5f);
 }
 
 TEST(CubeSeams, NoStarLightInTheOutermostTexels) {
