@@ -28,7 +28,8 @@ std::string InstalledFolder() {
 }
 
 // Runs the saver from folder with the back end iMod; returns the screenshots taken at the given
-// seconds after its window appeared, then closes it with a key.
+// seconds after its start-up ended (the log's last step; the refresh-rate search alone takes
+// some 20 s under Wine), then closes it with a key.
 struct SaverRun {
   bool started = false;
   int exitCode = -1;
@@ -41,6 +42,7 @@ SaverRun RunSaver(const std::string& folder, DWORD iMod, std::vector<double> sec
   SaverRun run;
   svtest::ClearSettings();
   svtest::SetSetting("iMod", iMod);
+  DeleteFileA((folder + "\\log.htm").c_str());  // a log of an earlier run says nothing
   svtest::Process p;
   if (!svtest::Launch(folder + "\\Starvane.scr", "/s", p, folder)) return run;
   HWND window = svtest::WaitForWindow(p.pid, nullptr, nullptr, 20000);
@@ -49,6 +51,12 @@ SaverRun RunSaver(const std::string& folder, DWORD iMod, std::vector<double> sec
     svtest::WaitExit(p, 1000, &run.exitCode);
     return run;
   }
+  const std::string logPath = folder + "\\log.htm";
+  const DWORD deadline = GetTickCount() + 120000;
+  while (ReadAll(logPath).find("Reset timer") == std::string::npos && GetTickCount() < deadline &&
+         p.Running())
+    svtest::Pump(200);
+  run.started = ReadAll(logPath).find("Reset timer") != std::string::npos;
   const DWORD start = GetTickCount();
   for (double s : seconds) {
     DWORD at = static_cast<DWORD>(s * 1000);
@@ -112,8 +120,8 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   ASSERT_TRUE(svtest::CopyTree(installed_, folder));
   ASSERT_TRUE(MakeDataFolder(folder));
   svtest::SetInstallFolder(folder);
-  // 3 s: scatter phase; 39 s: the end of the first picture phase (5..40 s).
-  SaverRun run = RunSaver(folder, GetParam(), {3.0, 39.0});
+  // 3 s: scatter phase; 38 s: the end of the first picture phase (5..40 s).
+  SaverRun run = RunSaver(folder, GetParam(), {3.0, 38.0});
   ASSERT_TRUE(run.started);
   ASSERT_EQ(2u, run.shots.size());
   EXPECT_TRUE(run.exited);
@@ -139,6 +147,44 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   picture.Save(std::string("svan_e2e_picture_") + (GetParam() == 0 ? "d3d9" : "gl"));
   scatter.Save(std::string("svan_e2e_scatter_") + (GetParam() == 0 ? "d3d9" : "gl"));
   if (!HasFailure()) RemoveFolder(folder);  // kept for a look otherwise
+}
+
+// Preview mode across processes (what Display Properties does): the saver makes its child in
+// our pane. Under Wine its pixels do not reach the screen (the module test reads them in its
+// own process); here: a pane too narrow gives the host's box, a 16 x 16 pane runs until the
+// pane goes away.
+TEST(SaverPreview, PaneSizeDecidesAndThePreviewEndsWithItsPane) {
+  const std::string folder = InstalledFolder();
+  ASSERT_FALSE(folder.empty()) << "no installed prefix: run tools/wine-env install";
+  struct Case {
+    int w, h;
+    bool fails;
+  } cases[] = {{15, 100, true}, {16, 16, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    HWND pane = CreateWindowExA(0, "STATIC", "pane", WS_POPUP | WS_VISIBLE, 50, 50, c.w, c.h,
+                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(nullptr, pane);
+    char args[64];
+    snprintf(args, sizeof args, "/p %llu", static_cast<unsigned long long>(
+                                              reinterpret_cast<uintptr_t>(pane)));
+    svtest::Process p;
+    ASSERT_TRUE(svtest::Launch(folder + "\\Starvane.scr", args, p, folder));
+    svtest::MessageBoxInfo box;
+    const bool boxShown = svtest::WaitForMessageBox(p.pid, "ERROR!", c.fails ? 20000 : 4000, &box);
+    EXPECT_EQ(c.fails, boxShown) << box.text;
+    int exitCode = -1;
+    if (boxShown) {
+      EXPECT_EQ("[5] Preview failed!", box.text);
+      svtest::DismissMessageBox(box.window);
+    } else {
+      EXPECT_TRUE(p.Running());  // the preview runs as long as its pane
+      DestroyWindow(pane);
+      pane = nullptr;
+    }
+    EXPECT_TRUE(svtest::WaitExit(p, 15000, &exitCode));
+    if (pane) DestroyWindow(pane);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SaverEndToEnd, ::testing::Values(0, 1),

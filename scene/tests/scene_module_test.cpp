@@ -178,7 +178,10 @@ struct StartCase {
   std::string loads;  // the log from "Attach PlugIns" to "Reset timer"
 };
 
-TEST_F(SceneModuleTest, StartUpDrawsAndLogsOnBothBackEnds) {
+// One start-up per process: each takes some 20 seconds under Wine.
+class SceneStartUp : public SceneModuleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SceneStartUp, DrawsAndLogsOnBothBackEnds) {
   Settings defaults;
   Settings openGl;
   openGl.iMod = 1, openGl.iMus = 0, openGl.iSky = 2, openGl.iSpr = 2;
@@ -215,7 +218,8 @@ TEST_F(SceneModuleTest, StartUpDrawsAndLogsOnBothBackEnds) {
        "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n" + rest +
        "Load sound track... OK<br />\nReset timer<br />\n"},
   };
-  for (const StartCase& c : cases) {
+  {
+    const StartCase& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     StoreSettings(c.settings);
     SceneModule scene;
@@ -249,7 +253,9 @@ struct FailureCase {
   std::string logEnd;  // the end of the log before the tail
 };
 
-TEST_F(SceneModuleTest, FailurePathsLogAndRelease) {
+class SceneFailure : public SceneModuleTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(SceneFailure, LogsAndReleases) {
   char particleCode[64];
   snprintf(particleCode, sizeof particleCode, "FAILED: %d",
            static_cast<int>(VL_ERR_IMAGE_NOT_LOADED));
@@ -273,10 +279,9 @@ TEST_F(SceneModuleTest, FailurePathsLogAndRelease) {
        "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
        "<b><font color=\"RED\">FAILED</font></b><br />\n"},
   };
-  for (const FailureCase& c : cases) {
+  {
+    const FailureCase& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
     c.prepare(folder_);
     Settings s;
     s.iMus = 0;
@@ -307,6 +312,9 @@ TEST_F(SceneModuleTest, FailurePathsLogAndRelease) {
     DestroyWindow(window);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Settings, SceneStartUp, ::testing::Range(0, 4));
+INSTANTIATE_TEST_SUITE_P(Paths, SceneFailure, ::testing::Range(0, 4));
 
 TEST_F(SceneModuleTest, NoAudioEndsTheLogAfterTheRefreshRate) {
   // Our bass.dll refuses a second BASS_Init: holding the output makes the scene's fail.

@@ -209,10 +209,8 @@ bool MakeDataFolder(const std::string& folder) {
       shot[y * 64 + x] = y < 24 ? (x < 32 ? 0xFFFF0000 : 0xFF00FF00)
                                 : (x < 32 ? 0xFF0000FF : 0xFFFFFFFF);
   ok &= WriteImage(data + "\\shot.jpg", 64, 48, shot, true);
-  // Music: the generated data set's track when the build has one, else a short tone.
-  if (!CopyFileA((DistFolder() + "\\data\\track.mp3").c_str(), (data + "\\track.mp3").c_str(),
-                 FALSE))
-    ok &= WriteAll(data + "\\track.mp3", ToneWave());
+  // Music: a short tone (the data set's track is played by the end-to-end test).
+  ok &= WriteAll(data + "\\track.mp3", ToneWave());
 
   const std::string plugins = folder + "\\PlugIns";
   CreateDirectoryA(plugins.c_str(), nullptr);

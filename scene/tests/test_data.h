@@ -18,8 +18,8 @@ bool WriteImage(const std::string& path, int width, int height,
 std::string HalfLitSpriteSet(int pictures, int edge);
 
 // Fills folder\data with every file the saver reads (sky box and layers of all qualities,
-// particle, logo, sprite sets, shot.jpg; the music track copied from the install folder's
-// data set when there is one) and copies PlugIns from the build's install folder.
+// particle, logo, sprite sets, shot.jpg, a short tone as the music track) and copies PlugIns
+// from the build's install folder.
 bool MakeDataFolder(const std::string& folder);
 
 // The build's install folder (Windows path) and a fresh scratch folder under %TEMP%.

@@ -1,0 +1,136 @@
+// svan_frame_rate - the real scene module's frame rate on each back end, at the screen size,
+// with the installed data set, beside the floor of the same run: an empty clear-and-present
+// frame of the engine at the same size. A benchmark program, not a test:
+//   wine svan_frame_rate.exe [seconds]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <VELO.h>
+
+namespace {
+
+typedef bool (*WindowEntry)(HWND);
+typedef bool (*PlainEntry)();
+
+template <typename T>
+T Export(HMODULE library, const char* name) {
+  return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
+}
+
+std::string InstallFolder() {
+  char folder[MAX_PATH] = {};
+  DWORD size = sizeof folder;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
+      ERROR_SUCCESS)
+    return "";
+  RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &size);
+  RegCloseKey(key);
+  return folder;
+}
+
+void SetMode(DWORD iMod) {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus\\Sets", 0, nullptr,
+                      0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  RegSetValueExA(key, "iMod", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iMod), 4);
+  RegCloseKey(key);
+}
+
+HWND FullScreenWindow() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "svan-frame-rate";
+  RegisterClassA(&wc);
+  HWND w = CreateWindowExA(0, wc.lpszClassName, "frame rate", WS_POPUP | WS_VISIBLE, 0, 0,
+                           GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
+                           nullptr, wc.hInstance, nullptr);
+  ShowWindow(w, SW_SHOW);
+  UpdateWindow(w);
+  return w;
+}
+
+void Pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+// Frames per second of draw() over `seconds`, after one second of warming up.
+template <typename Draw>
+double Rate(double seconds, Draw draw) {
+  LARGE_INTEGER f, t0, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t0);
+  do {
+    Pump();
+    draw();
+    QueryPerformanceCounter(&t);
+  } while (t.QuadPart - t0.QuadPart < f.QuadPart);
+  long frames = 0;
+  QueryPerformanceCounter(&t0);
+  do {
+    Pump();
+    draw();
+    ++frames;
+    QueryPerformanceCounter(&t);
+  } while (t.QuadPart - t0.QuadPart < static_cast<LONGLONG>(seconds * f.QuadPart));
+  return frames / (static_cast<double>(t.QuadPart - t0.QuadPart) / f.QuadPart);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const double seconds = argc > 1 ? atof(argv[1]) : 10.0;
+  const std::string folder = InstallFolder();
+  if (folder.empty() || !SetCurrentDirectoryA(folder.c_str())) {
+    fprintf(stderr, "no installed saver (tools/wine-env install)\n");
+    return 1;
+  }
+  const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+  const struct {
+    DWORD iMod;
+    int mode;
+    const char* name;
+  } backEnds[] = {{0, 2, "Direct3D 9"}, {1, 1, "OpenGL"}};
+  int failures = 0;
+  for (const auto& b : backEnds) {
+    // Floor: the engine alone, an empty frame cleared and presented.
+    double floor = 0;
+    {
+      HWND window = FullScreenWindow();
+      CVL_GFX gfx;
+      VL_Init(false);
+      if (gfx.Init(window, b.mode, width, height, 32, 0, true) == 0) {
+        gfx.SetProjection(width, height, 0.1f, 30000.0f);
+        floor = Rate(seconds, [&] {
+          gfx.RenderBegin();
+          gfx.RenderFinish();
+        });
+      }
+      gfx.Uninit(window);
+      DestroyWindow(window);
+    }
+    // The scene module as the saver runs it.
+    SetMode(b.iMod);
+    HMODULE scene = LoadLibraryExA((folder + "\\SVan.ssp").c_str(), nullptr,
+                                   LOAD_WITH_ALTERED_SEARCH_PATH);
+    auto init = Export<WindowEntry>(scene, "PluginInit");
+    auto execute = Export<PlainEntry>(scene, "PluginExecute");
+    auto destroy = Export<WindowEntry>(scene, "PluginDestroy");
+    HWND window = FullScreenWindow();
+    double rate = 0;
+    if (init && execute && destroy && init(window)) rate = Rate(seconds, [&] { execute(); });
+    if (destroy) destroy(window);
+    DestroyWindow(window);
+    if (scene) FreeLibrary(scene);
+    printf("%-10s %dx%d: saver %.1f frames/s, empty frame %.1f frames/s, ratio %.3f\n", b.name,
+           width, height, rate, floor, floor > 0 ? rate / floor : 0.0);
+    if (rate <= 0) ++failures;
+  }
+  return failures;
+}
