@@ -91,9 +91,14 @@ void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bo
 
 void SplatStars(CubeImages &cube, const std::vector<Star> &stars) {
   const int n = cube.face[0].width;
+  const float scale = static_cast<float>(n) / kStarReferenceSize;
   ParallelFor(kFaceCount, [&](int f) {
     Face face = static_cast<Face>(f);
-    for (const Star &s : stars) {
+    for (const Star &reference : stars) {
+      Star s = reference;
+      const float wanted = reference.sigma * scale, drawn = std::max(wanted, 0.45f);
+      s.sigma = drawn;
+      s.colour = reference.colour * std::pow(wanted / drawn, 1.6f);  // nearly the same light
       // In units of the texel angle at a face centre. Outermost texels lie a quarter of that
       // (or less, towards the corners) from the edge; the star keeps clear of them by its reach.
       float edge = EdgeAngle(s.dir) * n * 0.5f;

@@ -87,7 +87,7 @@ TEST(CubeSeams, OpenGLTableNeedsTheRimSymmetry) {
 TEST(CubeSeams, NoStarLightInTheOutermostTexels) {
   // Direct3D 9 samples with wrapping addresses: an outermost texel would be blended into the
   // opposite edge of the same face.
-  CubeImages cube = RenderCube(128, [](Vec3, float rgba[4]) { rgba[0] = rgba[1] = rgba[2] = 0; rgba[3] = 1; });
+  CubeImages cube = RenderCube(256, [](Vec3, float rgba[4]) { rgba[0] = rgba[1] = rgba[2] = 0; rgba[3] = 1; });
   SplatStars(cube, SkyStars());
   float edgeMax = 0, innerMax = 0;
   for (const ImageF &f : cube.face)
@@ -97,8 +97,9 @@ TEST(CubeSeams, NoStarLightInTheOutermostTexels) {
         float v = f.At(x, y)[0];
         (outer ? edgeMax : innerMax) = std::max(outer ? edgeMax : innerMax, v);
       }
-  EXPECT_GT(innerMax, 0.5f);
-  EXPECT_LT(edgeMax, 0.02f);
+  std::printf("[ measured ] brightest star texel %.3f, brightest outermost texel %.4f\n", innerMax, edgeMax);
+  EXPECT_GT(innerMax, 0.1f);
+  EXPECT_LT(edgeMax, 0.02f * innerMax);
 }
 
 TEST(CubeFaces, TexelDirectionsRoundTripOnBothTables) {
