@@ -19,7 +19,9 @@ void Finish2DMode();
 }  // namespace gfx_gl
 
 namespace gfx_d3d9 {
-bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate);
+// reopen: release and create the Direct3D object first (false only inside one GetBestHZ search).
+bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate,
+                   bool reopen = true);
 // Init after the device context has been taken: Direct3D object, mode search, device.
 uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
               uint16_t refreshRate, bool fullScreen);

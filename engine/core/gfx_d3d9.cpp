@@ -45,8 +45,8 @@ D3DCOLOR PackClearColor(const float c[4]) {
 
 // Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here.
 bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
-                             uint16_t refreshRate) {
-  if (!CreateD3D()) return false;
+                             uint16_t refreshRate, bool reopen) {
+  if ((reopen || !vlEngine.d3d) && !CreateD3D()) return false;
   const UINT count = vlEngine.d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8);
   for (UINT i = 0; i < count; ++i) {
     D3DDISPLAYMODE mode = {};
