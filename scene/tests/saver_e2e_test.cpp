@@ -45,7 +45,7 @@ SaverRun RunSaver(const std::string& folder, DWORD iMod, std::vector<double> sec
   DeleteFileA((folder + "\\log.htm").c_str());  // a log of an earlier run says nothing
   svtest::Process p;
   if (!svtest::Launch(folder + "\\Starvane.scr", "/s", p, folder)) return run;
-  HWND window = svtest::WaitForWindow(p.pid, nullptr, nullptr, 20000);
+  HWND window = svtest::WaitForWindow(p.pid, "Starvane RM", nullptr, 20000);  // the host's
   run.started = window != nullptr;
   if (!window) {
     svtest::WaitExit(p, 1000, &run.exitCode);
@@ -90,6 +90,7 @@ TEST_P(SaverEndToEnd, RunsWithTheDataSetAndClosesOnAKey) {
   ASSERT_TRUE(run.started);
   ASSERT_EQ(1u, run.shots.size());
   const Capture& shot = run.shots[0];
+  shot.Save(std::string("svan_e2e_data_set_") + (GetParam() == 0 ? "d3d9" : "gl"));
   EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 5.0);
   EXPECT_GT(shot.DistinctColours(), 200);
   EXPECT_TRUE(run.exited);

@@ -240,6 +240,12 @@ TEST_P(SceneStartUp, DrawsAndLogsOnBothBackEnds) {
     // The sky box planes and the stars: neither black nor one colour.
     EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 8.0);
     EXPECT_GT(shot.DistinctColours(), 50);
+    // The logo (128 x 64, grey 0xE0) has its top-left corner at (width - 270, height - 180).
+    const int lx = width_ - 270, ly = height_ - 180;
+    EXPECT_EQ(0xE0E0E0u, shot.At(lx + 1, ly + 1));
+    EXPECT_EQ(0xE0E0E0u, shot.At(lx + 126, ly + 62));
+    EXPECT_NE(0xE0E0E0u, shot.At(lx - 2, ly + 30));
+    EXPECT_NE(0xE0E0E0u, shot.At(lx + 60, ly - 2));
     EXPECT_TRUE(scene.PluginDestroy(window));
     EXPECT_EQ(Crlf(Head() + AdapterLines(c.mode) + "Done<br />\n" + c.loads + kTail),
               ReadAll(File("log.htm")));

@@ -40,8 +40,9 @@ std::vector<uint32_t> Glow(int size) {
   return px;
 }
 
-std::string SkyXml(const char* stem) {
-  std::string xml = "<Sky>\n  <Desc type=\"Box\" distance=\"100\"/>\n";
+// A box far behind the stars, as the data set has them (on Direct3D 9 the planes keep depth).
+std::string SkyXml(const char* stem, const char* distance) {
+  std::string xml = std::string("<Sky>\n  <Desc type=\"Box\" distance=\"") + distance + "\"/>\n";
   for (const char* plane : {"Front", "Back", "Left", "Right", "Top", "Bottom"}) {
     xml += std::string("  <") + plane + "Plane texture=\"data\\" + stem + "_" + plane +
            ".png\" disp=\"0.001\"/>\n";
@@ -193,11 +194,11 @@ bool MakeDataFolder(const std::string& folder) {
     ok &= WriteImage(data + "\\layer_" + planes[i] + ".png", 64, 64, layer, false);
   }
   for (const char* name : {"skyboxl", "skyboxm", "skyboxh"})
-    ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("box"));
+    ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("box", "13500"));
   for (const char* name : {"fogsl", "fogsm", "fogsh", "planetsl", "planetsm", "planetsh",
                            "clouds", "cloudsh"})
-    ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("layer"));
-  ok &= WriteImage(data + "\\particle.png", 32, 32, Glow(32), false);
+    ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("layer", "4000"));
+  ok &= WriteImage(data + "\\particle.png", 128, 128, Glow(128), false);
   std::vector<uint32_t> logo = Plain(128, 64, 0xFFE0E0E0);
   ok &= WriteImage(data + "\\logo.png", 128, 64, logo, false);
   for (const char* name : {"res_low", "res_med", "res_high"})
