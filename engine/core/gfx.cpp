@@ -25,19 +25,10 @@ bool CVL_GFX::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPix
   return false;
 }
 
-// The first question of a search opens the display's mode list anew; the others of the same
-// search reuse that Direct3D object (a new one per rate made the saver's start-up search, which
-// asks up to some 3000 questions, take many seconds). The answers are the same.
 int CVL_GFX::GetBestHZ(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                        uint16_t maxRefreshRate) {
-  bool fresh = true;
   return vl::BestRefreshRate(maxRefreshRate, [&](int rate) {
-    const uint16_t r = static_cast<uint16_t>(rate);
-    const bool reopen = fresh;
-    fresh = false;
-    if (UsesGL()) return gfx_gl::IsModeSupport(width, height, bitsPerPixel, r);
-    if (UsesD3D9()) return gfx_d3d9::IsModeSupport(width, height, bitsPerPixel, r, reopen);
-    return false;
+    return IsModeSupport(width, height, bitsPerPixel, static_cast<uint16_t>(rate));
   });
 }
 

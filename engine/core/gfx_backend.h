@@ -19,9 +19,7 @@ void Finish2DMode();
 }  // namespace gfx_gl
 
 namespace gfx_d3d9 {
-// reopen: release and create the Direct3D object first (false only inside one GetBestHZ search).
-bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate,
-                   bool reopen = true);
+bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate);
 // Init after the device context has been taken: Direct3D object, mode search, device.
 uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
               uint16_t refreshRate, bool fullScreen);
@@ -35,4 +33,9 @@ void Finish2DMode();
 void MakeScreenShot();
 void WritePendingShots();
 void CancelShots();
+// Textures made on the device live until it closes: Uninit releases those still tracked, before
+// the device itself (a process that ends with live Direct3D objects may be killed under Wine).
+void TrackResource(IUnknown* resource);
+// Stops tracking; true when the resource was still tracked, i.e. not yet released by Uninit.
+bool UntrackResource(IUnknown* resource);
 }  // namespace gfx_d3d9

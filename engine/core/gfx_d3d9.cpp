@@ -2,7 +2,9 @@
 // object, projection, frames, the 2D switch and the screenshot.
 #include "gfx_backend.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 constexpr UINT kAdapter = 0;
@@ -16,6 +18,12 @@ bool FormatFits(D3DFORMAT format, uint16_t bitsPerPixel, bool sixteenBitsKnown) 
     case 16: return sixteenBitsKnown ? format == D3DFMT_R5G6B5 : true;
     default: return true;
   }
+}
+
+// Resources that live until the device closes.
+std::vector<IUnknown*>& LiveResources() {
+  static std::vector<IUnknown*> resources;
+  return resources;
 }
 
 // A fresh Direct3D object in vlEngine.d3d, releasing the one held before.
@@ -43,10 +51,13 @@ D3DCOLOR PackClearColor(const float c[4]) {
 }
 }  // namespace
 
-// Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here.
+// Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here. The Direct3D object
+// that an earlier question made is asked again: making one costs about a quarter of a second
+// under Wine, and the scene's refresh search asks dozens of questions before the device opens
+// (Open makes a fresh object for the device).
 bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
-                             uint16_t refreshRate, bool reopen) {
-  if ((reopen || !vlEngine.d3d) && !CreateD3D()) return false;
+                             uint16_t refreshRate) {
+  if (!vlEngine.d3d && !CreateD3D()) return false;
   const UINT count = vlEngine.d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8);
   for (UINT i = 0; i < count; ++i) {
     D3DDISPLAYMODE mode = {};
@@ -123,8 +134,23 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
 }
 
 // The display settings and the device context are left alone.
+void gfx_d3d9::TrackResource(IUnknown* resource) {
+  if (resource) LiveResources().push_back(resource);
+}
+
+bool gfx_d3d9::UntrackResource(IUnknown* resource) {
+  auto& live = LiveResources();
+  const auto found = std::find(live.begin(), live.end(), resource);
+  if (found == live.end()) return false;
+  live.erase(found);
+  return true;
+}
+
 void gfx_d3d9::Uninit() {
   CancelShots();  // no frame follows: the back buffer holds nothing defined
+  auto& live = LiveResources();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Release();
+  live.clear();
   ReleaseAndClear(vlEngine.sprite);
   ReleaseAndClear(vlEngine.device);
   ReleaseAndClear(vlEngine.d3d);

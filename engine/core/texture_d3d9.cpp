@@ -2,16 +2,18 @@
 // filled by one lock and a row-by-row copy.
 #include "texture_backend.h"
 
+#include "gfx_backend.h"
+
 #include <cstring>
 
 // The filter is device state of sampler stage 0: the texture made last decides it. The
 // caller's RGBA buffer is turned into the BGRA byte order of A8R8G8B8 in place.
 uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
                               uint32_t height, bool smooth) {
-  if (texture.d3dTexture) {
+  // A texture that an earlier device took with it when it closed is gone already.
+  if (texture.d3dTexture && gfx_d3d9::UntrackResource(texture.d3dTexture))
     texture.d3dTexture->Release();
-    texture.d3dTexture = nullptr;
-  }
+  texture.d3dTexture = nullptr;
   IDirect3DDevice9* device = vlEngine.device;
   if (!device || FAILED(D3DXCreateTexture(device, width, height, 1, D3DUSAGE_DYNAMIC,
                                           D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture.d3dTexture))) {
@@ -27,6 +29,7 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
     texture.d3dTexture = nullptr;
     return VL_ERR_CREATE_TEXTURE;
   }
+  gfx_d3d9::TrackResource(texture.d3dTexture);
   const DWORD filter = smooth ? D3DTEXF_LINEAR : D3DTEXF_POINT;
   device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);

@@ -142,6 +142,24 @@ TEST_P(TextureDevice, OversizedTextureOnDirect3DIsRefused) {
   }
 }
 
+// Direct3D 9 textures live until the device closes, and go with it: after Uninit only the
+// reference this test took is left. A texture object used again on a new device starts afresh.
+TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
+  if (IsGL()) GTEST_SKIP() << "OpenGL textures go with their context";
+  unsigned char texel[4] = {1, 2, 3, 4};
+  CVL_TEXTURE texture;
+  ASSERT_EQ(texture.Create(texel, 1, 1, false), VL_OK);
+  IDirect3DTexture9* held = texture.d3dTexture;
+  held->AddRef();
+  gfx.Uninit(window);
+  EXPECT_EQ(held->Release(), 0u) << "the engine still held the texture after Uninit";
+
+  ASSERT_EQ(OpenDevice(), VL_OK);
+  unsigned char again[4] = {5, 6, 7, 8};
+  EXPECT_EQ(texture.Create(again, 1, 1, false), VL_OK);  // the stale handle is not released
+  EXPECT_NE(texture.d3dTexture, nullptr);
+}
+
 // An empty object binds name 54623 on OpenGL and no texture on Direct3D 9.
 TEST_P(TextureDevice, BindOfAnEmptyObject) {
   CVL_TEXTURE loaded, empty;

@@ -152,12 +152,10 @@ Frame DeviceTest::ReadFrame() {
 
 void DeviceTest::EndFrame() { gfx.RenderFinish(); }
 
+// The device releases the textures made on it when it closes; the objects only drop their
+// handles so that nothing points at a released texture afterwards.
 void DeviceTest::ReleaseTextures(CVL_TEXTURE* textures, int count) {
-  for (int i = 0; i < count; ++i) {
-    if (!textures[i].d3dTexture) continue;
-    textures[i].d3dTexture->Release();
-    textures[i].d3dTexture = nullptr;
-  }
+  for (int i = 0; i < count; ++i) textures[i].d3dTexture = nullptr;
 }
 
 uint32_t DeviceTest::MakeTexture(CVL_TEXTURE& texture, const Texels& texels, bool smooth) {

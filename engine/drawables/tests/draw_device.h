@@ -61,9 +61,8 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
   // Writes texels as a raw RGBA file in the temporary folder; returns its Windows path.
   static std::string WriteImage(const char* name, const Texels& texels);
 
-  // Direct3D textures that outlive the device (the engine releases none) make Wine kill the
-  // test process now and then as it exits (exit status 137). The tests give back what their
-  // objects made before the device closes; on OpenGL the context takes them along.
+  // Drops the objects' texture handles before the device closes (and with it the textures made
+  // on it), so that no object points at a released texture.
   static void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
 
   CVL_GFX gfx;

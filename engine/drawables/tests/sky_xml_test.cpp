@@ -32,7 +32,10 @@ SkyRead ReadFile(const std::string& path) {
 }
 
 SkyRead ReadText(const std::string& xml) {
-  const std::string path = TempPath("sky_xml_test.xml");
+  // One file per test: ctest runs the tests of this program in parallel processes.
+  const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  const std::string path =
+      TempPath((std::string("sky_xml_") + test->test_suite_name() + "_" + test->name() + ".xml").c_str());
   FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr);
   if (!file) return {};
