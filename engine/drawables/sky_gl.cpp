@@ -3,12 +3,33 @@
 // calls only call the list.
 #include <GL/gl.h>
 
+#include <cstdio>
+#include <cstring>
+
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
 namespace sky_gl {
 
 namespace {
+
+#ifndef GL_CLAMP_TO_EDGE
+#define GL_CLAMP_TO_EDGE 0x812F
+#endif
+
+// The faces' wrap mode. GL_CLAMP filters the outer half texel with the (black) border colour,
+// which draws a dark line along every edge of the box; clamping to the edge texel (OpenGL 1.2,
+// or an edge-clamp extension) lets the faces join. Plain GL_CLAMP where neither is offered.
+GLfloat FaceWrap() {
+  int major = 0, minor = 0;
+  if (const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION)))
+    std::sscanf(version, "%d.%d", &major, &minor);
+  const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  const bool edgeClamp = major > 1 || (major == 1 && minor >= 2) ||
+                         (extensions && (std::strstr(extensions, "GL_EXT_texture_edge_clamp") ||
+                                         std::strstr(extensions, "GL_SGIS_texture_edge_clamp")));
+  return static_cast<GLfloat>(edgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP);
+}
 
 // Records the box. The list keeps this call's textures and blending choice.
 void CompileBox(CVL_SKY& sky, bool blend) {
@@ -26,10 +47,11 @@ void CompileBox(CVL_SKY& sky, bool blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
+  const GLfloat wrap = FaceWrap();
   for (const vl::SkyGlQuad& quad : quads) {
     sky.planes[quad.texture].Bind();
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBegin(GL_QUADS);
     for (const vl::SkyGlCorner& c : quad.corners) {
       glTexCoord2f(c.s, c.t);

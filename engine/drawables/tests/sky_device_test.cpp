@@ -4,6 +4,7 @@
 #include <GL/gl.h>
 #include <d3d9.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -108,6 +109,23 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
   if (!IsGL()) {
     EXPECT_EQ(sky.geometry, 1);
   }
+}
+
+// Faces meet without a dark line: with plain white 4 x 4 images (linear filtering, so the outer
+// half texel is a wide band on screen), the edge between two planes at heading 45 is as bright
+// as the planes themselves.
+TEST_P(SkyDevice, FacesJoinWithoutADarkLineAtTheirEdges) {
+  std::string planes;
+  const std::string white = WriteImage("sky_white.rga", Texels(4, 4, kMarker));
+  for (const char* name : kPlaneNames) planes += std::string("<") + name + "Plane texture=\"" + white + "\"/>\n";
+  ASSERT_EQ(sky.LoadFromXML(WriteXml("sky_white.xml", 100, planes).c_str()), VL_OK);
+  const Frame frame = Draw(sky, Camera(45, 0), false);
+  int darkest = 255;
+  for (int x = kWidth / 2 - 30; x <= kWidth / 2 + 30; ++x) {
+    const Rgb at = frame.At(x, kHeight / 2);
+    darkest = std::min<int>(darkest, std::min<int>(at.r, std::min<int>(at.g, at.b)));
+  }
+  EXPECT_GE(darkest, 250) << "a dark line where the faces meet";
 }
 
 TEST_P(SkyDevice, CameraFarFromTheOriginSeesTheSameBox) {
