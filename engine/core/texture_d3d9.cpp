@@ -5,14 +5,27 @@
 #include "gfx_backend.h"
 
 #include <cstring>
+#include <unordered_map>
 
-// The filter is device state of sampler stage 0: the texture made last decides it. The
+namespace {
+// The filter each texture was made with. Direct3D keeps the filter as device state, so without
+// this the texture made last (the logo, unfiltered) decided for every other one, and the sky
+// asked for smooth filtering was drawn blocky. OpenGL keeps it per texture anyway.
+std::unordered_map<const IDirect3DTexture9*, DWORD>& Filters() {
+  static std::unordered_map<const IDirect3DTexture9*, DWORD> filters;
+  return filters;
+}
+}  // namespace
+
+// The filter goes on sampler stage 0 at once, and again whenever the texture is bound. The
 // caller's RGBA buffer is turned into the BGRA byte order of A8R8G8B8 in place.
 uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
                               uint32_t height, bool smooth) {
   // A texture that an earlier device took with it when it closed is gone already.
-  if (texture.d3dTexture && gfx_d3d9::UntrackResource(texture.d3dTexture))
+  if (texture.d3dTexture && gfx_d3d9::UntrackResource(texture.d3dTexture)) {
+    Filters().erase(texture.d3dTexture);
     texture.d3dTexture->Release();
+  }
   texture.d3dTexture = nullptr;
   IDirect3DDevice9* device = vlEngine.device;
   if (!device || FAILED(D3DXCreateTexture(device, width, height, 1, D3DUSAGE_DYNAMIC,
@@ -31,6 +44,7 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
   }
   gfx_d3d9::TrackResource(texture.d3dTexture);
   const DWORD filter = smooth ? D3DTEXF_LINEAR : D3DTEXF_POINT;
+  Filters()[texture.d3dTexture] = filter;
   device->SetSamplerState(0, D3DSAMP_MINFILTER, filter);
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, filter);
 
@@ -54,6 +68,13 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
   return VL_OK;
 }
 
+// Binding also selects the filter the texture was made with.
 void texture_d3d9::Bind(const CVL_TEXTURE& texture) {
-  if (vlEngine.device) vlEngine.device->SetTexture(0, texture.d3dTexture);
+  IDirect3DDevice9* device = vlEngine.device;
+  if (!device) return;
+  device->SetTexture(0, texture.d3dTexture);
+  const auto found = texture.d3dTexture ? Filters().find(texture.d3dTexture) : Filters().end();
+  if (found == Filters().end()) return;
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, found->second);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, found->second);
 }

@@ -160,6 +160,33 @@ TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
   EXPECT_NE(texture.d3dTexture, nullptr);
 }
 
+// Each texture is drawn with the filter it was made with, whichever was made last.
+TEST_P(TextureDevice, BindSelectsTheTexturesOwnFilter) {
+  unsigned char texel[4] = {1, 2, 3, 4};
+  CVL_TEXTURE smooth, sharp;
+  ASSERT_EQ(smooth.Create(texel, 1, 1, true), VL_OK);
+  ASSERT_EQ(sharp.Create(texel, 1, 1, false), VL_OK);
+  struct Case {
+    CVL_TEXTURE* texture;
+    bool linear;
+  };
+  for (const Case& c : {Case{&smooth, true}, Case{&sharp, false}, Case{&smooth, true}}) {
+    c.texture->Bind();
+    if (IsGL()) {
+      GLint min = 0, mag = 0;
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
+      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
+      EXPECT_EQ(mag, c.linear ? GL_LINEAR : GL_NEAREST);
+    } else {
+      DWORD min = 0, mag = 0;
+      vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &min);
+      vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &mag);
+      EXPECT_EQ(min, static_cast<DWORD>(c.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT));
+      EXPECT_EQ(mag, static_cast<DWORD>(c.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT));
+    }
+  }
+}
+
 // An empty object binds name 54623 on OpenGL and no texture on Direct3D 9.
 TEST_P(TextureDevice, BindOfAnEmptyObject) {
   CVL_TEXTURE loaded, empty;
