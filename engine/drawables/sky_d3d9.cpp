@@ -84,6 +84,14 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
     return VL_OK;
   }
 
+  // Backup: the faces clamp their texture coordinates, so a filtered edge texel never mixes
+  // with the opposite edge of its image (a thin line along every edge of the box).
+  DWORD addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
+  device->GetSamplerState(0, D3DSAMP_ADDRESSU, &addressU);
+  device->GetSamplerState(0, D3DSAMP_ADDRESSV, &addressV);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+
   // Blending is on whatever `blend` says, with the device's source factor (one).
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
@@ -103,6 +111,9 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
     }
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
   }
+  // Restore
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, addressU);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, addressV);
   camera.Apply();  // the camera's own view again
   return VL_OK;
 }
