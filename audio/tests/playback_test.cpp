@@ -212,7 +212,9 @@ TEST_F(Playback, EachFormatPlaysAtItsPitch) {
         ASSERT_LT(start + kRate / 2, cap.size());
         const double pitch = svtest::PitchHz(&cap[start + 2000], kRate / 2, kRate);
         std::printf("[ measure ] %s %s: %.2f Hz\n", c.kind, c.name, pitch);
-        EXPECT_NEAR(pitch, 440.0, 2.0);
+        // Within 1 %: a wrong rate conversion is off by far more (22050 for 24000 is 8 %); the
+        // 8 kbit/s file's coarse spectrum measures a few hertz off when the machine is busy.
+        EXPECT_NEAR(pitch, 440.0, 4.4);
         EXPECT_GT(svtest::Rms(&cap[start + 2000], kRate / 2), 0.1);
     }
     Open();
