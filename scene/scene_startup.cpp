@@ -24,9 +24,9 @@ int Quality(int value) { return value >= 0 && value <= 2 ? value : 1; }
 
 // Lowest offered rate in 60..99 Hz, else the highest below 60, else 0. This is what asking
 // GetBestHZ for 60, 61, ... 99 until it answers 60 or more gives, but each GetBestHZ(c) asks
-// the display c questions (one Direct3D object each): up to 3180 of them where no rate is
-// offered, minutes under Wine, whose one mode reports 0 Hz. Above 60 only the candidate itself
-// can be new, so one question per candidate gives the same answer in at most 99.
+// the display c questions: up to 3180 of them where no rate is offered (as under Wine, whose
+// one mode reports 0 Hz), each a walk through the adapter's mode list. Above 60 only the
+// candidate itself can be new, so one question per candidate gives the same answer in at most 99.
 int SearchRefreshRate(SceneEngine& engine, int width, int height) {
   int best = engine.GetBestHZ(width, height, kColourBits, 60);
   for (int candidate = 61; candidate <= 99 && best < 60; ++candidate)
