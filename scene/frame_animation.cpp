@@ -138,8 +138,8 @@ bool FrameAnimation::RenderPictureStars(float dt, const SpriteSet& sprites, Star
         s.alpha = 1;
       }
       Approach(s.brightness, pixel / 255.0f, 0.05f * dt);
-      if (out.RenderStar(StarBatch::Picture, s.x - half, half - s.y, s.z, s.brightness,
-                         s.alpha) != 0) {
+      if (out.RenderStar(StarBatch::Picture, s.x - half, half - s.y, s.z, s.brightness, s.alpha) !=
+          0) {
         return false;  // the count of the previous frame stays
       }
       ++n;
@@ -180,8 +180,7 @@ bool FrameAnimation::RenderFreeStars(float dt, int edge, StarTable& stars, Frame
     } else if (s.brightness < 0.75f) {
       s.brightness += 0.05f * dt;
     }
-    if (out.RenderStar(StarBatch::Free, s.x - half, half - s.y, s.z, s.brightness, s.alpha) !=
-        0) {
+    if (out.RenderStar(StarBatch::Free, s.x - half, half - s.y, s.z, s.brightness, s.alpha) != 0) {
       return false;
     }
   }

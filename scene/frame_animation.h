@@ -7,14 +7,14 @@
 #include "sprite_set.h"
 #include "star_field.h"
 
-constexpr int kMaxFreeStars = 8500;        // free stars drawn per frame
+constexpr int kMaxFreeStars = 8500;  // free stars drawn per frame
 constexpr float kCameraStartZ = 50.0f;
 
 // Scene values that the frame needs from the start-up.
 struct FrameSetup {
-  int width = 0, height = 0;               // chosen resolution (the logo sits 270/180 in)
+  int width = 0, height = 0;  // chosen resolution (the logo sits 270/180 in)
   bool fog = true, clouds = true, planets = true;
-  float minCameraDistance = 90.0f;         // by sprite quality: 50, 90, 140
+  float minCameraDistance = 90.0f;  // by sprite quality: 50, 90, 140
 };
 
 class FrameAnimation {
@@ -45,7 +45,6 @@ class FrameAnimation {
   void DriftCamera(float dt);
   void RenderLayers(const CameraAngles& view, FrameRenderer& out);
   void ChangePicture(StarTable& stars);
-  bool RenderPictureStars(float dt, const SpriteSet& sprites, StarTable& stars,
-                          FrameRenderer& out);
+  bool RenderPictureStars(float dt, const SpriteSet& sprites, StarTable& stars, FrameRenderer& out);
   bool RenderFreeStars(float dt, int edge, StarTable& stars, FrameRenderer& out);
 };

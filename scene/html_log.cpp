@@ -72,10 +72,17 @@ bool HtmlLog::AppendConverted(const char* text) {
   char one[2] = {0, 0};
   for (const char* p = text; *p && len < kLogLineChars - 1; ++p) {
     switch (*p) {
-      case '\n': AppendCut(out, len, "<br />"); break;
-      case '\r': break;
-      case '\t': AppendCut(out, len, "&nbsp;&nbsp;&nbsp;&nbsp;"); break;
-      case '~': AppendCut(out, len, "%"); break;  // messages write a percent sign as a tilde
+      case '\n':
+        AppendCut(out, len, "<br />");
+        break;
+      case '\r':
+        break;
+      case '\t':
+        AppendCut(out, len, "&nbsp;&nbsp;&nbsp;&nbsp;");
+        break;
+      case '~':
+        AppendCut(out, len, "%");
+        break;  // messages write a percent sign as a tilde
       default:
         one[0] = *p;
         AppendCut(out, len, one);

@@ -5,9 +5,9 @@
 #pragma once
 
 #if defined(__GNUC__)
-#  define SV_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
+#define SV_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
-#  define SV_PRINTF_LIKE(fmt, args)
+#define SV_PRINTF_LIKE(fmt, args)
 #endif
 
 constexpr int kLogPathChars = 260;   // path buffer, terminator included

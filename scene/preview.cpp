@@ -42,7 +42,8 @@ SVAN_EXPORT bool PluginInitPreview(HWND window) {
 
   // Resize allocates a new buffer and leaves the old one to us.
   unsigned char* decoded = previewImage.data;
-  previewImageOps.Resize(&previewImage, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
+  previewImageOps.Resize(&previewImage, static_cast<uint32_t>(width),
+                         static_cast<uint32_t>(height));
   if (previewImage.data != decoded) ::operator delete(decoded);
 
   HDC dc = GetDC(window);

@@ -13,7 +13,7 @@ enum class SkyPart { Box, Fog, Planets, Clouds };
 class SceneEngine {
  public:
   virtual ~SceneEngine() = default;
-  virtual void LoadSettings(SaverSettings& settings) = 0;      // the scene's registry reader
+  virtual void LoadSettings(SaverSettings& settings) = 0;  // the scene's registry reader
   // The resolution the settings ask for: the primary screen's size when iDef is 0, else
   // entry iRes of the standard or the wide list.
   virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
@@ -31,7 +31,7 @@ class SceneEngine {
   virtual uint32_t CreateParticles(StarBatch batch, float size, const char* path) = 0;
   virtual void LoadLogo(const char* path) = 0;
   virtual uint32_t SoundLoad(const char* path) = 0;
-  virtual void SoundPlay() = 0;     // from the start, looping
+  virtual void SoundPlay() = 0;  // from the start, looping
   virtual void SoundStop() = 0;
   virtual void SoundUninit() = 0;
   virtual void GfxUninit() = 0;

@@ -4,15 +4,15 @@
 #include <windows.h>
 
 #if defined(_MSC_VER) || defined(__MINGW32__)
-#  define SVAN_EXPORT __declspec(dllexport)
+#define SVAN_EXPORT __declspec(dllexport)
 #else
-#  define SVAN_EXPORT
+#define SVAN_EXPORT
 #endif
 
 extern "C" {
-SVAN_EXPORT bool PluginInit(HWND window);          // true: the scene runs
-SVAN_EXPORT bool PluginExecute();                  // true: a frame was presented
-SVAN_EXPORT bool PluginDestroy(HWND window);       // always true; the argument is not used
-SVAN_EXPORT bool PluginInitPreview(HWND window);   // true: the preview picture is ready
-SVAN_EXPORT bool PluginPreview();                  // true: painted
+SVAN_EXPORT bool PluginInit(HWND window);         // true: the scene runs
+SVAN_EXPORT bool PluginExecute();                 // true: a frame was presented
+SVAN_EXPORT bool PluginDestroy(HWND window);      // always true; the argument is not used
+SVAN_EXPORT bool PluginInitPreview(HWND window);  // true: the preview picture is ready
+SVAN_EXPORT bool PluginPreview();                 // true: painted
 }

@@ -6,8 +6,7 @@
 
 namespace {
 
-const char* const kSkyBoxFiles[3] = {"data\\skyboxl.xml", "data\\skyboxm.xml",
-                                     "data\\skyboxh.xml"};
+const char* const kSkyBoxFiles[3] = {"data\\skyboxl.xml", "data\\skyboxm.xml", "data\\skyboxh.xml"};
 const char* const kFogFiles[3] = {"data\\fogsl.xml", "data\\fogsm.xml", "data\\fogsh.xml"};
 const char* const kPlanetFiles[3] = {"data\\planetsl.xml", "data\\planetsm.xml",
                                      "data\\planetsh.xml"};
@@ -16,7 +15,7 @@ const char* const kSpriteFiles[3] = {"data\\res_low.usf", "data\\res_med.usf",
 const float kMinCameraDistance[3] = {50.0f, 90.0f, 140.0f};
 
 const int kColourBits = 32;
-const int kD3D9Mode = 2;    // engine mode word of the Direct3D 9 back end
+const int kD3D9Mode = 2;  // engine mode word of the Direct3D 9 back end
 const int kOpenGLMode = 1;
 
 // A quality level 0..2; the settings reader already keeps it there, anything else is medium.

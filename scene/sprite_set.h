@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <vector>
 
-constexpr int kMaxSpriteEdge = 128;      // the star table holds 128 x 128 stars
-constexpr size_t kSpriteSlack = 16384;   // zero bytes after the file: one largest picture
+constexpr int kMaxSpriteEdge = 128;     // the star table holds 128 x 128 stars
+constexpr size_t kSpriteSlack = 16384;  // zero bytes after the file: one largest picture
 
 class SpriteSet {
  public:

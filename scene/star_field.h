@@ -7,8 +7,8 @@ constexpr int kStarCapacity = 128 * 128;
 
 struct Star {
   float x, y, z;
-  float vx, vy, vz;   // drift velocity; vx is also a picture star's flying speed
-  float brightness;   // grey level 0..1
+  float vx, vy, vz;  // drift velocity; vx is also a picture star's flying speed
+  float brightness;  // grey level 0..1
   float alpha;
 };
 

@@ -51,10 +51,14 @@ void VeloSceneEngine::AttachImagePlugins(const char* folder) {
 
 uint32_t VeloSceneEngine::LoadSky(SkyPart part, const char* path) {
   switch (part) {
-    case SkyPart::Box: return skyBox.LoadFromXML(path);
-    case SkyPart::Fog: return fogLayer.LoadFromXML(path);
-    case SkyPart::Planets: return planetLayer.LoadFromXML(path);
-    case SkyPart::Clouds: return cloudLayer.LoadFromXML(path);
+    case SkyPart::Box:
+      return skyBox.LoadFromXML(path);
+    case SkyPart::Fog:
+      return fogLayer.LoadFromXML(path);
+    case SkyPart::Planets:
+      return planetLayer.LoadFromXML(path);
+    case SkyPart::Clouds:
+      return cloudLayer.LoadFromXML(path);
   }
   return VL_ERR_XML_CONTENT;
 }
@@ -96,17 +100,23 @@ void VeloFrameRenderer::SetLayerAngles(const CameraAngles& angles) {
 
 void VeloFrameRenderer::RenderLayer(SkyLayer layer) {
   switch (layer) {
-    case SkyLayer::Fog: fogLayer.Render(layerCamera, true); break;
-    case SkyLayer::Clouds: cloudLayer.Render(layerCamera, true); break;
-    case SkyLayer::Planets: planetLayer.Render(layerCamera, true); break;
+    case SkyLayer::Fog:
+      fogLayer.Render(layerCamera, true);
+      break;
+    case SkyLayer::Clouds:
+      cloudLayer.Render(layerCamera, true);
+      break;
+    case SkyLayer::Planets:
+      planetLayer.Render(layerCamera, true);
+      break;
   }
 }
 
 void VeloFrameRenderer::ApplyViewCamera() { viewCamera.Apply(); }
 void VeloFrameRenderer::BeginStars(StarBatch batch) { Particles(batch).RenderMassBegin(); }
 
-uint32_t VeloFrameRenderer::RenderStar(StarBatch batch, float x, float y, float z,
-                                       float brightness, float alpha) {
+uint32_t VeloFrameRenderer::RenderStar(StarBatch batch, float x, float y, float z, float brightness,
+                                       float alpha) {
   return Particles(batch).RenderMass(x, y, z, brightness, brightness, brightness, alpha);
 }
 

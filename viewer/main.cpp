@@ -67,7 +67,8 @@ class FrameRate {
     const float step = static_cast<float>(now.QuadPart - last_.QuadPart) / frequency_.QuadPart;
     last_ = now;
     ++frames_;
-    const double window = static_cast<double>(now.QuadPart - windowStart_.QuadPart) / frequency_.QuadPart;
+    const double window =
+        static_cast<double>(now.QuadPart - windowStart_.QuadPart) / frequency_.QuadPart;
     if (window >= 1.0) {
       rate_ = static_cast<int>(frames_ / window + 0.5);
       frames_ = 0;
@@ -77,7 +78,11 @@ class FrameRate {
     return step;
   }
   int rate() const { return rate_; }
-  bool TakeChange() { const bool c = changed_; changed_ = false; return c; }
+  bool TakeChange() {
+    const bool c = changed_;
+    changed_ = false;
+    return c;
+  }
 
  private:
   LARGE_INTEGER frequency_, windowStart_, last_;
@@ -105,7 +110,8 @@ int main(int argc, char** argv) {
   }
   const bool openGL = options.backend == viewer::Backend::OpenGL;
   const std::string programFolder = ProgramFolder();
-  const std::string dataDir = options.dataDir.empty() ? programFolder + "..\\Starvane" : options.dataDir;
+  const std::string dataDir =
+      options.dataDir.empty() ? programFolder + "..\\Starvane" : options.dataDir;
   SetCurrentDirectoryA(programFolder.c_str());
 
   VL_Init(false);
@@ -119,7 +125,8 @@ int main(int argc, char** argv) {
     AdjustWindowRectEx(&outer, WS_OVERLAPPEDWINDOW, FALSE, WS_EX_APPWINDOW);
     placement = {40, 40, outer.right - outer.left, outer.bottom - outer.top};
   }
-  uint32_t result = appWindow.CreateApp("velo-view", GetModuleHandleA(nullptr), options.fullScreen, placement);
+  uint32_t result =
+      appWindow.CreateApp("velo-view", GetModuleHandleA(nullptr), options.fullScreen, placement);
   if (result != VL_OK) return Fail("cannot open the window", result);
   HWND window = appWindow.window;
 
@@ -130,8 +137,10 @@ int main(int argc, char** argv) {
     plugins.SearchAndAttachImageImportPlugins("..\\Starvane\\PlugIns");
     plugins.SearchAndAttachModelImportPlugins("..\\Starvane\\PlugIns");
   }
-  const uint16_t w = static_cast<uint16_t>(options.width), h = static_cast<uint16_t>(options.height);
-  result = gfx.Init(window, openGL ? VL_MODE_OPENGL : VL_MODE_D3D9, w, h, 32, 0, options.fullScreen);
+  const uint16_t w = static_cast<uint16_t>(options.width),
+                 h = static_cast<uint16_t>(options.height);
+  result =
+      gfx.Init(window, openGL ? VL_MODE_OPENGL : VL_MODE_D3D9, w, h, 32, 0, options.fullScreen);
   if (result != VL_OK) {
     DestroyWindow(window);
     appWindow.Destroy();
@@ -196,7 +205,8 @@ int main(int argc, char** argv) {
       model.Render(0.0f, 0.0f, 5.0f, 20.0f, modelTurn, 0.0f);
     }
     if (haveText)
-      text.Print(8.0f, 8.0f, options.width, options.height, "%d fps\n%s", frameRate.rate(), backendName);
+      text.Print(8.0f, 8.0f, options.width, options.height, "%d fps\n%s", frameRate.rate(),
+                 backendName);
     gfx.RenderFinish();
 
     if (frameRate.TakeChange()) {

@@ -9,12 +9,12 @@ enum class Backend { OpenGL, Direct3D9 };
 
 struct ViewOptions {
   Backend backend = Backend::OpenGL;
-  int width = 800, height = 600;       // client area, or the full-screen mode
+  int width = 800, height = 600;  // client area, or the full-screen mode
   bool fullScreen = false;
-  std::string dataDir;                 // folder that sky and model paths are relative to
+  std::string dataDir;  // folder that sky and model paths are relative to
   std::string sky = "data\\skyboxm.xml";
-  std::string model;                   // empty: no model
-  float spin = 6.0f;                   // degrees per second the view turns by itself
+  std::string model;  // empty: no model
+  float spin = 6.0f;  // degrees per second the view turns by itself
   bool help = false;
 };
 

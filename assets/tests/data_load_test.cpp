@@ -28,12 +28,16 @@ const std::string kDist = std::string("Z:") + SV_DIST_DIR;
 // A sprite is a CVL_GFX, whose constructor resets the engine's mode word: made before any device.
 CVL_SPRITE logo;
 
-struct Rgb { int r, g, b; };
+struct Rgb {
+  int r, g, b;
+};
 struct Frame {
   std::vector<Rgb> pixels;
-  const Rgb &At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
+  const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
 };
-int Diff(const Rgb &a, const Rgb &b) { return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b); }
+int Diff(const Rgb& a, const Rgb& b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+}
 
 class DataOnDevice : public ::testing::TestWithParam<int> {
  protected:
@@ -49,8 +53,9 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
     RegisterClassA(&wc);
     RECT outer = {0, 0, kWidth, kHeight};
     AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowA("data-load-test", "data", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, outer.right - outer.left,
-                           outer.bottom - outer.top, nullptr, nullptr, wc.hInstance, nullptr);
+    window = CreateWindowA("data-load-test", "data", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
+                           wc.hInstance, nullptr);
     ASSERT_NE(window, nullptr);
     ASSERT_EQ(gfx.Init(window, GetParam(), kWidth, kHeight, 32, 0, false), 0u);
     gfx.SetProjection(kWidth, kHeight, 0.1f, 30000.0f);  // the saver's near and far planes
@@ -68,7 +73,7 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
   bool IsGL() const { return GetParam() == VL_MODE_OPENGL; }
 
   // One frame of `sky` seen by a camera at the origin with these angles, cleared to magenta.
-  Frame Draw(CVL_SKY &sky, float heading, float pitch) {
+  Frame Draw(CVL_SKY& sky, float heading, float pitch) {
     gfx.Resize(kWidth, kHeight);
     gfx.SetClearColor(1, 0, 1, 1);
     gfx.RenderBegin();
@@ -93,22 +98,28 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
       glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
       for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-          const unsigned char *p = &rgb[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3];
+          const unsigned char* p = &rgb[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3];
           frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[0], p[1], p[2]};
         }
       return frame;
     }
-    IDirect3DDevice9 *device = vlEngine.device;
+    IDirect3DDevice9* device = vlEngine.device;
     IDirect3DSurface9 *back = nullptr, *copy = nullptr;
     D3DSURFACE_DESC desc;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) { ADD_FAILURE() << "no back buffer"; return frame; }
+    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
+      ADD_FAILURE() << "no back buffer";
+      return frame;
+    }
     back->GetDesc(&desc);
-    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                        &copy, nullptr);
     D3DLOCKED_RECT locked;
-    if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) && SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
+    if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
+        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
       for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
-          const unsigned char *p = static_cast<const unsigned char *>(locked.pBits) + y * locked.Pitch + x * 4;
+          const unsigned char* p =
+              static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
           frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[2], p[1], p[0]};
         }
       copy->UnlockRect();
@@ -123,11 +134,13 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
   // Looking straight at an edge puts it on the middle column (vertical edge) or the middle row.
   // Ratio of the median step across it (pixels 3 apart, one on each side) to the median step
   // between pixels 3 apart on either side; medians, so that single stars do not count.
-  static float EdgeStep(const Frame &f, bool vertical) {
+  static float EdgeStep(const Frame& f, bool vertical) {
     std::vector<int> across, inside;
     const int mid = (vertical ? kWidth : kHeight) / 2, span = vertical ? kHeight : kWidth;
     for (int k = 40; k < span - 40; ++k) {
-      auto at = [&](int offset) { return vertical ? f.At(mid + offset, k) : f.At(k, mid + offset); };
+      auto at = [&](int offset) {
+        return vertical ? f.At(mid + offset, k) : f.At(k, mid + offset);
+      };
       across.push_back(Diff(at(-2), at(1)));
       inside.push_back(Diff(at(-6), at(-3)));
       inside.push_back(Diff(at(2), at(5)));
@@ -140,22 +153,26 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
   }
 
   // Worst edge of the twelve, and whether any pixel kept the clear colour (a hole in the box).
-  float WorstEdge(CVL_SKY &sky, bool *holes) {
+  float WorstEdge(CVL_SKY& sky, bool* holes) {
     float worst = 0;
     *holes = false;
-    struct View { float heading, pitch; bool vertical; };
+    struct View {
+      float heading, pitch;
+      bool vertical;
+    };
     std::vector<View> views;
     for (int k = 0; k < 4; ++k) {
       views.push_back({45.0f + 90 * k, 0, true});
       views.push_back({90.0f * k, 45, false});
       views.push_back({90.0f * k, -45, false});
     }
-    for (const View &v : views) {
+    for (const View& v : views) {
       Frame f = Draw(sky, v.heading, v.pitch);
-      for (const Rgb &p : f.pixels) *holes |= p.r == 255 && p.g == 0 && p.b == 255;
+      for (const Rgb& p : f.pixels) *holes |= p.r == 255 && p.g == 0 && p.b == 255;
       float step = EdgeStep(f, v.vertical);
-      std::printf("[ measured ] %s heading %g pitch %g: step across the edge %.2f x the step inside\n",
-                  IsGL() ? "OpenGL" : "Direct3D 9", v.heading, v.pitch, step);
+      std::printf(
+          "[ measured ] %s heading %g pitch %g: step across the edge %.2f x the step inside\n",
+          IsGL() ? "OpenGL" : "Direct3D 9", v.heading, v.pitch, step);
       worst = std::max(worst, step);
     }
     return worst;
@@ -167,12 +184,15 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
 };
 
 TEST_P(DataOnDevice, EverySkyDescriptionLoadsWithItsImages) {
-  struct Set { const char *file; unsigned size; } sets[] = {
-      {"data\\skyboxl.xml", 256}, {"data\\skyboxm.xml", 512}, {"data\\skyboxh.xml", 1024},
-      {"data\\fogsl.xml", 256}, {"data\\fogsm.xml", 512}, {"data\\fogsh.xml", 1024},
+  struct Set {
+    const char* file;
+    unsigned size;
+  } sets[] = {
+      {"data\\skyboxl.xml", 256},  {"data\\skyboxm.xml", 512},  {"data\\skyboxh.xml", 1024},
+      {"data\\fogsl.xml", 256},    {"data\\fogsm.xml", 512},    {"data\\fogsh.xml", 1024},
       {"data\\planetsl.xml", 256}, {"data\\planetsm.xml", 512}, {"data\\planetsh.xml", 1024},
-      {"data\\clouds.xml", 512}, {"data\\cloudsh.xml", 1024}};
-  for (const Set &s : sets) {
+      {"data\\clouds.xml", 512},   {"data\\cloudsh.xml", 1024}};
+  for (const Set& s : sets) {
     CVL_SKY sky;
     ASSERT_EQ(sky.LoadFromXML(s.file), 0u) << s.file;
     for (int p = 0; p < 6; ++p) {
@@ -184,7 +204,7 @@ TEST_P(DataOnDevice, EverySkyDescriptionLoadsWithItsImages) {
 }
 
 TEST_P(DataOnDevice, SkyBoxJoinsAtEveryEdgeAndFillsTheView) {
-  for (const char *file : {"data\\skyboxl.xml", "data\\skyboxh.xml"}) {
+  for (const char* file : {"data\\skyboxl.xml", "data\\skyboxh.xml"}) {
     CVL_SKY sky;
     ASSERT_EQ(sky.LoadFromXML(file), 0u);
     bool holes = true;
@@ -197,7 +217,8 @@ TEST_P(DataOnDevice, EdgeCheckSeesPlanesInTheWrongPlace) {
   // The same images with Left and Right exchanged must show seams.
   CVL_SKY sky;
   ASSERT_EQ(sky.Load("data\\sky256_front.jpg", "data\\sky256_back.jpg", "data\\sky256_right.jpg",
-                     "data\\sky256_left.jpg", "data\\sky256_top.jpg", "data\\sky256_bottom.jpg"), 0u);
+                     "data\\sky256_left.jpg", "data\\sky256_top.jpg", "data\\sky256_bottom.jpg"),
+            0u);
   sky.SetDistance(13500);
   bool holes = true;
   EXPECT_GT(WorstEdge(sky, &holes), 2.5f);
@@ -211,17 +232,22 @@ TEST_P(DataOnDevice, ParticleLogoAndShotLoad) {
   EXPECT_EQ(logo.LoadFromFile("data\\logo.png"), 0u);
   CVL_TEXTURE shot;
   ASSERT_EQ(shot.LoadFromFile("data\\shot.jpg"), 0u);  // through the same importers
-  EXPECT_EQ(shot.width, 1024u);                         // 640 wide, padded by the loader
+  EXPECT_EQ(shot.width, 1024u);                        // 640 wide, padded by the loader
   EXPECT_EQ(shot.height, 512u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice, ::testing::Values(int(VL_MODE_OPENGL), int(VL_MODE_D3D9)),
-                         [](const ::testing::TestParamInfo<int> &i) { return i.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9"; });
+INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice,
+                         ::testing::Values(int(VL_MODE_OPENGL), int(VL_MODE_D3D9)),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                           return i.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9";
+                         });
 
 TEST(DataFiles, SpriteSetsReadByTheSceneGiveEveryStartPicture) {
-  struct Set { const char *file; int edge; } sets[] = {
-      {"/data/res_low.usf", 48}, {"/data/res_med.usf", 80}, {"/data/res_high.usf", 128}};
-  for (const Set &s : sets) {
+  struct Set {
+    const char* file;
+    int edge;
+  } sets[] = {{"/data/res_low.usf", 48}, {"/data/res_med.usf", 80}, {"/data/res_high.usf", 128}};
+  for (const Set& s : sets) {
     SpriteSet set;
     ASSERT_TRUE(set.LoadFromFile((kDist + s.file).c_str())) << s.file;
     set.CorrectColors();

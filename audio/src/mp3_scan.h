@@ -10,37 +10,37 @@
 namespace sva {
 
 struct Mp3FrameHeader {
-    int version = 0;          // 1 = MPEG-1, 2 = MPEG-2, 25 = MPEG-2.5
-    int sampleRate = 0;
-    int bitrateKbps = 0;
-    int channels = 0;
-    int samplesPerFrame = 0;  // 1152 or 576
-    size_t frameBytes = 0;
+  int version = 0;  // 1 = MPEG-1, 2 = MPEG-2, 25 = MPEG-2.5
+  int sampleRate = 0;
+  int bitrateKbps = 0;
+  int channels = 0;
+  int samplesPerFrame = 0;  // 1152 or 576
+  size_t frameBytes = 0;
 };
 
 // Decodes a 4-byte layer III header; false for anything else (free-format bit rate included).
-bool ParseMp3Header(const uint8_t *p, Mp3FrameHeader &header);
+bool ParseMp3Header(const uint8_t* p, Mp3FrameHeader& header);
 
 struct Mp3Frame {
-    size_t offset;
-    size_t size;
+  size_t offset;
+  size_t size;
 };
 
 struct Mp3Info {
-    int version = 0;
-    int sampleRate = 0;
-    int channels = 0;
-    int samplesPerFrame = 0;
-    int maxBitrateKbps = 0;
-    std::vector<Mp3Frame> frames;  // audio frames only (a Xing/Info/VBRI frame is left out)
-    bool gapless = false;          // a LAME header gave the two values below
-    int encoderDelay = 0;          // samples the encoder put in front
-    int encoderPadding = 0;        // samples it added at the end
-    // Samples the whole stream decodes to, after trimming delay and padding when known.
-    uint64_t TotalSamples() const;
+  int version = 0;
+  int sampleRate = 0;
+  int channels = 0;
+  int samplesPerFrame = 0;
+  int maxBitrateKbps = 0;
+  std::vector<Mp3Frame> frames;  // audio frames only (a Xing/Info/VBRI frame is left out)
+  bool gapless = false;          // a LAME header gave the two values below
+  int encoderDelay = 0;          // samples the encoder put in front
+  int encoderPadding = 0;        // samples it added at the end
+  // Samples the whole stream decodes to, after trimming delay and padding when known.
+  uint64_t TotalSamples() const;
 };
 
 // Scans the bytes; false when they hold no credible MP3 stream.
-bool ScanMp3(const uint8_t *bytes, size_t size, Mp3Info &info);
+bool ScanMp3(const uint8_t* bytes, size_t size, Mp3Info& info);
 
 }  // namespace sva

@@ -7,15 +7,15 @@
 namespace sva {
 
 class PcmSource {
-public:
-    virtual ~PcmSource() = default;
-    virtual int SampleRate() const = 0;
-    virtual int Channels() const = 0;  // 1 or 2
-    // Reads up to maxFrames frames into out (maxFrames * Channels() values). Returns the frames
-    // read; 0 means the source has ended (or failed: a damaged source ends early).
-    virtual size_t Read(int16_t *out, size_t maxFrames) = 0;
-    // Back to the first frame. Returns false when the source cannot start again.
-    virtual bool Rewind() = 0;
+ public:
+  virtual ~PcmSource() = default;
+  virtual int SampleRate() const = 0;
+  virtual int Channels() const = 0;  // 1 or 2
+  // Reads up to maxFrames frames into out (maxFrames * Channels() values). Returns the frames
+  // read; 0 means the source has ended (or failed: a damaged source ends early).
+  virtual size_t Read(int16_t* out, size_t maxFrames) = 0;
+  // Back to the first frame. Returns false when the source cannot start again.
+  virtual bool Rewind() = 0;
 };
 
 }  // namespace sva

@@ -10,15 +10,15 @@
 namespace sva {
 
 class StreamChannel : public Channel {
-public:
-    StreamChannel(std::unique_ptr<PcmSource> source, int outRate, bool loop)
-        : source_(std::move(source)), resampler_(*source_, outRate, loop) {}
-    size_t Render(float *out, size_t frames) override { return resampler_.Render(out, frames); }
-    void Restart() override { resampler_.Restart(); }
+ public:
+  StreamChannel(std::unique_ptr<PcmSource> source, int outRate, bool loop)
+      : source_(std::move(source)), resampler_(*source_, outRate, loop) {}
+  size_t Render(float* out, size_t frames) override { return resampler_.Render(out, frames); }
+  void Restart() override { resampler_.Restart(); }
 
-private:
-    std::unique_ptr<PcmSource> source_;
-    Resampler resampler_;
+ private:
+  std::unique_ptr<PcmSource> source_;
+  Resampler resampler_;
 };
 
 }  // namespace sva

@@ -9,8 +9,8 @@ namespace sva {
 constexpr uint64_t kMaxDownloadBytes = 256ull * 1024 * 1024;
 
 // True for "http://..." and "https://..." (scheme case-insensitive) with a host part.
-bool IsHttpUrl(const char *text);
+bool IsHttpUrl(const char* text);
 // Returns 0 or a BASS error code.
-int DownloadUrl(const char *url, std::vector<uint8_t> &out);
+int DownloadUrl(const char* url, std::vector<uint8_t>& out);
 
 }  // namespace sva

@@ -13,67 +13,72 @@ namespace sva {
 namespace {
 constexpr DWORD kTimeoutMs = 15000;
 
-bool StartsWithNoCase(const char *text, const char *prefix) {
-    for (; *prefix; ++text, ++prefix) {
-        char c = *text;
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-        if (c != *prefix) return false;
-    }
-    return true;
+bool StartsWithNoCase(const char* text, const char* prefix) {
+  for (; *prefix; ++text, ++prefix) {
+    char c = *text;
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    if (c != *prefix) return false;
+  }
+  return true;
 }
 
 struct InternetHandle {
-    HINTERNET h = nullptr;
-    ~InternetHandle() { if (h) InternetCloseHandle(h); }
+  HINTERNET h = nullptr;
+  ~InternetHandle() {
+    if (h) InternetCloseHandle(h);
+  }
 };
 }  // namespace
 
-bool IsHttpUrl(const char *text) {
-    if (!text) return false;
-    size_t skip;
-    if (StartsWithNoCase(text, "http://")) skip = 7;
-    else if (StartsWithNoCase(text, "https://")) skip = 8;
-    else return false;
-    const char c = text[skip];
-    return c != '\0' && c != '/' && c != ' ';
+bool IsHttpUrl(const char* text) {
+  if (!text) return false;
+  size_t skip;
+  if (StartsWithNoCase(text, "http://"))
+    skip = 7;
+  else if (StartsWithNoCase(text, "https://"))
+    skip = 8;
+  else
+    return false;
+  const char c = text[skip];
+  return c != '\0' && c != '/' && c != ' ';
 }
 
-int DownloadUrl(const char *url, std::vector<uint8_t> &out) {
-    out.clear();
-    if (!IsHttpUrl(url)) return BASS_ERROR_FILEOPEN;
-    InternetHandle session, request;
-    session.h = InternetOpenA("Starvane", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
-    if (!session.h) return BASS_ERROR_NONET;
-    DWORD timeout = kTimeoutMs;
-    InternetSetOptionA(session.h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
-    InternetSetOptionA(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
-    InternetSetOptionA(session.h, INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof(timeout));
-    const DWORD flags = INTERNET_FLAG_NO_UI | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                        INTERNET_FLAG_NO_COOKIES;
-    request.h = InternetOpenUrlA(session.h, url, nullptr, 0, flags, 0);
-    if (!request.h) return BASS_ERROR_FILEOPEN;
+int DownloadUrl(const char* url, std::vector<uint8_t>& out) {
+  out.clear();
+  if (!IsHttpUrl(url)) return BASS_ERROR_FILEOPEN;
+  InternetHandle session, request;
+  session.h = InternetOpenA("Starvane", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+  if (!session.h) return BASS_ERROR_NONET;
+  DWORD timeout = kTimeoutMs;
+  InternetSetOptionA(session.h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeout, sizeof(timeout));
+  InternetSetOptionA(session.h, INTERNET_OPTION_RECEIVE_TIMEOUT, &timeout, sizeof(timeout));
+  InternetSetOptionA(session.h, INTERNET_OPTION_SEND_TIMEOUT, &timeout, sizeof(timeout));
+  const DWORD flags = INTERNET_FLAG_NO_UI | INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
+                      INTERNET_FLAG_NO_COOKIES;
+  request.h = InternetOpenUrlA(session.h, url, nullptr, 0, flags, 0);
+  if (!request.h) return BASS_ERROR_FILEOPEN;
 
-    DWORD status = 0, statusSize = sizeof(status);
-    if (HttpQueryInfoA(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &statusSize,
-                       nullptr) &&
-        (status < 200 || status >= 300))
-        return BASS_ERROR_FILEOPEN;
+  DWORD status = 0, statusSize = sizeof(status);
+  if (HttpQueryInfoA(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status,
+                     &statusSize, nullptr) &&
+      (status < 200 || status >= 300))
+    return BASS_ERROR_FILEOPEN;
 
-    uint8_t chunk[16384];
-    for (;;) {
-        DWORD got = 0;
-        if (!InternetReadFile(request.h, chunk, sizeof(chunk), &got)) {
-            out.clear();
-            return BASS_ERROR_FILEOPEN;
-        }
-        if (got == 0) break;
-        if (out.size() + got > kMaxDownloadBytes) {
-            out.clear();
-            return BASS_ERROR_MEM;
-        }
-        out.insert(out.end(), chunk, chunk + got);
+  uint8_t chunk[16384];
+  for (;;) {
+    DWORD got = 0;
+    if (!InternetReadFile(request.h, chunk, sizeof(chunk), &got)) {
+      out.clear();
+      return BASS_ERROR_FILEOPEN;
     }
-    return BASS_OK;
+    if (got == 0) break;
+    if (out.size() + got > kMaxDownloadBytes) {
+      out.clear();
+      return BASS_ERROR_MEM;
+    }
+    out.insert(out.end(), chunk, chunk + got);
+  }
+  return BASS_OK;
 }
 
 }  // namespace sva

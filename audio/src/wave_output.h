@@ -13,39 +13,39 @@
 namespace sva {
 
 class WaveOutput {
-public:
-    static constexpr int kBufferCount = 4;
-    static constexpr int kBufferMilliseconds = 20;
+ public:
+  static constexpr int kBufferCount = 4;
+  static constexpr int kBufferMilliseconds = 20;
 
-    ~WaveOutput() { Close(); }
-    // device -1: the default output; 1..n: output n. Returns a BASS error code, 0 on success.
-    int Open(int device, int rate, Mixer &mixer);
-    // Ends the thread, stops and closes the device. Harmless when not open.
-    void Close();
-    bool IsOpen() const { return handle_ != nullptr; }
+  ~WaveOutput() { Close(); }
+  // device -1: the default output; 1..n: output n. Returns a BASS error code, 0 on success.
+  int Open(int device, int rate, Mixer& mixer);
+  // Ends the thread, stops and closes the device. Harmless when not open.
+  void Close();
+  bool IsOpen() const { return handle_ != nullptr; }
 
-    // For measurements: CPU time of the mixing thread, frames handed to the device, and the
-    // device's play position in frames.
-    double ThreadCpuSeconds() const;
-    uint64_t FramesWritten() const { return framesWritten_.load(); }
-    uint64_t FramesPlayed() const;
-    int Rate() const { return rate_; }
+  // For measurements: CPU time of the mixing thread, frames handed to the device, and the
+  // device's play position in frames.
+  double ThreadCpuSeconds() const;
+  uint64_t FramesWritten() const { return framesWritten_.load(); }
+  uint64_t FramesPlayed() const;
+  int Rate() const { return rate_; }
 
-private:
-    static DWORD WINAPI ThreadMain(void *self);
-    void Run();
-    void Fill(WAVEHDR &header);
+ private:
+  static DWORD WINAPI ThreadMain(void* self);
+  void Run();
+  void Fill(WAVEHDR& header);
 
-    HWAVEOUT handle_ = nullptr;
-    HANDLE event_ = nullptr;
-    HANDLE thread_ = nullptr;
-    Mixer *mixer_ = nullptr;
-    int rate_ = 0;
-    std::atomic<bool> stop_{false};
-    std::atomic<uint64_t> framesWritten_{0};
-    std::vector<int16_t> memory_;
-    WAVEHDR headers_[kBufferCount] = {};
-    size_t bufferFrames_ = 0;
+  HWAVEOUT handle_ = nullptr;
+  HANDLE event_ = nullptr;
+  HANDLE thread_ = nullptr;
+  Mixer* mixer_ = nullptr;
+  int rate_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<uint64_t> framesWritten_{0};
+  std::vector<int16_t> memory_;
+  WAVEHDR headers_[kBufferCount] = {};
+  size_t bufferFrames_ = 0;
 };
 
 }  // namespace sva

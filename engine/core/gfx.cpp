@@ -51,7 +51,8 @@ uint32_t CVL_GFX::Init(HWND window, int mode, uint16_t width, uint16_t height,
 
   vlEngine.hdc = GetDC(window);
   if (UsesGL()) return gfx_gl::Open(bitsPerPixel, fullScreen);
-  if (UsesD3D9()) return gfx_d3d9::Open(window, width, height, bitsPerPixel, refreshRate, fullScreen);
+  if (UsesD3D9())
+    return gfx_d3d9::Open(window, width, height, bitsPerPixel, refreshRate, fullScreen);
   return VL_ERR_NO_BACKEND;
 }
 

@@ -13,10 +13,14 @@ constexpr float kFieldOfView = 1.1344640f;  // 65 degrees
 // The adapter-mode format that fits a colour depth; any format for other depths.
 bool FormatFits(D3DFORMAT format, uint16_t bitsPerPixel, bool sixteenBitsKnown) {
   switch (bitsPerPixel) {
-    case 32: return format == D3DFMT_X8R8G8B8;
-    case 24: return format == D3DFMT_R8G8B8;
-    case 16: return sixteenBitsKnown ? format == D3DFMT_R5G6B5 : true;
-    default: return true;
+    case 32:
+      return format == D3DFMT_X8R8G8B8;
+    case 24:
+      return format == D3DFMT_R8G8B8;
+    case 16:
+      return sixteenBitsKnown ? format == D3DFMT_R5G6B5 : true;
+    default:
+      return true;
   }
 }
 
@@ -46,7 +50,9 @@ void ReleaseAndClear(T*& object) {
 
 // D3DCOLOR_COLORVALUE: each component times 255, truncated, its low 8 bits, as A8R8G8B8.
 D3DCOLOR PackClearColor(const float c[4]) {
-  auto byte = [](float v) { return static_cast<D3DCOLOR>(static_cast<long long>(v * 255.0f) & 0xFF); };
+  auto byte = [](float v) {
+    return static_cast<D3DCOLOR>(static_cast<long long>(v * 255.0f) & 0xFF);
+  };
   return (byte(c[3]) << 24) | (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
 }
 }  // namespace

@@ -74,8 +74,7 @@ void gfx_gl::Uninit(HWND window) {
 }
 
 // Leaves the projection matrix selected.
-void gfx_gl::SetProjection(uint16_t width, uint16_t height, float nearDistance,
-                           float farDistance) {
+void gfx_gl::SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance) {
   glViewport(0, 0, width, height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -31,8 +31,10 @@ CVL_TEXTURE::~CVL_TEXTURE() {
 uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,
                              bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  if (vlEngine.mode & VL_MODE_OPENGL) return texture_gl::Create(*this, texels, texelsWide, texelsHigh, smooth);
-  if (vlEngine.mode & VL_MODE_D3D9) return texture_d3d9::Create(*this, texels, texelsWide, texelsHigh, smooth);
+  if (vlEngine.mode & VL_MODE_OPENGL)
+    return texture_gl::Create(*this, texels, texelsWide, texelsHigh, smooth);
+  if (vlEngine.mode & VL_MODE_D3D9)
+    return texture_d3d9::Create(*this, texels, texelsWide, texelsHigh, smooth);
   return VL_ERR_NO_BACKEND;
 }
 

@@ -19,11 +19,13 @@ uint32_t texture_gl::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_
   const GLint filter = smooth ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width),
-               static_cast<GLsizei>(height), 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, static_cast<GLsizei>(width), static_cast<GLsizei>(height),
+               0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   texture.width = width;
   texture.height = height;
   return VL_OK;
 }
 
-void texture_gl::Bind(const CVL_TEXTURE& texture) { glBindTexture(GL_TEXTURE_2D, texture.glTexture); }
+void texture_gl::Bind(const CVL_TEXTURE& texture) {
+  glBindTexture(GL_TEXTURE_2D, texture.glTexture);
+}

@@ -15,8 +15,7 @@ void CopyImageToTexels(const unsigned char* image, int32_t width, int32_t height
   const int32_t bytesPerPixel = bpp / 8;
   for (int32_t y = 0; y < height; ++y) {
     for (int32_t x = 0; x < width; ++x) {
-      const unsigned char* pixel =
-          image + (static_cast<int64_t>(y) * width + x) * bytesPerPixel;
+      const unsigned char* pixel = image + (static_cast<int64_t>(y) * width + x) * bytesPerPixel;
       unsigned char* texel = texels + (static_cast<int64_t>(y) * textureWidth + x) * 4;
       texel[0] = pixel[0];
       texel[1] = pixel[1];

@@ -23,9 +23,11 @@ uint32_t CVL_WINDOW::CreateApp(const char* appName, HINSTANCE appInstance, bool 
   if (!RegisterClassExA(&windowClass)) return VL_ERR_REGISTER_CLASS;
 
   const DWORD exStyle = fullScreen ? 0 : WS_EX_APPWINDOW;
-  const DWORD style = fullScreen ? (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) : WS_OVERLAPPEDWINDOW;
-  window = CreateWindowExA(exStyle, name, name, style, placement.left, placement.top,
-                           placement.right, placement.bottom, nullptr, nullptr, appInstance, nullptr);
+  const DWORD style =
+      fullScreen ? (WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN) : WS_OVERLAPPEDWINDOW;
+  window =
+      CreateWindowExA(exStyle, name, name, style, placement.left, placement.top, placement.right,
+                      placement.bottom, nullptr, nullptr, appInstance, nullptr);
   if (!window) {
     UnregisterClassA(name, appInstance);
     return VL_ERR_CREATE_WINDOW;

@@ -17,9 +17,9 @@ struct FontGlyphSpec {
 };
 
 struct FontDescription {
-  std::string imageFile;      // "file", as written (relative paths stay relative)
+  std::string imageFile;        // "file", as written (relative paths stay relative)
   bool measureByAlpha = false;  // mode "AUTO" with method "BYALPHA"
-  int inkThreshold = 255;     // least alpha that counts as ink ("minvalue"; 0 or missing: 255)
+  int inkThreshold = 255;       // least alpha that counts as ink ("minvalue"; 0 or missing: 255)
   std::vector<FontGlyphSpec> glyphs;  // in document order; a later code overrides an earlier one
 };
 

@@ -27,7 +27,8 @@ void MeasureGlyph(FontGlyph& glyph, int& advance, int& lineHeight, const uint8_t
   const int64_t rowBegin = std::max<int64_t>(top, 0), rowEnd = std::min<int64_t>(bottom, texHeight);
   const int64_t colBegin = std::max<int64_t>(left, 0), colEnd = std::min<int64_t>(right, texWidth);
   for (int64_t row = rowBegin; row < rowEnd; ++row) {
-    const uint8_t* texel = rgba + (static_cast<size_t>(row) * texWidth + static_cast<size_t>(colBegin)) * 4;
+    const uint8_t* texel =
+        rgba + (static_cast<size_t>(row) * texWidth + static_cast<size_t>(colBegin)) * 4;
     for (int64_t col = colBegin; col < colEnd; ++col, texel += 4) {
       if (texel[3] < threshold) continue;
       leastCol = std::min(leastCol, col);
@@ -43,7 +44,8 @@ void MeasureGlyph(FontGlyph& glyph, int& advance, int& lineHeight, const uint8_t
   }
   advance = static_cast<int>(std::min<int64_t>(inkWidth, INT32_MAX));
   glyph.disp = 1.0f;
-  lineHeight = static_cast<int>(std::max<int64_t>(lineHeight, std::min<int64_t>(greatestRow - leastRow, INT32_MAX)));
+  lineHeight = static_cast<int>(
+      std::max<int64_t>(lineHeight, std::min<int64_t>(greatestRow - leastRow, INT32_MAX)));
 }
 
 }  // namespace
@@ -68,7 +70,8 @@ void BuildFontMetrics(const FontDescription& desc, const uint8_t* rgba, uint32_t
 }
 
 GlyphQuad GridGlyphQuad(int code, uint32_t texWidth, uint32_t texHeight) {
-  const int cellWidth = static_cast<int>(texWidth / 16), cellHeight = static_cast<int>(texHeight / 16);
+  const int cellWidth = static_cast<int>(texWidth / 16),
+            cellHeight = static_cast<int>(texHeight / 16);
   const int row = code / 16, col = code % 16;
   const int x0 = col * cellWidth, x1 = (col + 1) * cellWidth - 1;
   const int y0 = row * cellHeight, y1 = y0 + cellHeight - 1;
@@ -83,7 +86,8 @@ GlyphQuad GridGlyphQuad(int code, uint32_t texWidth, uint32_t texHeight) {
   return quad;
 }
 
-GlyphQuad RectGlyphQuad(const FontGlyph& glyph, int advance, uint32_t texWidth, uint32_t texHeight) {
+GlyphQuad RectGlyphQuad(const FontGlyph& glyph, int advance, uint32_t texWidth,
+                        uint32_t texHeight) {
   const float w = static_cast<float>(texWidth ? texWidth : 1);
   const float h = static_cast<float>(texHeight ? texHeight : 1);
   GlyphQuad quad;

@@ -11,7 +11,12 @@ bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
 
 // size and color are deliberately not touched: the user sets them, before or after.
 CVL_PARTICLE::CVL_PARTICLE()
-    : maxPointSize(0.0f), vertexBuffer(nullptr), capacity(2048), base(0), flush(512), writePointer(nullptr) {}
+    : maxPointSize(0.0f),
+      vertexBuffer(nullptr),
+      capacity(2048),
+      base(0),
+      flush(512),
+      writePointer(nullptr) {}
 
 // The vertex buffer may be shared with copies; it lives until the device closes.
 CVL_PARTICLE::~CVL_PARTICLE() {}

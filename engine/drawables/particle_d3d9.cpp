@@ -65,14 +65,15 @@ uint32_t LockNextSegment(CVL_PARTICLE& particle) {
   particle.base = vl::NextSegmentBase(particle.base, particle.flush, particle.capacity);
   void* data = nullptr;
   const DWORD flags = vl::SegmentDiscards(particle.base) ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
-  if (FAILED(particle.vertexBuffer->Lock(particle.base * sizeof(PointVertex), particle.flush * sizeof(PointVertex),
-                                         &data, flags)))
+  if (FAILED(particle.vertexBuffer->Lock(particle.base * sizeof(PointVertex),
+                                         particle.flush * sizeof(PointVertex), &data, flags)))
     return VL_ERR_LOCK_VERTEX_BUFFER;
   particle.writePointer = static_cast<unsigned char*>(data);
   return VL_OK;
 }
 
-void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b, float a) {
+void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
+                float a) {
   const PointVertex point{x, y, z, vl::PackPointColour(r, g, b, a)};
   std::memcpy(particle.writePointer, &point, sizeof point);
   particle.writePointer += sizeof point;
@@ -84,7 +85,8 @@ uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
   particle.vertexBuffer->Unlock();
   device->SetStreamSource(0, particle.vertexBuffer, 0, sizeof(PointVertex));
   device->SetFVF(kPointFvf);
-  if (FAILED(device->DrawPrimitive(D3DPT_POINTLIST, particle.base, count))) return VL_ERR_DRAW_POINTS;
+  if (FAILED(device->DrawPrimitive(D3DPT_POINTLIST, particle.base, count)))
+    return VL_ERR_DRAW_POINTS;
   return VL_OK;
 }
 
@@ -92,9 +94,10 @@ uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
 
 uint32_t Create(CVL_PARTICLE& particle, const char* path) {
   IDirect3DVertexBuffer9* buffer = nullptr;
-  if (FAILED(vlEngine.device->CreateVertexBuffer(particle.capacity * sizeof(PointVertex),
-                                                 D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS, kPointFvf,
-                                                 D3DPOOL_DEFAULT, &buffer, nullptr)))
+  if (FAILED(vlEngine.device->CreateVertexBuffer(
+          particle.capacity * sizeof(PointVertex),
+          D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS, kPointFvf, D3DPOOL_DEFAULT,
+          &buffer, nullptr)))
     return VL_ERR_CREATE_VERTEX_BUFFER;
   // The buffer of this object's earlier Create is no longer used.
   auto& makers = Makers();
@@ -109,7 +112,8 @@ uint32_t Create(CVL_PARTICLE& particle, const char* path) {
 }
 
 // A single point uses up a whole segment.
-uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b, float a) {
+uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
+                float a) {
   SetPointState(particle);
   if (const uint32_t locked = LockNextSegment(particle)) return locked;
   WritePoint(particle, x, y, z, r, g, b, a);
@@ -125,7 +129,8 @@ uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
   return LockNextSegment(particle);
 }
 
-uint32_t RenderMass(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b, float a) {
+uint32_t RenderMass(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
+                    float a) {
   WritePoint(particle, x, y, z, r, g, b, a);
   if (++pendingPoints < particle.flush) return VL_OK;
   if (const uint32_t drawn = DrawPending(particle, pendingPoints)) return drawn;

@@ -16,7 +16,8 @@ PFNGLPOINTPARAMETERFVARBPROC glPointParameterfvARB = nullptr;
 
 // Points are depth-tested against the scene but write no depth. Ends with TearDown.
 void SetUp(CVL_PARTICLE& particle, GLenum sourceFactor, GLenum destFactor) {
-  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT | GL_LIGHTING_BIT);
+  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
+               GL_LIGHTING_BIT);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
   glEnable(GL_DEPTH_TEST);
@@ -59,7 +60,8 @@ uint32_t Create(CVL_PARTICLE& particle, const char* path) {
 
 // No point parameters here: attenuation, limits and coordinate replacement are whatever the GL
 // state holds (a batch leaves its own in force).
-uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b, float a) {
+uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
+                float a) {
   SetUp(particle, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glPointSize(particle.size);
   glColor4f(r, g, b, a);

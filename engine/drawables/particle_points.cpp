@@ -1,7 +1,6 @@
 // particle_points.cpp - point colour packing and the segment ring of the point buffer.
 #include "particle_points.h"
 
-
 namespace vl {
 
 // Component times 255, truncated. A product outside the int range (or NaN) has no defined

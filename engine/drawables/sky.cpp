@@ -15,9 +15,9 @@ bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
 // Copies share the geometry without an entry here, so only the builder ever releases it.
 struct Builder {
   bool gl;
-  void* owner;                           // HGLRC or IDirect3DDevice9*
-  int list;                              // OpenGL: the list built
-  IDirect3DVertexBuffer9* buffer;        // Direct3D 9: the buffer made
+  void* owner;                     // HGLRC or IDirect3DDevice9*
+  int list;                        // OpenGL: the list built
+  IDirect3DVertexBuffer9* buffer;  // Direct3D 9: the buffer made
 };
 // Never destroyed: skies of static storage may be destroyed after it otherwise.
 std::unordered_map<const CVL_SKY*, Builder>& Builders() {
@@ -49,10 +49,13 @@ uint32_t CVL_SKY::LoadFromXML(const char* path) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   char textures[vl::SKY_PLANE_COUNT][vl::SKY_PATH_SIZE];
   switch (vl::ReadSkyXml(path, distance, disp, textures)) {
-    case vl::SKY_XML_OK: break;
-    case vl::SKY_XML_UNREADABLE: return VL_ERR_XML_FILE;
+    case vl::SKY_XML_OK:
+      break;
+    case vl::SKY_XML_UNREADABLE:
+      return VL_ERR_XML_FILE;
     case vl::SKY_XML_BAD_SET:
-    default: return VL_ERR_XML_CONTENT;
+    default:
+      return VL_ERR_XML_CONTENT;
   }
   return Load(textures[vl::SKY_FRONT], textures[vl::SKY_BACK], textures[vl::SKY_LEFT],
               textures[vl::SKY_RIGHT], textures[vl::SKY_TOP], textures[vl::SKY_BOTTOM]);
@@ -84,8 +87,9 @@ uint32_t CVL_SKY::Render(CVL_CAMERA camera, bool blend) {
     return VL_ERR_NO_BACKEND;
   }
   if (before == -1 && geometry != -1) {
-    Builders()[this] = UsesGL() ? Builder{true, sky_gl::CurrentContext(), geometry, nullptr}
-                                : Builder{false, static_cast<void*>(vlEngine.device), geometry, vertexBuffer};
+    Builders()[this] =
+        UsesGL() ? Builder{true, sky_gl::CurrentContext(), geometry, nullptr}
+                 : Builder{false, static_cast<void*>(vlEngine.device), geometry, vertexBuffer};
   }
   return result;
 }

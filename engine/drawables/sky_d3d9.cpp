@@ -40,18 +40,16 @@ void SetRotationView(const CVL_CAMERA& camera) {
   D3DXVec3Cross(&up, &look, &right);
   D3DXVec3Normalize(&up, &up);
 
-  const D3DXMATRIX view(right.x, up.x, look.x, 0,
-                        right.y, up.y, look.y, 0,
-                        right.z, up.z, look.z, 0,
-                        0, 0, 0, 1);
+  const D3DXMATRIX view(right.x, up.x, look.x, 0, right.y, up.y, look.y, 0, right.z, up.z, look.z,
+                        0, 0, 0, 0, 1);
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
 }
 
 // Makes and fills the vertex buffer; false when it cannot be made.
 bool BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
-  if (vlEngine.device->CreateVertexBuffer(kSkyBytes, D3DUSAGE_WRITEONLY, kSkyFvf, D3DPOOL_MANAGED, &buffer,
-                                          nullptr) != D3D_OK)
+  if (vlEngine.device->CreateVertexBuffer(kSkyBytes, D3DUSAGE_WRITEONLY, kSkyFvf, D3DPOOL_MANAGED,
+                                          &buffer, nullptr) != D3D_OK)
     return false;
   vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
   vl::BuildSkyVerticesD3d9(sky.distance, vertices);

@@ -17,7 +17,8 @@ struct SkyGlQuad {
 // The OpenGL box in drawing order: the quad at z = -a carries the Back image, the one at
 // x = +a the Left image; and each quad's distance takes the disp of the opposite plane for
 // front/back and left/right (the viewer looks along -z at heading 0).
-void BuildSkyQuadsGl(float distance, const float disp[SKY_PLANE_COUNT], SkyGlQuad quads[SKY_PLANE_COUNT]);
+void BuildSkyQuadsGl(float distance, const float disp[SKY_PLANE_COUNT],
+                     SkyGlQuad quads[SKY_PLANE_COUNT]);
 
 // Direct3D 9: D3DFVF_XYZ | D3DFVF_TEX1 vertices, four per plane as a triangle strip, planes in
 // SkyPlane order (plane i starts at vertex 4 i), all at `distance` (no disp).

@@ -37,8 +37,10 @@ void CompileBox(CVL_SKY& sky, bool blend) {
   vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
 
   sky.geometry = static_cast<int>(glGenLists(1));
-  glNewList(static_cast<GLuint>(sky.geometry), GL_COMPILE_AND_EXECUTE);  // the first frame draws too
-  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT | GL_LIGHTING_BIT);
+  glNewList(static_cast<GLuint>(sky.geometry),
+            GL_COMPILE_AND_EXECUTE);  // the first frame draws too
+  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
+               GL_LIGHTING_BIT);
   glDisable(GL_FOG);
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);

@@ -13,12 +13,10 @@
 
 namespace vl {
 
-const char* const kSkyPlaneElements[SKY_PLANE_COUNT] = {
-    "FrontPlane", "BackPlane", "LeftPlane", "RightPlane", "TopPlane", "BottomPlane"};
+const char* const kSkyPlaneElements[SKY_PLANE_COUNT] = {"FrontPlane", "BackPlane", "LeftPlane",
+                                                        "RightPlane", "TopPlane",  "BottomPlane"};
 
-bool IsBoxType(const char* type) {
-  return std::strncmp(type, "Box", std::strlen(type)) == 0;
-}
+bool IsBoxType(const char* type) { return std::strncmp(type, "Box", std::strlen(type)) == 0; }
 
 // A number attribute as atof reads it; 0.0 when the attribute is absent.
 static float NumberAttribute(const tinyxml2::XMLElement* element, const char* name) {

@@ -10,7 +10,9 @@
 namespace {
 bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
 bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
-bool InRange(const CVL_SPRITE& sprite, int frame) { return frame >= 0 && frame < sprite.frameCount; }
+bool InRange(const CVL_SPRITE& sprite, int frame) {
+  return frame >= 0 && frame < sprite.frameCount;
+}
 }  // namespace
 
 // ---- frame table ------------------------------------------------------------------------------
@@ -19,10 +21,12 @@ namespace sprite_frames {
 
 // One block: the header, then the rectangles. The header takes a multiple of its own alignment,
 // which is at least the RECTs' (four bytes), so the rectangles after it stay aligned.
-constexpr size_t kHeaderBytes = (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
+constexpr size_t kHeaderBytes =
+    (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
 
 RECT* Allocate(const CVL_SPRITE& owner, int count) {
-  unsigned char* block = new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
+  unsigned char* block =
+      new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
   if (!block) return nullptr;
   new (block) Header{&owner, count, 0, nullptr};
   return reinterpret_cast<RECT*>(block + kHeaderBytes);
@@ -33,7 +37,7 @@ Header& HeaderOf(RECT* frames) {
 }
 
 void Free(RECT* frames) {
-  if (frames) delete[] (reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
+  if (frames) delete[](reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
 }
 
 }  // namespace sprite_frames
@@ -41,7 +45,12 @@ void Free(RECT* frames) {
 // ---- construction ----------------------------------------------------------------------------
 
 CVL_SPRITE::CVL_SPRITE()
-    : frameCount(0), frameWidth(0), frameHeight(0), frames(nullptr), anchorRect{0, 0, 0, 0}, listBase(0) {}
+    : frameCount(0),
+      frameWidth(0),
+      frameHeight(0),
+      frames(nullptr),
+      anchorRect{0, 0, 0, 0},
+      listBase(0) {}
 
 // The frame table and lists may be shared with copies, so they stay (they are replaced, and
 // released, only by a later Create of this object).
@@ -93,7 +102,8 @@ uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int
   return LoadFromFile(path, w, h, count, 0);
 }
 
-uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int h, int count, int anchor) {
+uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int h, int count,
+                                  int anchor) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   const uint32_t loaded = texture.LoadFromFile(path);
   if (loaded != VL_OK) return loaded;

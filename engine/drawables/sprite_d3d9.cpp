@@ -31,7 +31,8 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   float top = static_cast<float>(sprite.anchorRect.top);
   if (part) {
     // The part's own rectangle inside the cell, kept inside the texture.
-    const LONG w = static_cast<LONG>(sprite.texture.width), h = static_cast<LONG>(sprite.texture.height);
+    const LONG w = static_cast<LONG>(sprite.texture.width),
+               h = static_cast<LONG>(sprite.texture.height);
     const RECT cell = source;
     source.left = std::clamp<LONG>(cell.left + part->left, 0, w);
     source.top = std::clamp<LONG>(cell.top + part->top, 0, h);

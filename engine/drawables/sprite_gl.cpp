@@ -51,7 +51,8 @@ uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsi
     const vl::SpriteCell cell = vl::SpriteCellOf(grid, i);
     const vl::SpriteRect r = vl::SpriteCellRectInclusive(cell, w, h);
     table[i] = RECT{r.left, r.top, r.right, r.bottom};
-    const vl::SpriteTexCoords tc = vl::SpriteCellTexCoords(cell, w, h, sprite.texture.width, sprite.texture.height);
+    const vl::SpriteTexCoords tc =
+        vl::SpriteCellTexCoords(cell, w, h, sprite.texture.width, sprite.texture.height);
     glNewList(listBase + i, GL_COMPILE);
     EmitQuad(tc, a.left, a.top, a.right, a.bottom);
     // Lists of consecutive frames called one after another line up from left to right.
@@ -80,12 +81,13 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame) {
   return VL_OK;
 }
 
-uint32_t RenderPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame, const RECT& rect) {
+uint32_t RenderPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame,
+                    const RECT& rect) {
   BeginDraw(sprite, x, y, angle);
   const RECT& cell = sprite.frames[frame];
   const vl::SpriteRect part{rect.left, rect.top, rect.right, rect.bottom};
-  const vl::SpriteTexCoords tc =
-      vl::SpritePartTexCoords(cell.left, cell.top, part, sprite.texture.width, sprite.texture.height);
+  const vl::SpriteTexCoords tc = vl::SpritePartTexCoords(
+      cell.left, cell.top, part, sprite.texture.width, sprite.texture.height);
   const RECT& a = sprite.anchorRect;
   const vl::SpriteRect quad = vl::SpritePartQuad({a.left, a.top, a.right, a.bottom}, part);
   EmitQuad(tc, quad.left, quad.top, quad.right, quad.bottom);

@@ -17,15 +17,48 @@ SpriteRect SpriteAnchorRect(unsigned w, unsigned h, int anchor) {
   int64_t left = 0, top = 0;  // offset of the quad's top-left from the drawing position
   int64_t right = fw, bottom = fh;
   switch (anchor) {
-    case 1: left = -hw; right = hw; break;
-    case 2: left = -fw; right = 0; break;
-    case 3: top = -hh; bottom = hh; break;
-    case 4: left = -hw; right = hw; top = -hh; bottom = hh; break;
-    case 5: left = -fw; right = 0; top = -hh; bottom = hh; break;
-    case 6: top = -fh; bottom = 0; break;
-    case 7: left = -hw; right = hw; top = -fh; bottom = 0; break;
-    case 8: left = -fw; right = 0; top = -fh; bottom = 0; break;
-    default: break;  // 0 and anything unknown: top-left
+    case 1:
+      left = -hw;
+      right = hw;
+      break;
+    case 2:
+      left = -fw;
+      right = 0;
+      break;
+    case 3:
+      top = -hh;
+      bottom = hh;
+      break;
+    case 4:
+      left = -hw;
+      right = hw;
+      top = -hh;
+      bottom = hh;
+      break;
+    case 5:
+      left = -fw;
+      right = 0;
+      top = -hh;
+      bottom = hh;
+      break;
+    case 6:
+      top = -fh;
+      bottom = 0;
+      break;
+    case 7:
+      left = -hw;
+      right = hw;
+      top = -fh;
+      bottom = 0;
+      break;
+    case 8:
+      left = -fw;
+      right = 0;
+      top = -fh;
+      bottom = 0;
+      break;
+    default:
+      break;  // 0 and anything unknown: top-left
   }
   return {Offset(left, 0), Offset(top, 0), Offset(right, 0), Offset(bottom, 0)};
 }
@@ -45,7 +78,8 @@ SpriteCell SpriteCellOf(const SpriteGrid& grid, int frame) {
 
 SpriteRect SpriteCellRectInclusive(const SpriteCell& cell, unsigned w, unsigned h) {
   const int64_t left = int64_t(cell.column) * w, top = int64_t(cell.row) * h;
-  return {Offset(left, 0), Offset(top, 0), Offset(left, int64_t(w) - 1), Offset(top, int64_t(h) - 1)};
+  return {Offset(left, 0), Offset(top, 0), Offset(left, int64_t(w) - 1),
+          Offset(top, int64_t(h) - 1)};
 }
 
 SpriteRect SpriteCellRectExclusive(const SpriteCell& cell, unsigned w, unsigned h) {

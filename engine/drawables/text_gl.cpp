@@ -14,10 +14,14 @@ namespace {
 void CompileGlyph(GLuint list, const vl::GlyphQuad& q) {
   glNewList(list, GL_COMPILE);
   glBegin(GL_QUADS);
-  glTexCoord2f(q.s0, q.t0); glVertex2f(0.0f, 0.0f);
-  glTexCoord2f(q.s0, q.t1); glVertex2f(0.0f, q.height);
-  glTexCoord2f(q.s1, q.t1); glVertex2f(q.width, q.height);
-  glTexCoord2f(q.s1, q.t0); glVertex2f(q.width, 0.0f);
+  glTexCoord2f(q.s0, q.t0);
+  glVertex2f(0.0f, 0.0f);
+  glTexCoord2f(q.s0, q.t1);
+  glVertex2f(0.0f, q.height);
+  glTexCoord2f(q.s1, q.t1);
+  glVertex2f(q.width, q.height);
+  glTexCoord2f(q.s1, q.t0);
+  glVertex2f(q.width, 0.0f);
   glEnd();
   glTranslatef(q.advance, 0.0f, 0.0f);
   glEndList();
@@ -58,7 +62,7 @@ void BuildGlyphLists(CVL_TEXT& text) {
     const SVL_GLYPH& g = text.glyphs[code];
     const vl::FontGlyph glyph{g.left, g.top, g.right, g.bottom, g.disp};
     CompileGlyph(text.listBase + code, vl::RectGlyphQuad(glyph, text.glyphWidth[code],
-                                                           text.texture.width, text.texture.height));
+                                                         text.texture.width, text.texture.height));
   }
 }
 

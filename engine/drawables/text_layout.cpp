@@ -14,11 +14,21 @@ void LayOutText(const char* text, int lineHeight, TextPen& pen) {
   int line = 0;
   for (const unsigned char* c = reinterpret_cast<const unsigned char*>(text); *c; ++c) {
     switch (*c) {
-      case '\n': pen.StartLine(++line); break;
-      case '\r': pen.StartLine(line); break;
-      case '\t': pen.Advance(2 * lineHeight); break;
-      case ' ': pen.Advance(lineHeight / 4); break;
-      default: pen.Glyph(*c); break;
+      case '\n':
+        pen.StartLine(++line);
+        break;
+      case '\r':
+        pen.StartLine(line);
+        break;
+      case '\t':
+        pen.Advance(2 * lineHeight);
+        break;
+      case ' ':
+        pen.Advance(lineHeight / 4);
+        break;
+      default:
+        pen.Glyph(*c);
+        break;
     }
   }
 }

@@ -19,8 +19,8 @@ void FormatText(char* buffer, size_t size, const char* format, va_list args);
 class TextPen {
  public:
   virtual ~TextPen() = default;
-  virtual void StartLine(int line) = 0;  // back to the text's left edge, on line `line`
-  virtual void Advance(int pixels) = 0;  // move right
+  virtual void StartLine(int line) = 0;        // back to the text's left edge, on line `line`
+  virtual void Advance(int pixels) = 0;        // move right
   virtual void Glyph(unsigned char code) = 0;  // draw a glyph at the pen, which then moves on
 };
 

@@ -4,11 +4,11 @@
 #pragma once
 
 #if defined(_WIN32) && !defined(VELO_STATIC)
-#  if defined(VELO_BUILDING)
-#    define VELO_API __declspec(dllexport)
-#  else
-#    define VELO_API __declspec(dllimport)
-#  endif
+#if defined(VELO_BUILDING)
+#define VELO_API __declspec(dllexport)
 #else
-#  define VELO_API
+#define VELO_API __declspec(dllimport)
+#endif
+#else
+#define VELO_API
 #endif

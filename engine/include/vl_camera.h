@@ -6,7 +6,7 @@
 #include "vl_math.h"
 
 class VELO_API CVL_OBJECT {
-public:
+ public:
   CVL_QUAT orientation;
   CVL_VECTOR position;
   float turn1, turn2, turn3;     // degrees, used by Rotate
@@ -35,7 +35,7 @@ public:
 };
 
 class VELO_API CVL_CAMERA : public CVL_OBJECT {
-public:
+ public:
   CVL_MATRIX matrix;  // identity; not read by the camera itself
 
   CVL_CAMERA();

@@ -26,24 +26,24 @@ constexpr uint32_t VL_MODE_AT_LOAD = 0xFFFFFFFFu;  // the word before any CVL_GF
 // The engine-wide record. Field order is part of the interface; drawables use it directly.
 struct SVL_ENGINE {
   uint32_t mode = VL_MODE_AT_LOAD;
-  bool initialised = false;         // set by VL_Init, never cleared
-  int screenWidth = 0;              // size given to the last Init (2D mode, GetViewport)
+  bool initialised = false;  // set by VL_Init, never cleared
+  int screenWidth = 0;       // size given to the last Init (2D mode, GetViewport)
   int screenHeight = 0;
-  float nearPlane = 0.0f;           // perspective distances (CVL_GFX constructor, SetProjection)
+  float nearPlane = 0.0f;  // perspective distances (CVL_GFX constructor, SetProjection)
   float farPlane = 0.0f;
   IDirect3D9* d3d = nullptr;
   IDirect3DDevice9* device = nullptr;  // every Direct3D call goes to it
   ID3DXSprite* sprite = nullptr;       // the one sprite object, made by Init on Direct3D 9
-  DEVMODEA desktopMode{};           // display settings when the last Init began
-  DEVMODEA displayMode{};           // enumeration buffer; the full-screen mode after IsModeSupport
-  bool cullFaceWasOn = false;       // OpenGL state when 2D mode began
+  DEVMODEA desktopMode{};              // display settings when the last Init began
+  DEVMODEA displayMode{};      // enumeration buffer; the full-screen mode after IsModeSupport
+  bool cullFaceWasOn = false;  // OpenGL state when 2D mode began
   bool lightingWasOn = false;
   float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // Direct3D clear colour r, g, b, a
   HDC hdc = nullptr;
   HGLRC hglrc = nullptr;
-  int shotCounter = 0;              // number of the next shot%i.png
-  CKorPIC_IPI imageImporters;       // the engine's image-import plug-ins
-  CKorPIC_IMI modelImporters;       // the engine's model-import plug-ins
+  int shotCounter = 0;         // number of the next shot%i.png
+  CKorPIC_IPI imageImporters;  // the engine's image-import plug-ins
+  CKorPIC_IMI modelImporters;  // the engine's model-import plug-ins
 };
 
 // The one instance, constructed when VELO.dll loads.

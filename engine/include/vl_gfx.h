@@ -5,7 +5,7 @@
 #include "vl_engine.h"
 
 class VELO_API CVL_GFX {
-public:
+ public:
   // Resets the mode word to 6 (Direct3D 9, 3D) and the distances to 1 and 20000, so engine
   // objects are constructed before the device opens.
   CVL_GFX();

@@ -13,7 +13,7 @@
 #include "vl_api.h"
 
 class VELO_API CVL_VECTOR {
-public:
+ public:
   float x, y, z;
 
   CVL_VECTOR(float x = 0.0f, float y = 0.0f, float z = 0.0f);
@@ -28,7 +28,7 @@ public:
 };
 
 class VELO_API CVL_QUAT {
-public:
+ public:
   float x, y, z, w;  // vector part first, scalar last
 
   CVL_QUAT(float x = 0.0f, float y = 0.0f, float z = 0.0f, float w = 1.0f);
@@ -47,7 +47,7 @@ public:
 };
 
 class VELO_API CVL_MATRIX {
-public:
+ public:
   float m[16];
 
   CVL_MATRIX();

@@ -6,7 +6,7 @@
 #include "vl_engine.h"
 
 class VELO_API CVL_MODEL : public CVL_OBJECT {
-public:
+ public:
   SKorMODEL mesh;  // filled by the plug-in; empty (all counts 0) after construction
 
   CVL_MODEL();
@@ -24,7 +24,7 @@ public:
 };
 
 class VELO_API CVL_LIGHT : public CVL_OBJECT {
-public:
+ public:
   CVL_LIGHT();
   CVL_LIGHT(const CVL_LIGHT&) = default;
   CVL_LIGHT& operator=(const CVL_LIGHT&) = default;

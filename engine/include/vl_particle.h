@@ -8,7 +8,7 @@
 #include "vl_texture.h"
 
 class VELO_API CVL_PARTICLE {
-public:
+ public:
   CVL_TEXTURE texture;                   // the particle image
   float maxPointSize;                    // OpenGL: largest point size, read by Create
   IDirect3DVertexBuffer9* vertexBuffer;  // Direct3D 9: the point buffer made by Create

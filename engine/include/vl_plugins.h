@@ -4,7 +4,7 @@
 #include "vl_engine.h"
 
 class VELO_API CVL_PLUGINS {
-public:
+ public:
   int imageImporterCount;  // as this object knows them
   int modelImporterCount;
 
@@ -13,8 +13,8 @@ public:
   CVL_PLUGINS& operator=(const CVL_PLUGINS&) = default;
   virtual ~CVL_PLUGINS();
 
-  uint32_t AttachImageImportPlugin(const char* file);            // 0, 1 or 0x101
-  uint32_t SearchAndAttachImageImportPlugins(const char* folder); // 0 or 1
+  uint32_t AttachImageImportPlugin(const char* file);              // 0, 1 or 0x101
+  uint32_t SearchAndAttachImageImportPlugins(const char* folder);  // 0 or 1
   uint32_t AttachModelImportPlugin(const char* file);
   uint32_t SearchAndAttachModelImportPlugins(const char* folder);
   int GetIPIcount();

@@ -8,7 +8,7 @@
 #include "vl_texture.h"
 
 class VELO_API CVL_SKY {
-public:
+ public:
   CVL_TEXTURE planes[6];                 // Front, Back, Left, Right, Top, Bottom
   int geometry;                          // -1 until built; then the GL list, or 1 on Direct3D 9
   float distance;                        // box centre to planes: 100 after construction

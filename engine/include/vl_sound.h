@@ -9,12 +9,12 @@
 #include <cstdint>
 
 // Results of CVL_SOUND (0 is success).
-constexpr uint32_t VL_ERR_SOUND_INIT = 1;     // VL_Init not called, or BASS_Init failed
-constexpr uint32_t VL_ERR_SOUND_LOAD = 1;     // no stream, URL stream or music could be made
+constexpr uint32_t VL_ERR_SOUND_INIT = 1;        // VL_Init not called, or BASS_Init failed
+constexpr uint32_t VL_ERR_SOUND_LOAD = 1;        // no stream, URL stream or music could be made
 constexpr uint32_t VL_SOUND_RELEASE_RESULT = 1;  // Release does nothing and says so
 
 class VELO_API CVL_SOUND {
-public:
+ public:
   uint32_t channel;  // HSTREAM or HMUSIC of the loaded track; 0 when none was made
 
   CVL_SOUND();

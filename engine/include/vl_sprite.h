@@ -7,14 +7,14 @@
 #include "vl_texture.h"
 
 class VELO_API CVL_SPRITE : public CVL_GFX {
-public:
-  CVL_TEXTURE texture;        // the image; width and height are the (padded) texture sizes
-  int frameCount;             // frames of the last successful Create; 0 before
-  unsigned int frameWidth;    // frame size in pixels
+ public:
+  CVL_TEXTURE texture;      // the image; width and height are the (padded) texture sizes
+  int frameCount;           // frames of the last successful Create; 0 before
+  unsigned int frameWidth;  // frame size in pixels
   unsigned int frameHeight;
-  RECT* frames;               // per frame the rectangle the back end draws it from
-  RECT anchorRect;            // quad corners relative to the drawing position
-  unsigned int listBase;      // OpenGL: frame i is display list listBase + i
+  RECT* frames;           // per frame the rectangle the back end draws it from
+  RECT anchorRect;        // quad corners relative to the drawing position
+  unsigned int listBase;  // OpenGL: frame i is display list listBase + i
 
   // Constructing a sprite runs the CVL_GFX constructor (mode word reset): construct sprites
   // before the device opens.
@@ -28,11 +28,13 @@ public:
   uint32_t Create(unsigned int frameWidth, unsigned int frameHeight, int count, int anchor);
   // Loads the image (nearest-texel filtering) and makes one frame of the whole texture.
   uint32_t LoadFromFile(const char* path);
-  uint32_t LoadFromFile(const char* path, unsigned int frameWidth, unsigned int frameHeight, int count);
-  uint32_t LoadFromFile(const char* path, unsigned int frameWidth, unsigned int frameHeight, int count,
-                        int anchor);
+  uint32_t LoadFromFile(const char* path, unsigned int frameWidth, unsigned int frameHeight,
+                        int count);
+  uint32_t LoadFromFile(const char* path, unsigned int frameWidth, unsigned int frameHeight,
+                        int count, int anchor);
   // Not available: 1 before VL_Init, else VL_ERR_NO_MEMORY_LOAD; loads nothing.
-  uint32_t LoadFromMemory(unsigned char* data, unsigned int frameWidth, unsigned int frameHeight, int count);
+  uint32_t LoadFromMemory(unsigned char* data, unsigned int frameWidth, unsigned int frameHeight,
+                          int count);
 
   // Draws frame `frame` at (x, y), turned clockwise by `angle` degrees about that point.
   uint32_t Render(float x, float y, float angle, int frame);

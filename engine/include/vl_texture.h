@@ -6,12 +6,12 @@
 constexpr uint32_t VL_NO_TEXTURE = 54623;  // glTexture before any Create (0 is a valid name)
 
 class VELO_API CVL_TEXTURE {
-public:
-  uint32_t glTexture;            // OpenGL texture name, VL_NO_TEXTURE when none
-  uint32_t width;                // texels of the last Create
+ public:
+  uint32_t glTexture;  // OpenGL texture name, VL_NO_TEXTURE when none
+  uint32_t width;      // texels of the last Create
   uint32_t height;
-  unsigned char* pixels;         // RGBA buffer made by LoadFromFile (kept: fonts measure glyphs)
-  IDirect3DTexture9* d3dTexture; // Direct3D texture or none
+  unsigned char* pixels;          // RGBA buffer made by LoadFromFile (kept: fonts measure glyphs)
+  IDirect3DTexture9* d3dTexture;  // Direct3D texture or none
 
   CVL_TEXTURE();
   CVL_TEXTURE(const CVL_TEXTURE&) = default;  // shares the back-end texture and buffer

@@ -7,7 +7,7 @@
 
 // No constructor: a static instance starts at zero, any other holds no time until Reset.
 class VELO_API CVL_TIMER {
-public:
+ public:
   int32_t start;  // reference point (clock value, milliseconds)
   int32_t last;   // clock value of the most recent call
 

@@ -6,7 +6,7 @@
 #include "vl_engine.h"
 
 class VELO_API CVL_WINDOW {
-public:
+ public:
   char name[128];           // class name and title; longer names are cut to 127 characters
   WNDCLASSEXA windowClass;  // registered by CreateApp; the caller may set members before it
   HINSTANCE instance;

@@ -27,11 +27,9 @@ bool camera_d3d9::ApplyView(const CVL_CAMERA& camera) {
   D3DXVec3Normalize(&up, &up);
 
   const D3DXVECTOR3 eye(camera.position.x, camera.position.y, camera.position.z);
-  D3DXMATRIX view(right.x, up.x, look.x, 0.0f,
-                  right.y, up.y, look.y, 0.0f,
-                  right.z, up.z, look.z, 0.0f,
-                  -D3DXVec3Dot(&eye, &right), -D3DXVec3Dot(&eye, &up), -D3DXVec3Dot(&eye, &look),
-                  1.0f);
+  D3DXMATRIX view(right.x, up.x, look.x, 0.0f, right.y, up.y, look.y, 0.0f, right.z, up.z, look.z,
+                  0.0f, -D3DXVec3Dot(&eye, &right), -D3DXVec3Dot(&eye, &up),
+                  -D3DXVec3Dot(&eye, &look), 1.0f);
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
   return true;
 }

@@ -24,11 +24,22 @@ void CVL_MATRIX::QuatToMatrix(CVL_QUAT q) {
   const float xx = q.x * x2, yy = q.y * y2, zz = q.z * z2;
   const float xy = q.x * y2, xz = q.x * z2, yz = q.y * z2;
   const float wx = q.w * x2, wy = q.w * y2, wz = q.w * z2;
-  const float rows[16] = {
-      1.0f - (yy + zz), xy - wz,          xz + wy,          0.0f,
-      xy + wz,          1.0f - (xx + zz), yz - wx,          0.0f,
-      xz - wy,          yz + wx,          1.0f - (xx + yy), 0.0f,
-      0.0f,             0.0f,             0.0f,             1.0f};
+  const float rows[16] = {1.0f - (yy + zz),
+                          xy - wz,
+                          xz + wy,
+                          0.0f,
+                          xy + wz,
+                          1.0f - (xx + zz),
+                          yz - wx,
+                          0.0f,
+                          xz - wy,
+                          yz + wx,
+                          1.0f - (xx + yy),
+                          0.0f,
+                          0.0f,
+                          0.0f,
+                          0.0f,
+                          1.0f};
   CopyMatrix(rows);
 }
 

@@ -44,8 +44,15 @@ void Move(CVL_VECTOR* position, const CVL_VECTOR& direction, float distance) {
 }  // namespace
 
 CVL_OBJECT::CVL_OBJECT()
-    : orientation(0.0f, 0.0f, 0.0f, 1.0f), position(0.0f, 0.0f, 0.0f), turn1(0.0f), turn2(0.0f),
-      turn3(0.0f), speedX(0.0f), speedY(0.0f), speedZ(0.0f), factor(1.0f) {}
+    : orientation(0.0f, 0.0f, 0.0f, 1.0f),
+      position(0.0f, 0.0f, 0.0f),
+      turn1(0.0f),
+      turn2(0.0f),
+      turn3(0.0f),
+      speedX(0.0f),
+      speedY(0.0f),
+      speedZ(0.0f),
+      factor(1.0f) {}
 
 CVL_OBJECT::~CVL_OBJECT() {}
 

@@ -55,9 +55,7 @@ void CVL_QUAT::MultQuat(CVL_QUAT q) {
   const float newW = q.w * w - pv.DotProduct(qv);
   CVL_VECTOR cross = pv;
   cross.CrossVector(qv);  // qv x pv
-  CVL_QUAT result(cross.x + w * qv.x + q.w * pv.x,
-                  cross.y + w * qv.y + q.w * pv.y,
-                  cross.z + w * qv.z + q.w * pv.z,
-                  newW);
+  CVL_QUAT result(cross.x + w * qv.x + q.w * pv.x, cross.y + w * qv.y + q.w * pv.y,
+                  cross.z + w * qv.z + q.w * pv.z, newW);
   CopyQuat(result);
 }

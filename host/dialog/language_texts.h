@@ -3,22 +3,37 @@
 #pragma once
 #include <stddef.h>
 
-namespace tinyxml2 { class XMLDocument; }
+namespace tinyxml2 {
+class XMLDocument;
+}
 
 #define LANG_TEXT_BYTES 128  // 127 characters and the terminating zero
 
 // One entry per id of the language file, in the order of the table in language_texts.cpp.
 enum LanguageTextId {
-  LANG_CAPTION, LANG_ENGINEMODE, LANG_RESOLUTIONGROUP, LANG_BUTTON_APPLY, LANG_BUTTON_CANCEL,
-  LANG_CHECK_MUSIC, LANG_CHECK_USEDEFAULTRES, LANG_RADIO_STANDART, LANG_RADIO_WIDE,
-  LANG_AMBIENCE, LANG_SPRITES, LANG_SHOWGCLOUDS, LANG_SHOWGDCLOUDS, LANG_SHOWPLANETS,
-  LANG_LOW, LANG_MEDIUM, LANG_HIGH,
+  LANG_CAPTION,
+  LANG_ENGINEMODE,
+  LANG_RESOLUTIONGROUP,
+  LANG_BUTTON_APPLY,
+  LANG_BUTTON_CANCEL,
+  LANG_CHECK_MUSIC,
+  LANG_CHECK_USEDEFAULTRES,
+  LANG_RADIO_STANDART,
+  LANG_RADIO_WIDE,
+  LANG_AMBIENCE,
+  LANG_SPRITES,
+  LANG_SHOWGCLOUDS,
+  LANG_SHOWGDCLOUDS,
+  LANG_SHOWPLANETS,
+  LANG_LOW,
+  LANG_MEDIUM,
+  LANG_HIGH,
   LANG_TEXT_COUNT
 };
 
 // Where a text goes: the dialog's caption, a control by id, or a quality-list entry.
-#define LANG_TARGET_CAPTION  (-1)
-#define LANG_TARGET_LIST     0
+#define LANG_TARGET_CAPTION (-1)
+#define LANG_TARGET_LIST 0
 
 struct LanguageTextEntry {
   const char* id;  // the "id" attribute, compared case-sensitively
@@ -33,10 +48,10 @@ struct LanguageTexts {
 // Results of reading a language file; every one but LANG_OK ends in the dialog's warning box.
 enum LanguageReadResult {
   LANG_OK = 0,
-  LANG_ERR_FILE,          // missing or not well-formed
-  LANG_ERR_NO_LANGUAGE,   // no top-level "Language" element
-  LANG_ERR_NO_ITEM,       // "Language" holds no "Item"
-  LANG_ERR_NO_LANG,       // no "Lang" element: texts were read but are not to be applied
+  LANG_ERR_FILE,         // missing or not well-formed
+  LANG_ERR_NO_LANGUAGE,  // no top-level "Language" element
+  LANG_ERR_NO_ITEM,      // "Language" holds no "Item"
+  LANG_ERR_NO_LANG,      // no "Lang" element: texts were read but are not to be applied
 };
 
 // Reads the Items of a parsed document into texts (later Items with the same id replace earlier

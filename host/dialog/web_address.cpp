@@ -16,11 +16,16 @@ struct BoundedText {
   bool overflow = false;
 
   void Put(char c) {
-    if (length + 1 >= size) { overflow = true; return; }
+    if (length + 1 >= size) {
+      overflow = true;
+      return;
+    }
     out[length++] = c;
     out[length] = '\0';
   }
-  void Put(const char* s) { for (; *s; ++s) Put(*s); }
+  void Put(const char* s) {
+    for (; *s; ++s) Put(*s);
+  }
 };
 
 bool StartsWithNoCase(const char* text, const char* prefix) {
@@ -43,7 +48,10 @@ bool HasScheme(const char* address) {
 
 // Copies one address byte, writing blanks as %20; refuses what could break the quoting.
 bool PutAddressChar(BoundedText& text, unsigned char c) {
-  if (c == ' ') { text.Put("%20"); return true; }
+  if (c == ' ') {
+    text.Put("%20");
+    return true;
+  }
   if (c < 0x20 || c == 0x7F || c == '"' || c == '\\') return false;
   text.Put(static_cast<char>(c));
   return true;
@@ -67,11 +75,17 @@ WebAddressResult BuildBrowserArgument(const char* address, const char* installFo
     }
   } else {
     // A page of the install folder: file:///C:/Folder/page.htm (backslashes become slashes).
-    if (!installFolder || !installFolder[0]) { out[0] = '\0'; return WEB_ADDRESS_ERR_EMPTY; }
+    if (!installFolder || !installFolder[0]) {
+      out[0] = '\0';
+      return WEB_ADDRESS_ERR_EMPTY;
+    }
     text.Put("file:///");
     for (const char* p = installFolder; *p; ++p) {
       unsigned char c = static_cast<unsigned char>(*p == '\\' ? '/' : *p);
-      if (!PutAddressChar(text, c)) { out[0] = '\0'; return WEB_ADDRESS_ERR_CHARACTER; }
+      if (!PutAddressChar(text, c)) {
+        out[0] = '\0';
+        return WEB_ADDRESS_ERR_CHARACTER;
+      }
     }
     if (text.length > 0 && out[text.length - 1] != '/') text.Put('/');
   }
@@ -82,6 +96,9 @@ WebAddressResult BuildBrowserArgument(const char* address, const char* installFo
     }
   }
   text.Put('"');
-  if (text.overflow) { out[0] = '\0'; return WEB_ADDRESS_ERR_TOO_LONG; }
+  if (text.overflow) {
+    out[0] = '\0';
+    return WEB_ADDRESS_ERR_TOO_LONG;
+  }
   return WEB_ADDRESS_OK;
 }

@@ -18,7 +18,8 @@ void OpenWebSite(HWND dialog, const char* installFolder) {
   char program[MAX_PATH] = "";
   DWORD length = MAX_PATH;
   if (FAILED(AssocQueryStringA(ASSOCF_INIT_DEFAULTTOSTAR, ASSOCSTR_EXECUTABLE, ".htm", "Open",
-                               program, &length)) || !program[0]) {
+                               program, &length)) ||
+      !program[0]) {
     return;  // no browser registered: nothing to start
   }
   ShellExecuteA(dialog, "open", program, argument, nullptr, SW_SHOWNORMAL);

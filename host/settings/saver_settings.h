@@ -4,10 +4,10 @@
 #pragma once
 #include <stdint.h>
 
-#define SV_PRODUCT_KEY   "Starvane Nimbus"
-#define SV_KEY_FORMAT    "Software\\Korvath\\%s"
-#define SV_SETS_SUBKEY   "Software\\Korvath\\Starvane Nimbus\\Sets"
-#define SV_PATH_CHARS    260
+#define SV_PRODUCT_KEY "Starvane Nimbus"
+#define SV_KEY_FORMAT "Software\\Korvath\\%s"
+#define SV_SETS_SUBKEY "Software\\Korvath\\Starvane Nimbus\\Sets"
+#define SV_PATH_CHARS 260
 
 struct SaverSettings {
   int32_t iMod = 0;  // 0 = Direct3D 9, otherwise OpenGL

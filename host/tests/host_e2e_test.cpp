@@ -12,7 +12,9 @@ using namespace svtest;
 
 const DWORD kWait = 15000;
 
-std::string SceneModule(const std::string& name) { return TestBinDir() + "\\scenes\\" + name + ".ssp"; }
+std::string SceneModule(const std::string& name) {
+  return TestBinDir() + "\\scenes\\" + name + ".ssp";
+}
 
 class Host : public ::testing::Test {
  protected:
@@ -68,8 +70,10 @@ TEST_F(Host, SaverSwitchesStartTheFullScreenSaver) {
     const auto calls = Calls();
     const std::string screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "," +
                                std::to_string(GetSystemMetrics(SM_CYSCREEN));
-    EXPECT_TRUE(HasLinePrefix(calls, "PluginInit class=Starvane RM title=Starvane RM style=94000000 "
-                                     "parent=0 rect=0,0," + screen + " visible=1"));
+    EXPECT_TRUE(HasLinePrefix(calls,
+                              "PluginInit class=Starvane RM title=Starvane RM style=94000000 "
+                              "parent=0 rect=0,0," +
+                                  screen + " visible=1"));
     // Cursor hidden and the saver reported running while frames are drawn.
     EXPECT_TRUE(HasLinePrefix(calls, "PluginExecute first cursor=0 saverRunning=1"));
     EXPECT_TRUE(HasLinePrefix(calls, "PluginDestroy"));
@@ -305,16 +309,18 @@ TEST_F(Preview, RepaintsFromTheTimerIgnoresInputAndEndsWithThePane) {
     HWND child = WaitForChild();
     ASSERT_NE(child, nullptr);
     ASSERT_TRUE(WaitCall("PluginPreview first"));
-    for (int i = 0; i < 8; ++i)
-      PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(i * 3, i));
+    for (int i = 0; i < 8; ++i) PostMessageA(child, WM_MOUSEMOVE, 0, MAKELPARAM(i * 3, i));
     PostMessageA(child, WM_KEYDOWN, 'A', 0);
     PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, 0);
     EXPECT_TRUE(StillRunningAfter(2000));
     DestroyWindow(pane_);
     EXPECT_EQ(Exit(), 0);
     const auto calls = Calls();
-    EXPECT_EQ(CountLinePrefix(calls, "PluginInitPreview class=Starvane RM title=Starvane RM "
-                                     "style=50000000 parent=" + Id() + " rect="), 1);
+    EXPECT_EQ(CountLinePrefix(calls,
+                              "PluginInitPreview class=Starvane RM title=Starvane RM "
+                              "style=50000000 parent=" +
+                                  Id() + " rect="),
+              1);
     EXPECT_FALSE(HasLinePrefix(calls, "PluginInit "));
     EXPECT_FALSE(HasLinePrefix(calls, "PluginExecute"));
     EXPECT_FALSE(HasLinePrefix(calls, "PluginDestroy"));

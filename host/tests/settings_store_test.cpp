@@ -50,11 +50,20 @@ TEST_F(SettingsStore, RangeRulesOfEachReader) {
     int32_t scene;
   };
   const Case cases[] = {
-      {"iRes", -1, 2, 3}, {"iRes", 7, 2, 3}, {"iRes", 3, 3, 3}, {"iRes", 0, 0, 0},
-      {"iSky", 5, 1, 1},  {"iSky", -1, 1, 1}, {"iSky", 2, 2, 2}, {"iSpr", 5, 1, 1},
-      {"iSpr", -1, 1, 1}, {"iSpr", 0, 0, 0},
+      {"iRes", -1, 2, 3},
+      {"iRes", 7, 2, 3},
+      {"iRes", 3, 3, 3},
+      {"iRes", 0, 0, 0},
+      {"iSky", 5, 1, 1},
+      {"iSky", -1, 1, 1},
+      {"iSky", 2, 2, 2},
+      {"iSpr", 5, 1, 1},
+      {"iSpr", -1, 1, 1},
+      {"iSpr", 0, 0, 0},
       // Not corrected by either reader: used as stored.
-      {"iMod", 7, 7, 7},  {"iMus", -3, -3, -3}, {"iFog", 9, 9, 9},
+      {"iMod", 7, 7, 7},
+      {"iMus", -3, -3, -3},
+      {"iFog", 9, 9, 9},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.stored));
@@ -80,8 +89,16 @@ TEST_F(SettingsStore, RangeRulesOfEachReader) {
 
 TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
   HostSettings out;
-  out.iMod = 0; out.iRes = 3; out.iDef = 1; out.iScr = 1; out.iMus = 0;
-  out.iSky = 2; out.iSpr = 0; out.iFog = 0; out.iCld = 1; out.iPln = 0;
+  out.iMod = 0;
+  out.iRes = 3;
+  out.iDef = 1;
+  out.iScr = 1;
+  out.iMus = 0;
+  out.iSky = 2;
+  out.iSpr = 0;
+  out.iFog = 0;
+  out.iCld = 1;
+  out.iPln = 0;
   HostSaveSettings(out);
   const char* names[] = {"iMod", "iRes", "iDef", "iScr", "iMus",
                          "iSky", "iSpr", "iFog", "iCld", "iPln"};

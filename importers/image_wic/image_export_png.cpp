@@ -14,12 +14,12 @@ namespace {
 unsigned char* ToWicOrder(const SKorIMAGE& image, int* bytes) {
   *bytes = image.bpp == 32 ? 4 : 3;
   const size_t pixels = static_cast<size_t>(image.width) * image.height;
-  unsigned char* out = static_cast<unsigned char*>(::operator new(pixels * *bytes, std::nothrow));
+  unsigned char* out = static_cast<unsigned char*>(::operator new(pixels** bytes, std::nothrow));
   if (out == nullptr) return nullptr;
   for (size_t i = 0; i < pixels; ++i) {
     unsigned char* to = out + i * *bytes;
-    const unsigned char* rgb = image.bpp == 8 ? image.palette + 3 * image.data[i]
-                                              : image.data + i * *bytes;
+    const unsigned char* rgb =
+        image.bpp == 8 ? image.palette + 3 * image.data[i] : image.data + i * *bytes;
     to[0] = rgb[2];
     to[1] = rgb[1];
     to[2] = rgb[0];
@@ -29,8 +29,8 @@ unsigned char* ToWicOrder(const SKorIMAGE& image, int* bytes) {
 }
 
 bool Encode(const SKorIMAGE& image, const char* path) {
-  if (image.data == nullptr || !KorImageSizeAccepted(image.width > 0 ? image.width : 0,
-                                                     image.height > 0 ? image.height : 0))
+  if (image.data == nullptr ||
+      !KorImageSizeAccepted(image.width > 0 ? image.width : 0, image.height > 0 ? image.height : 0))
     return false;
   if (image.bpp != 8 && image.bpp != 24 && image.bpp != 32) return false;
 
@@ -42,8 +42,8 @@ bool Encode(const SKorIMAGE& image, const char* path) {
   if (pixels == nullptr) return false;
 
   const std::wstring wide = WidePath(path);
-  WICPixelFormatGUID format = bytes == 4 ? GUID_WICPixelFormat32bppBGRA
-                                         : GUID_WICPixelFormat24bppBGR;
+  WICPixelFormatGUID format =
+      bytes == 4 ? GUID_WICPixelFormat32bppBGRA : GUID_WICPixelFormat24bppBGR;
   const WICPixelFormatGUID wanted = format;
   const UINT stride = static_cast<UINT>(image.width) * bytes;
   bool opened = false, written = false;
@@ -53,18 +53,17 @@ bool Encode(const SKorIMAGE& image, const char* path) {
     ComRef<IWICBitmapFrameEncode> frame;
     opened = !wide.empty() && SUCCEEDED(factory->CreateStream(stream.Out())) &&
              SUCCEEDED(stream->InitializeFromFilename(wide.c_str(), GENERIC_WRITE));
-    written =
-        opened &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) &&
-        SUCCEEDED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(frame.Out(), nullptr)) &&
-        SUCCEEDED(frame->Initialize(nullptr)) &&
-        SUCCEEDED(frame->SetSize(static_cast<UINT>(image.width),
-                                 static_cast<UINT>(image.height))) &&
-        SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, wanted) &&
-        SUCCEEDED(frame->WritePixels(static_cast<UINT>(image.height), stride,
-                                     stride * static_cast<UINT>(image.height), pixels)) &&
-        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    written = opened &&
+              SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out())) &&
+              SUCCEEDED(encoder->Initialize(stream.get(), WICBitmapEncoderNoCache)) &&
+              SUCCEEDED(encoder->CreateNewFrame(frame.Out(), nullptr)) &&
+              SUCCEEDED(frame->Initialize(nullptr)) &&
+              SUCCEEDED(frame->SetSize(static_cast<UINT>(image.width),
+                                       static_cast<UINT>(image.height))) &&
+              SUCCEEDED(frame->SetPixelFormat(&format)) && IsEqualGUID(format, wanted) &&
+              SUCCEEDED(frame->WritePixels(static_cast<UINT>(image.height), stride,
+                                           stride * static_cast<UINT>(image.height), pixels)) &&
+              SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
   }
   ::operator delete(pixels);
   if (opened && !written) DeleteFileW(wide.c_str());  // no half-written file is left

@@ -67,8 +67,7 @@ bool Decode(const char* path, SKorIMAGE* image) {
       FAILED(decoder->GetFrame(0, frame.Out())))
     return false;
   UINT width = 0, height = 0;
-  if (FAILED(frame->GetSize(&width, &height)) || !KorImageSizeAccepted(width, height))
-    return false;
+  if (FAILED(frame->GetSize(&width, &height)) || !KorImageSizeAccepted(width, height)) return false;
   const bool alpha = HasAlpha(factory.get(), frame.get());
 
   ComRef<IWICBitmapSource> bgra;

@@ -6,7 +6,7 @@
 
 #include <stdint.h>
 
-#define KOR_IMAGE_MAX_SIDE 16384u                  // pixels per row, and rows
+#define KOR_IMAGE_MAX_SIDE 16384u                   // pixels per row, and rows
 #define KOR_IMAGE_MAX_PIXELS (64u * 1024u * 1024u)  // width * height
 
 inline bool KorImageSizeAccepted(uint64_t width, uint64_t height) {

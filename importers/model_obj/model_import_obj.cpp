@@ -23,7 +23,8 @@ bool ReadFile(const char* path, std::string* text) {
        fseek(file, 0, SEEK_SET) == 0;
   if (ok) {
     text->resize(static_cast<size_t>(size));
-    ok = size == 0 || fread(&(*text)[0], 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
+    ok = size == 0 ||
+         fread(&(*text)[0], 1, static_cast<size_t>(size), file) == static_cast<size_t>(size);
   }
   fclose(file);
   return ok;

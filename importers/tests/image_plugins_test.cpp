@@ -36,7 +36,8 @@ Bytes ReadRaw(const char* name) {
   if (file == nullptr) return bytes;
   unsigned char buffer[4096];
   size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  while ((n = fread(buffer, 1, sizeof buffer, file)) > 0)
+    bytes.insert(bytes.end(), buffer, buffer + n);
   fclose(file);
   return bytes;
 }
@@ -79,8 +80,8 @@ class ImagePlugins : public ::testing::Test {
     return result;
   }
   Bytes Pixels() const {
-    return Bytes(image.data, image.data + static_cast<size_t>(image.width) * image.height *
-                                              (image.bpp / 8));
+    return Bytes(image.data,
+                 image.data + static_cast<size_t>(image.width) * image.height * (image.bpp / 8));
   }
 
   static CKorPIC_IPI* importers;
@@ -187,8 +188,8 @@ void WriteBmpHeader(const char* name, int32_t width, int32_t height) {
 
 // A PNG signature and IHDR chunk declaring a size, and nothing else.
 void WritePngHeader(const char* name, uint32_t width, uint32_t height) {
-  unsigned char h[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13,
-                         'I', 'H', 'D', 'R'};
+  unsigned char h[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
+                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
   for (int i = 0; i < 4; ++i) {
     h[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
     h[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
@@ -210,7 +211,7 @@ TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
   WriteBmpHeader("over_limit.bmp", 16384, 4097);  // each side allowed, the product is not
   WritePngHeader("huge.png", 100000, 100000);
   WritePngHeader("wide.png", 1u << 31, 1);
-  const char* files[] = {"truncated.png", "truncated.jpg", "text.png", "missing.png",
+  const char* files[] = {"truncated.png", "truncated.jpg",  "text.png", "missing.png",
                          "huge.bmp",      "over_limit.bmp", "huge.png", "wide.png"};
   for (const char* file : files) {
     EXPECT_EQ(KORPIC_ERR_EXECUTE, Load(file)) << file;
@@ -222,8 +223,10 @@ TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
 TEST_F(ImagePlugins, ContentsDecideNotTheName) {
   // A JPEG named .gif: WIC goes by the contents; either way nothing breaks.
   const uint32_t result = Load("jpeg_named.gif");
-  if (result == KORPIC_OK) EXPECT_EQ(37, image.width);
-  else EXPECT_EQ(KORPIC_ERR_EXECUTE, result);
+  if (result == KORPIC_OK)
+    EXPECT_EQ(37, image.width);
+  else
+    EXPECT_EQ(KORPIC_ERR_EXECUTE, result);
 }
 
 // Saves `record` as exported_<name>.png and its pixels in red-green-blue(-alpha) order beside it,
@@ -241,7 +244,8 @@ TEST_F(ImagePlugins, ExportWritesPngs) {
   const int w = 5, h = 3;
   Bytes rgb, rgba, indexed;
   for (int i = 0; i < w * h; ++i) {
-    const unsigned char r = static_cast<unsigned char>(i * 17), g = static_cast<unsigned char>(255 - i * 9),
+    const unsigned char r = static_cast<unsigned char>(i * 17),
+                        g = static_cast<unsigned char>(255 - i * 9),
                         b = static_cast<unsigned char>(i * i);
     rgb.insert(rgb.end(), {r, g, b});
     rgba.insert(rgba.end(), {r, g, b, static_cast<unsigned char>(i * 16 + 5)});
@@ -261,10 +265,12 @@ TEST_F(ImagePlugins, ExportWritesPngs) {
   record.data = indexed.data();
   Bytes expanded;
   for (int i = 0; i < 4; ++i) {
-    const unsigned char entry[3] = {static_cast<unsigned char>(60 * i), 7, static_cast<unsigned char>(250 - i)};
+    const unsigned char entry[3] = {static_cast<unsigned char>(60 * i), 7,
+                                    static_cast<unsigned char>(250 - i)};
     memcpy(record.palette + 3 * i, entry, 3);
   }
-  for (unsigned char index : indexed) expanded.insert(expanded.end(), record.palette + 3 * index, record.palette + 3 * index + 3);
+  for (unsigned char index : indexed)
+    expanded.insert(expanded.end(), record.palette + 3 * index, record.palette + 3 * index + 3);
   Export(exporters, &record, "8", expanded);
 
   // Depths without a PNG form, and records without pixels, are refused.

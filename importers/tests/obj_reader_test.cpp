@@ -14,13 +14,14 @@ bool Read(const std::string& text, ObjModel* model) {
 
 TEST(ObjReader, QuadWithNormalsAndTexcoordsBecomesTwoTriangles) {
   ObjModel m;
-  ASSERT_TRUE(Read("# a quad\r\n"
-                   "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0 1.0\n"
-                   "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
-                   "vn 0 0 1\n"
-                   "g side\nusemtl grey\ns off\n"
-                   "f 1/1/1 2/2/1 3/3/1 4/4/1\n",
-                   &m));
+  ASSERT_TRUE(
+      Read("# a quad\r\n"
+           "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0 1.0\n"
+           "vt 0 0\nvt 1 0\nvt 1 1\nvt 0 1\n"
+           "vn 0 0 1\n"
+           "g side\nusemtl grey\ns off\n"
+           "f 1/1/1 2/2/1 3/3/1 4/4/1\n",
+           &m));
   ASSERT_EQ(12u, m.positions.size());
   EXPECT_EQ(1.0f, m.positions[9 + 1]);
   ASSERT_EQ(3u, m.normals.size());
@@ -39,9 +40,10 @@ TEST(ObjReader, QuadWithNormalsAndTexcoordsBecomesTwoTriangles) {
 
 TEST(ObjReader, CornersWithoutNormalsGetTheFlatNormal) {
   ObjModel m;
-  ASSERT_TRUE(Read("v 0 0 0\nv 2 0 0\nv 0 0 -2\nvn 1 0 0\n"
-                   "f 1 2 3\nf 1//1 2//1 3//1\nf -3/ -2/ -1/\n",
-                   &m));
+  ASSERT_TRUE(
+      Read("v 0 0 0\nv 2 0 0\nv 0 0 -2\nvn 1 0 0\n"
+           "f 1 2 3\nf 1//1 2//1 3//1\nf -3/ -2/ -1/\n",
+           &m));
   ASSERT_EQ(3u, m.faces.size());
   // Face 1 has its own normal; faces 0 and 2 get generated ones: (2,0,0) x (0,0,-2) = (0,4,0).
   ASSERT_EQ(9u, m.normals.size());
@@ -73,16 +75,16 @@ TEST(ObjReader, EmptyTextIsAnEmptyModel) {
 
 TEST(ObjReader, RefusesDamagedText) {
   const char* cases[] = {
-      "v 0 0 0\nv 1 0 0\nf 1 2 3\n",           // vertex 3 missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2\n",    // two corners
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 0 1 2\n",  // index 0
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 -4\n", // before the first vertex
-      "v 0 0\n",                               // short vertex
-      "v 0 0 nan\n",                           // not finite
-      "v 1e99 0 0\n",                          // not a float
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1/5 2 3\n",  // texture coordinate missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1//2 2 3\n", // normal missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3x\n",   // junk after an index
+      "v 0 0 0\nv 1 0 0\nf 1 2 3\n",              // vertex 3 missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2\n",       // two corners
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 0 1 2\n",     // index 0
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 -4\n",    // before the first vertex
+      "v 0 0\n",                                  // short vertex
+      "v 0 0 nan\n",                              // not finite
+      "v 1e99 0 0\n",                             // not a float
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1/5 2 3\n",   // texture coordinate missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1//2 2 3\n",  // normal missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3x\n",    // junk after an index
   };
   for (const char* text : cases) {
     ObjModel m;

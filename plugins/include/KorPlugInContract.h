@@ -71,11 +71,11 @@ struct SKorMODEL {
 // `filter` is "description|pattern|description|pattern..." with no "|" at the end; each pattern is
 // "*." and one lower-case extension of 1 to 6 characters, e.g. "PNG image|*.png|Targa image|*.tga".
 struct SKorPLUGININFO {
-  char name[KORPI_NAME_SIZE];       // display name, NUL-terminated
-  uint16_t version;                 // container version built for; at most KORPI_VERSION
-  unsigned char reserved[4];        // not read by the container
-  uint16_t flags;                   // KORPI_FLAG_* bits; 0 marks an empty registry entry
-  char filter[KORPI_FILTER_SIZE];   // filter text, NUL-terminated
+  char name[KORPI_NAME_SIZE];      // display name, NUL-terminated
+  uint16_t version;                // container version built for; at most KORPI_VERSION
+  unsigned char reserved[4];       // not read by the container
+  uint16_t flags;                  // KORPI_FLAG_* bits; 0 marks an empty registry entry
+  char filter[KORPI_FILTER_SIZE];  // filter text, NUL-terminated
 };
 
 static_assert(sizeof(SKorPLUGININFO) == 2696, "SKorPLUGININFO is 2696 bytes");

@@ -21,8 +21,8 @@ void FillHeader(int32_t width, int32_t height, int bpp) {
   g_bitmapHeader.biPlanes = 1;
   g_bitmapHeader.biBitCount = static_cast<WORD>(bpp);
   g_bitmapHeader.biCompression = BI_RGB;
-  g_bitmapHeader.biSizeImage = static_cast<DWORD>(width) * static_cast<DWORD>(height) *
-                               static_cast<DWORD>(bpp / 8);
+  g_bitmapHeader.biSizeImage =
+      static_cast<DWORD>(width) * static_cast<DWORD>(height) * static_cast<DWORD>(bpp / 8);
   g_bitmapHeader.biXPelsPerMeter = 11811;
   g_bitmapHeader.biYPelsPerMeter = 11811;
 }
@@ -48,9 +48,9 @@ HBITMAP MakeBitmap(HDC dc, const unsigned char* data, int32_t width, int32_t hei
     memcpy(row, data + static_cast<size_t>(y) * rowBytes, rowBytes);
     memset(row + rowBytes, 0, stride - rowBytes);
   }
-  g_lastBitmap = CreateDIBitmap(dc, &g_bitmapHeader, CBM_INIT, rows,
-                                reinterpret_cast<const BITMAPINFO*>(&g_bitmapHeader),
-                                DIB_RGB_COLORS);
+  g_lastBitmap =
+      CreateDIBitmap(dc, &g_bitmapHeader, CBM_INIT, rows,
+                     reinterpret_cast<const BITMAPINFO*>(&g_bitmapHeader), DIB_RGB_COLORS);
   ::operator delete(rows);
   return g_lastBitmap;
 }

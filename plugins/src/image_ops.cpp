@@ -29,8 +29,7 @@ struct PixelSource {
 };
 
 bool InImage(const unsigned char* data, int32_t width, int32_t height, int32_t x, int32_t y) {
-  return data != nullptr && width > 0 && height > 0 && x >= 0 && y >= 0 && x < width &&
-         y < height;
+  return data != nullptr && width > 0 && height > 0 && x >= 0 && y >= 0 && x < width && y < height;
 }
 
 size_t PixelOffset(int32_t width, int32_t x, int32_t y, int bytes) {
@@ -96,12 +95,17 @@ uint64_t StorageBits(int bpp) { return bpp == 15 ? 16 : static_cast<uint64_t>(bp
 
 int KorImage_BytesPerPixel(int bpp) {
   switch (bpp) {
-    case 8: return 1;
+    case 8:
+      return 1;
     case 15:
-    case 16: return 2;
-    case 24: return 3;
-    case 32: return 4;
-    default: return 0;
+    case 16:
+      return 2;
+    case 24:
+      return 3;
+    case 32:
+      return 4;
+    default:
+      return 0;
   }
 }
 
@@ -111,8 +115,8 @@ unsigned char* KorImage_AllocPixels(uint64_t width, uint64_t height, uint64_t by
   const uint64_t pixels = width * height;
   if (bytesPerPixel != 0 && pixels > limit / bytesPerPixel) return nullptr;
   const uint64_t size = pixels * bytesPerPixel;
-  return static_cast<unsigned char*>(::operator new(size ? static_cast<size_t>(size) : 1,
-                                                    std::nothrow));
+  return static_cast<unsigned char*>(
+      ::operator new(size ? static_cast<size_t>(size) : 1, std::nothrow));
 }
 
 uint32_t KorImage_ChangeColorDepth(SKorIMAGE* image, int depth) {

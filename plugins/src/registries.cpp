@@ -6,12 +6,15 @@
 // Highest plug-in version accepted; exported as data.
 extern "C" KORPIC_API const int32_t KorPIC_GetVersion = KORPI_VERSION;
 
-#define KORPIC_STATE(kind) KorRegistryState{count, entries, kind}
+#define KORPIC_STATE(kind) \
+  KorRegistryState { count, entries, kind }
 
 // ---- image import -------------------------------------------------------------------------
 CKorPIC_IPI::CKorPIC_IPI() : count(0), entries(nullptr) {}
 CKorPIC_IPI::~CKorPIC_IPI() { KorRegistry_Release(KORPIC_STATE(kKorImageImport)); }
-uint32_t CKorPIC_IPI::Allocate(int n) { return KorRegistry_Allocate(KORPIC_STATE(kKorImageImport), n); }
+uint32_t CKorPIC_IPI::Allocate(int n) {
+  return KorRegistry_Allocate(KORPIC_STATE(kKorImageImport), n);
+}
 uint32_t CKorPIC_IPI::Attach(const char* path) {
   return KorRegistry_Attach(KORPIC_STATE(kKorImageImport), path);
 }
@@ -26,7 +29,8 @@ bool CKorPIC_IPI::isSupport(const char* path) {
 }
 uint32_t CKorPIC_IPI::LoadFromFile(int index, char* path, SKorIMAGE* image) {
   return KorRegistry_Execute(KORPIC_STATE(kKorImageImport), index, image, path)
-             ? KORPIC_OK : KORPIC_ERR_EXECUTE;
+             ? KORPIC_OK
+             : KORPIC_ERR_EXECUTE;
 }
 uint32_t CKorPIC_IPI::LoadFromFile(char* path, SKorIMAGE* image) {
   const int index = KorRegistry_Choose(KORPIC_STATE(kKorImageImport), path);
@@ -37,7 +41,9 @@ uint32_t CKorPIC_IPI::LoadFromFile(char* path, SKorIMAGE* image) {
 // ---- image export -------------------------------------------------------------------------
 CKorPIC_IPE::CKorPIC_IPE() : count(0), entries(nullptr) {}
 CKorPIC_IPE::~CKorPIC_IPE() { KorRegistry_Release(KORPIC_STATE(kKorImageExport)); }
-uint32_t CKorPIC_IPE::Allocate(int n) { return KorRegistry_Allocate(KORPIC_STATE(kKorImageExport), n); }
+uint32_t CKorPIC_IPE::Allocate(int n) {
+  return KorRegistry_Allocate(KORPIC_STATE(kKorImageExport), n);
+}
 uint32_t CKorPIC_IPE::Attach(const char* path) {
   return KorRegistry_Attach(KORPIC_STATE(kKorImageExport), path);
 }
@@ -48,8 +54,8 @@ uint32_t CKorPIC_IPE::GetInfo(int index, int request, unsigned char* data) {
   return KorRegistry_GetInfo(KORPIC_STATE(kKorImageExport), index, request, data);
 }
 uint32_t CKorPIC_IPE::SaveToFile(int index, char* path, SKorIMAGE* image) {
-  return KorRegistry_Execute(KORPIC_STATE(kKorImageExport), index, image, path)
-             ? KORPIC_OK : KORPIC_ERR_FAILED;
+  return KorRegistry_Execute(KORPIC_STATE(kKorImageExport), index, image, path) ? KORPIC_OK
+                                                                                : KORPIC_ERR_FAILED;
 }
 uint32_t CKorPIC_IPE::SaveToFile(char* path, SKorIMAGE* image) {
   const int index = KorRegistry_Choose(KORPIC_STATE(kKorImageExport), path);
@@ -60,7 +66,9 @@ uint32_t CKorPIC_IPE::SaveToFile(char* path, SKorIMAGE* image) {
 // ---- model import -------------------------------------------------------------------------
 CKorPIC_IMI::CKorPIC_IMI() : count(0), entries(nullptr) {}
 CKorPIC_IMI::~CKorPIC_IMI() { KorRegistry_Release(KORPIC_STATE(kKorModelImport)); }
-uint32_t CKorPIC_IMI::Allocate(int n) { return KorRegistry_Allocate(KORPIC_STATE(kKorModelImport), n); }
+uint32_t CKorPIC_IMI::Allocate(int n) {
+  return KorRegistry_Allocate(KORPIC_STATE(kKorModelImport), n);
+}
 uint32_t CKorPIC_IMI::Attach(const char* path) {
   return KorRegistry_Attach(KORPIC_STATE(kKorModelImport), path);
 }
@@ -75,7 +83,8 @@ bool CKorPIC_IMI::isSupport(const char* path) {
 }
 uint32_t CKorPIC_IMI::LoadFromFile(int index, char* path, SKorMODEL* model) {
   return KorRegistry_Execute(KORPIC_STATE(kKorModelImport), index, model, path)
-             ? KORPIC_OK : KORPIC_ERR_EXECUTE;
+             ? KORPIC_OK
+             : KORPIC_ERR_EXECUTE;
 }
 uint32_t CKorPIC_IMI::LoadFromFile(char* path, SKorMODEL* model) {
   const int index = KorRegistry_Choose(KORPIC_STATE(kKorModelImport), path);

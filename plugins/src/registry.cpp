@@ -143,7 +143,7 @@ uint32_t KorRegistry_SearchAndAttach(KorRegistryState r, const char* folder) {
     const int n = inFolder ? snprintf(path, sizeof path, "%s\\%s", folder, found.cFileName)
                            : snprintf(path, sizeof path, "%s", found.cFileName);
     if (n < 0 || n >= static_cast<int>(sizeof path)) continue;  // too long: not this file
-    KorRegistry_Attach(r, path);  // a refused library is skipped
+    KorRegistry_Attach(r, path);                                // a refused library is skipped
   } while (FindNextFileA(search, &found));
   FindClose(search);
   return KORPIC_OK;

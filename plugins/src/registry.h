@@ -10,10 +10,10 @@
 
 // What distinguishes the three kinds of registry.
 struct KorRegistryKind {
-  uint16_t requiredFlags;   // flags bits an entry must have to be attached
-  const char* extension;    // library file extension searched for: "dii", "die", "dmi"
-  int requestBase;          // first request number answered by the registry itself
-  bool lastWins;            // several plug-ins for one extension: the last one is chosen
+  uint16_t requiredFlags;  // flags bits an entry must have to be attached
+  const char* extension;   // library file extension searched for: "dii", "die", "dmi"
+  int requestBase;         // first request number answered by the registry itself
+  bool lastWins;           // several plug-ins for one extension: the last one is chosen
 };
 
 extern const KorRegistryKind kKorImageImport;

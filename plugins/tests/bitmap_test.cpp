@@ -59,7 +59,7 @@ TEST_F(CreateBitmap, RedPixelWithAndWithoutSwap) {
   Record swapped(1, 1, 24, {255, 0, 0});
   HBITMAP bitmap = ops.CreateBitmap(&swapped.image, dc, true);
   ASSERT_NE(nullptr, bitmap);
-  EXPECT_EQ((Bytes{0, 0, 255}), swapped.Pixels(3));  // the exchange stays in the record
+  EXPECT_EQ((Bytes{0, 0, 255}), swapped.Pixels(3));     // the exchange stays in the record
   EXPECT_EQ(0xFF0000u, ReadBack(dc, bitmap, 1, 1)[0]);  // red
   DeleteObject(bitmap);
 

@@ -32,8 +32,8 @@ struct TestImage {
     if (image.data != buffers.back()) buffers.push_back(image.data);
   }
   std::vector<unsigned char> Bytes() const {
-    const size_t n = static_cast<size_t>(image.width) * image.height *
-                     (image.bpp == 15 ? 2 : image.bpp / 8);
+    const size_t n =
+        static_cast<size_t>(image.width) * image.height * (image.bpp == 15 ? 2 : image.bpp / 8);
     return std::vector<unsigned char>(image.data, image.data + n);
   }
 };
@@ -126,7 +126,8 @@ TEST(ChangeColorDepth, PaletteExpandsTo24And32Bits) {
     t.image.palette[0] = 1;
     ASSERT_EQ(KORPIC_OK, KorImage_ChangeColorDepth(&t.image, depth));
     EXPECT_EQ(depth, t.image.bpp);
-    Bytes expected = depth == 24 ? Bytes{10, 20, 30, 1, 0, 0} : Bytes{10, 20, 30, 255, 1, 0, 0, 255};
+    Bytes expected =
+        depth == 24 ? Bytes{10, 20, 30, 1, 0, 0} : Bytes{10, 20, 30, 255, 1, 0, 0, 255};
     EXPECT_EQ(expected, t.Bytes()) << depth;
   }
 }

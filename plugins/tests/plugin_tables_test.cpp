@@ -56,8 +56,9 @@ Entries TwoPlugins() {
 }
 
 TEST(FilterList, JoinsTheAttachedFiltersForTheOpenFileDialog) {
-  const char expected[] = "All supported\0*.png;*.jpg;*.jpeg;\0PNG image\0*.png\0JPEG image\0"
-                          "*.jpg\0JPEG image\0*.jpeg\0";
+  const char expected[] =
+      "All supported\0*.png;*.jpg;*.jpeg;\0PNG image\0*.png\0JPEG image\0"
+      "*.jpg\0JPEG image\0*.jpeg\0";
   EXPECT_EQ(std::string(expected, sizeof expected - 1), FilterList(TwoPlugins().Table()));
 }
 
@@ -118,9 +119,11 @@ TEST(ExtensionTable, OneItemPerPatternWithIndexAndNulFilledText) {
 
 TEST(ExtensionTable, BoundedTextsAndItemCount) {
   Entries e;
-  e.Add("");                           // one empty item
-  e.Add("Long|*.abcdefghij|X|*");      // cut to 7 characters; "*" has no text
-  e.Add("A|*.a|B|*.b|C|*.c|D|*.d|E|*.e|F|*.f|G|*.g|H|*.h|I|*.i|J|*.j|K|*.k|L|*.l|M|*.m|N|*.n|O|*.o|P|*.p");
+  e.Add("");                       // one empty item
+  e.Add("Long|*.abcdefghij|X|*");  // cut to 7 characters; "*" has no text
+  e.Add(
+      "A|*.a|B|*.b|C|*.c|D|*.d|E|*.e|F|*.f|G|*.g|H|*.h|I|*.i|J|*.j|K|*.k|L|*.l|M|*.m|N|*.n|O|*.o|P|"
+      "*.p");
   const std::vector<KorExtensionItem> items = ExtensionTable(e.Table());
   ASSERT_EQ(15u, items.size());  // 5 * count
   EXPECT_EQ(0, items[0].index);
@@ -158,7 +161,7 @@ TEST(ChooseEntry, ComparesTheLowercasedLastThreeCharacters) {
       {"photo.JPE", false, 1, "photo.jpe"},     // first three letters of "jpeg"
       {"x.jp", false, -1, "x.jp"},              // "jp" matches nothing
       {"picture.bmp", false, -1, "picture.bmp"},
-      {"PN", false, -1, "PN"},                  // shorter than three: no plug-in, unchanged
+      {"PN", false, -1, "PN"},  // shorter than three: no plug-in, unchanged
       {"", false, -1, ""},
       {"png", false, 0, "png"},
   };
@@ -178,14 +181,21 @@ TEST(IsSupported, MatchesWithinTheJoinedExtensions) {
     const char* path;
     bool expected;
   } cases[] = {
-      {"shot.PNG", true},     {"a.jpg", true},      {"a.txt", false},
-      {"a.pn", true},         {"a.gjp", true},       // letters across two extensions count
-      {"x.targz", true},      {"x.tar.gz", true},    // "." dropped; "gz" after the last dot
-      {"png", true},          {"pngj", true},        // no dot: the whole path
-      {".png", false},        {"a.", false},         // only dot first: whole path; empty extension
-      {"a.pngjpgtargz", false},                      // longer than 7 characters
+      {"shot.PNG", true},
+      {"a.jpg", true},
+      {"a.txt", false},
+      {"a.pn", true},
+      {"a.gjp", true},  // letters across two extensions count
+      {"x.targz", true},
+      {"x.tar.gz", true},  // "." dropped; "gz" after the last dot
+      {"png", true},
+      {"pngj", true},  // no dot: the whole path
+      {".png", false},
+      {"a.", false},             // only dot first: whole path; empty extension
+      {"a.pngjpgtargz", false},  // longer than 7 characters
   };
-  for (const Case& c : cases) EXPECT_EQ(c.expected, KorPIC_IsSupported(e.Table(), c.path)) << c.path;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.expected, KorPIC_IsSupported(e.Table(), c.path)) << c.path;
   Entries none;
   EXPECT_FALSE(KorPIC_IsSupported(none.Table(), "a.png"));
 }

@@ -59,9 +59,9 @@ TEST(Attach, RefusesWhatDoesNotFitAndUnloadsIt) {
     const char* file;
     uint32_t expected;
   } cases[] = {
-      {"no_init.dii", KORPIC_ERR_NO_INITPLUGIN},   {"init_false.dii", KORPIC_ERR_INIT_REFUSED},
-      {"version_32231.dii", KORPIC_ERR_VERSION},   {"flags_2.dii", KORPIC_ERR_FLAGS},
-      {"no_execute.dii", KORPIC_ERR_NO_EXECUTE},   {"no_getinfo.dii", KORPIC_ERR_NO_GETINFO},
+      {"no_init.dii", KORPIC_ERR_NO_INITPLUGIN}, {"init_false.dii", KORPIC_ERR_INIT_REFUSED},
+      {"version_32231.dii", KORPIC_ERR_VERSION}, {"flags_2.dii", KORPIC_ERR_FLAGS},
+      {"no_execute.dii", KORPIC_ERR_NO_EXECUTE}, {"no_getinfo.dii", KORPIC_ERR_NO_GETINFO},
       {"missing.dii", KORPIC_ERR_LOAD_LIBRARY},
   };
   for (const auto& c : cases) {
@@ -310,8 +310,9 @@ class TwoImporters : public ::testing::Test {
 
 TEST_F(TwoImporters, FilterListRequest256ByteForByte) {
   ASSERT_EQ(KORPIC_OK, registry.GetInfo(-1, 256, data));
-  const char expected[] = "All supported\0*.png;*.jpg;*.jpeg;\0PNG image\0*.png\0JPEG image\0"
-                          "*.jpg\0JPEG image\0*.jpeg\0";
+  const char expected[] =
+      "All supported\0*.png;*.jpg;*.jpeg;\0PNG image\0*.png\0JPEG image\0"
+      "*.jpg\0JPEG image\0*.jpeg\0";
   // The answer, and after it the buffer as it was.
   EXPECT_EQ(std::string(expected, sizeof expected - 1) + '\xEE', Answer(sizeof expected));
 }
@@ -323,9 +324,9 @@ TEST_F(TwoImporters, PatternListRequest257) {
 
 TEST_F(TwoImporters, ExtensionTableRequest258) {
   ASSERT_EQ(KORPIC_OK, registry.GetInfo(-1, 258, data));
-  const unsigned char expected[37] = {0, 0, 0, 0, 'p', 'n', 'g', 0, 0, 0, 0, 0,
-                                      1, 0, 0, 0, 'j', 'p', 'g', 0, 0, 0, 0, 0,
-                                      1, 0, 0, 0, 'j', 'p', 'e', 'g', 0, 0, 0, 0, 0xEE};
+  const unsigned char expected[37] = {0, 0, 0,   0,   'p', 'n', 'g', 0, 0, 0, 0,   0, 1,
+                                      0, 0, 0,   'j', 'p', 'g', 0,   0, 0, 0, 0,   1, 0,
+                                      0, 0, 'j', 'p', 'e', 'g', 0,   0, 0, 0, 0xEE};
   EXPECT_EQ(0, memcmp(expected, data, sizeof expected));
 }
 

@@ -34,8 +34,8 @@ std::string InstallFolder() {
 
 void SetMode(DWORD iMod) {
   HKEY key;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus\\Sets", 0, nullptr,
-                      0, KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus\\Sets", 0, nullptr, 0,
+                      KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
   RegSetValueExA(key, "iMod", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&iMod), 4);
   RegCloseKey(key);
@@ -117,8 +117,8 @@ int main(int argc, char** argv) {
     }
     // The scene module as the saver runs it.
     SetMode(b.iMod);
-    HMODULE scene = LoadLibraryExA((folder + "\\SVan.ssp").c_str(), nullptr,
-                                   LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE scene =
+        LoadLibraryExA((folder + "\\SVan.ssp").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     auto init = Export<WindowEntry>(scene, "PluginInit");
     auto execute = Export<PlainEntry>(scene, "PluginExecute");
     auto destroy = Export<WindowEntry>(scene, "PluginDestroy");

@@ -20,12 +20,12 @@ struct Point {
 // Records what a frame asks to draw.
 class RecordingRenderer : public FrameRenderer {
  public:
-  std::vector<std::string> calls;          // everything but single stars
-  std::vector<Point> picture, freeStars;   // the stars of the last frame
+  std::vector<std::string> calls;         // everything but single stars
+  std::vector<Point> picture, freeStars;  // the stars of the last frame
   std::vector<CameraAngles> layerAngles;
   float logoX = 0, logoY = 0;
   float cameraX = 0, cameraY = 0, cameraZ = 0;
-  int failStar = -1;   // index (over both batches) of a star draw that fails
+  int failStar = -1;  // index (over both batches) of a star draw that fails
   bool failLogo = false;
   int starCalls = 0;
 
@@ -110,14 +110,14 @@ TEST_F(FrameAnimationTest, FrameCallsComeInOrder) {
   Start(s);
   out.NewFrame();
   ASSERT_TRUE(anim.Step(0.01f, s, stars, out));
-  std::vector<std::string> scatter = {"begin", "camera", "sky", "angles", "fog", "angles",
-                                      "clouds", "angles", "planets", "apply", "free{", "}",
-                                      "logo", "finish"};
+  std::vector<std::string> scatter = {"begin",  "camera", "sky",    "angles",  "fog",
+                                      "angles", "clouds", "angles", "planets", "apply",
+                                      "free{",  "}",      "logo",   "finish"};
   EXPECT_EQ(scatter, out.calls);
   RunToPicturePhase(s, 0.25f);
-  std::vector<std::string> picture = {"begin", "camera", "sky", "angles", "fog", "angles",
-                                      "clouds", "angles", "planets", "apply", "picture{", "}",
-                                      "free{", "}", "logo", "finish"};
+  std::vector<std::string> picture = {"begin",  "camera", "sky",     "angles", "fog",      "angles",
+                                      "clouds", "angles", "planets", "apply",  "picture{", "}",
+                                      "free{",  "}",      "logo",    "finish"};
   EXPECT_EQ(picture, out.calls);
   EXPECT_EQ(1280.0f - 270, out.logoX);
   EXPECT_EQ(1024.0f - 180, out.logoY);
@@ -133,7 +133,8 @@ TEST_F(FrameAnimationTest, PhasesCycleFiveAndThirtyFiveSeconds) {
   for (int frame = 0; frame < 1300; ++frame) {
     out.NewFrame();
     ASSERT_TRUE(anim.Step(dt, s, stars, out));
-    bool picturePhase = std::find(out.calls.begin(), out.calls.end(), "picture{") != out.calls.end();
+    bool picturePhase =
+        std::find(out.calls.begin(), out.calls.end(), "picture{") != out.calls.end();
     EXPECT_EQ(!anim.scattering, picturePhase);
     if (runs.empty() || runs.back().first != anim.scattering) {
       runs.push_back({anim.scattering, 0});
@@ -149,7 +150,7 @@ TEST_F(FrameAnimationTest, PhasesCycleFiveAndThirtyFiveSeconds) {
   EXPECT_EQ(40, runs[0].second);  // the first 5 s (frames 1..40)
   for (size_t i = 1; i + 1 < runs.size(); ++i) {
     if (runs[i].first) {
-      EXPECT_EQ(41, runs[i].second) << i;   // 5 s scatter
+      EXPECT_EQ(41, runs[i].second) << i;  // 5 s scatter
     } else {
       EXPECT_EQ(281, runs[i].second) << i;  // 35 s picture
     }
@@ -287,7 +288,7 @@ TEST_F(FrameAnimationTest, FreeStarsAreCappedAt8500) {
   EXPECT_EQ(16384, stars.count);
   EXPECT_EQ(8500u, out.freeStars.size());  // scatter phase: all stars are free, 8500 drawn
   RunToPicturePhase(full, 0.5f);
-  EXPECT_EQ(16384u, out.picture.size());   // a picture may use the whole table
+  EXPECT_EQ(16384u, out.picture.size());  // a picture may use the whole table
   EXPECT_EQ(0u, out.freeStars.size());
 
   SpriteSet small = MakeSprites(3, 64, Checker);
@@ -350,7 +351,7 @@ TEST_F(FrameAnimationTest, LayerHeadingsAndSpin) {
   ASSERT_TRUE(anim.Step(0.5f, s, stars, out));
   // Only the sky box is drawn; all three headings are still set.
   std::vector<std::string> calls = {"begin", "camera", "sky", "angles", "angles", "angles",
-                                    "apply", "free{", "}", "logo", "finish"};
+                                    "apply", "free{",  "}",   "logo",   "finish"};
   EXPECT_EQ(calls, out.calls);
   ASSERT_EQ(3u, out.layerAngles.size());
   EXPECT_FLOAT_EQ(20.0f + spin, out.layerAngles[0].heading);

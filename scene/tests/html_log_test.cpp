@@ -55,7 +55,10 @@ TEST(HtmlLog, ConvertsSpecialCharacters) {
       {"a\tb", "a&nbsp;&nbsp;&nbsp;&nbsp;b"},
       {"a\r\nb", "a<br />b"},
       {"100~", "100%"},
-      {"\xAB" "data\\x.xml\xBB", "\xAB" "data\\x.xml\xBB"},  // ANSI bytes stay as they are
+      {"\xAB"
+       "data\\x.xml\xBB",
+       "\xAB"
+       "data\\x.xml\xBB"},  // ANSI bytes stay as they are
   };
   for (const Case& c : cases) {
     TempFolder folder;
@@ -75,7 +78,8 @@ TEST(HtmlLog, PercentInAnArgumentIsWrittenUnchanged) {
   // If the composed text were used as a format again, "%s%n" would read missing arguments.
   EXPECT_TRUE(log.WriteLine("Load \xAB%s\xBB", "C:\\100%s%n\\x.xml"));
   EXPECT_TRUE(log.WriteError("%s", "50%d"));
-  EXPECT_EQ(Crlf("Load \xAB" "C:\\100%s%n\\x.xml\xBB<br />\n"
+  EXPECT_EQ(Crlf("Load \xAB"
+                 "C:\\100%s%n\\x.xml\xBB<br />\n"
                  "<b><font color=\"RED\">50%d</font></b><br />\n"),
             folder.ReadFile("log.htm").substr(head));
 }

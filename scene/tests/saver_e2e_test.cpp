@@ -75,8 +75,7 @@ class SaverEndToEnd : public ::testing::TestWithParam<int> {
   void SetUp() override {
     installed_ = InstalledFolder();
     ASSERT_FALSE(installed_.empty()) << "no installed prefix: run tools/wine-env install";
-    ASSERT_NE(INVALID_FILE_ATTRIBUTES,
-              GetFileAttributesA((installed_ + "\\Starvane.scr").c_str()));
+    ASSERT_NE(INVALID_FILE_ATTRIBUTES, GetFileAttributesA((installed_ + "\\Starvane.scr").c_str()));
   }
   void TearDown() override {
     svtest::SetInstallFolder(installed_);
@@ -97,11 +96,11 @@ TEST_P(SaverEndToEnd, RunsWithTheDataSetAndClosesOnAKey) {
   EXPECT_EQ(0, run.exitCode);
   // Every step logged and done; the tail written by PluginDestroy.
   const std::string& log = run.log;
-  EXPECT_NE(std::string::npos, log.find(GetParam() == 0 ? "(Mode: 2)  Done<br />\r\n"
-                                                          : "(Mode: 1)  Done<br />\r\n"));
+  EXPECT_NE(std::string::npos,
+            log.find(GetParam() == 0 ? "(Mode: 2)  Done<br />\r\n" : "(Mode: 1)  Done<br />\r\n"));
   EXPECT_EQ(std::string::npos, log.find("FAILED"));
-  for (const char* step : {"Load SkyBox", "Load fogs", "Load planets", "Load clouds",
-                           "Load sound track"}) {
+  for (const char* step :
+       {"Load SkyBox", "Load fogs", "Load planets", "Load clouds", "Load sound track"}) {
     size_t at = log.find(step);
     ASSERT_NE(std::string::npos, at) << step;
     size_t end = log.find("\r\n", at);
@@ -144,7 +143,8 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   double lit = l1 > r1 ? l1 : r1, dark = l1 > r1 ? r1 : l1;
   EXPECT_GT(lit, dark + 25) << "left " << l1 << " right " << r1;
   EXPECT_GT(lit, (l0 > r0 ? l0 : r0) + 10) << "scatter left " << l0 << " right " << r0;
-  EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB" "data\\res_med.usf\xBB"));
+  EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB"
+                                            "data\\res_med.usf\xBB"));
   picture.Save(std::string("svan_e2e_picture_") + (GetParam() == 0 ? "d3d9" : "gl"));
   scatter.Save(std::string("svan_e2e_scatter_") + (GetParam() == 0 ? "d3d9" : "gl"));
   if (!HasFailure()) RemoveFolder(folder);  // kept for a look otherwise
@@ -167,8 +167,8 @@ TEST(SaverPreview, PaneSizeDecidesAndThePreviewEndsWithItsPane) {
                                 nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(nullptr, pane);
     char args[64];
-    snprintf(args, sizeof args, "/p %llu", static_cast<unsigned long long>(
-                                              reinterpret_cast<uintptr_t>(pane)));
+    snprintf(args, sizeof args, "/p %llu",
+             static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(pane)));
     svtest::Process p;
     ASSERT_TRUE(svtest::Launch(folder + "\\Starvane.scr", args, p, folder));
     svtest::MessageBoxInfo box;

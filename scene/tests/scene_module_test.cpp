@@ -151,9 +151,7 @@ class SceneModuleTest : public ::testing::Test {
              width_, height_, ExpectedRefreshRate(width_, height_), mode);
     return text;
   }
-  std::string Head() const {
-    return kHead + "LOG PATH: " + folder_ + "\\log.htm<br />\n";
-  }
+  std::string Head() const { return kHead + "LOG PATH: " + folder_ + "\\log.htm<br />\n"; }
 
   char previous_[MAX_PATH] = {};
   std::string folder_;
@@ -164,8 +162,8 @@ TEST_F(SceneModuleTest, ExportsArePlainNames) {
   SceneModule scene;
   ASSERT_TRUE(scene.Load());
   // No decorated or ordinal-only exports are needed: each plain name resolves on its own.
-  for (const char* name : {"PluginInit", "PluginExecute", "PluginDestroy", "PluginInitPreview",
-                           "PluginPreview"})
+  for (const char* name :
+       {"PluginInit", "PluginExecute", "PluginDestroy", "PluginInitPreview", "PluginPreview"})
     EXPECT_NE(nullptr, GetProcAddress(scene.library, name)) << name;
   // Nothing was started: the preview has nothing to paint.
   EXPECT_FALSE(scene.PluginPreview());
@@ -194,29 +192,48 @@ TEST_P(SceneStartUp, DrawsAndLogsOnBothBackEnds) {
   const std::string rest = "Sprites color correction<br />\nLoad logo<br />\nOK<br />\n";
   const StartCase cases[] = {
       {"defaults", defaults, 2,
-       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxm.xml\xBB... OK<br />\n"
-       "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
-       "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
-       "Load clouds...OK<br />\n" + particles +
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n" + rest +
-       "Load sound track... OK<br />\nReset timer<br />\n"},
+       "Attach PlugIns<br />\nLoad SkyBox \xAB"
+       "data\\skyboxm.xml\xBB... OK<br />\n"
+       "Load fogs \xAB"
+       "data\\fogsm.xml\xBB... OK<br />\n"
+       "Load planets \xAB"
+       "data\\planetsm.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" +
+           particles +
+           "Load sprites \xAB"
+           "data\\res_med.usf\xBB<br />\n" +
+           rest + "Load sound track... OK<br />\nReset timer<br />\n"},
       {"opengl, no layers, no music", openGl, 1,
-       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n" +
-       particles + "Load sprites \xAB" "data\\res_high.usf\xBB<br />\n" + rest +
-       "Reset timer<br />\n"},
+       "Attach PlugIns<br />\nLoad SkyBox \xAB"
+       "data\\skyboxh.xml\xBB... OK<br />\n" +
+           particles +
+           "Load sprites \xAB"
+           "data\\res_high.usf\xBB<br />\n" +
+           rest + "Reset timer<br />\n"},
       {"low quality", low, 2,
-       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxl.xml\xBB... OK<br />\n"
-       "Load fogs \xAB" "data\\fogsl.xml\xBB... OK<br />\n"
-       "Load planets \xAB" "data\\planetsl.xml\xBB... OK<br />\n"
-       "Load clouds...OK<br />\n" + particles +
-       "Load sprites \xAB" "data\\res_low.usf\xBB<br />\n" + rest + "Reset timer<br />\n"},
+       "Attach PlugIns<br />\nLoad SkyBox \xAB"
+       "data\\skyboxl.xml\xBB... OK<br />\n"
+       "Load fogs \xAB"
+       "data\\fogsl.xml\xBB... OK<br />\n"
+       "Load planets \xAB"
+       "data\\planetsl.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" +
+           particles +
+           "Load sprites \xAB"
+           "data\\res_low.usf\xBB<br />\n" +
+           rest + "Reset timer<br />\n"},
       {"opengl, high, music", glHigh, 1,
-       "Attach PlugIns<br />\nLoad SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
-       "Load fogs \xAB" "data\\fogsh.xml\xBB... OK<br />\n"
-       "Load planets \xAB" "data\\planetsh.xml\xBB... OK<br />\n"
-       "Load clouds...OK<br />\n" + particles +
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n" + rest +
-       "Load sound track... OK<br />\nReset timer<br />\n"},
+       "Attach PlugIns<br />\nLoad SkyBox \xAB"
+       "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Load fogs \xAB"
+       "data\\fogsh.xml\xBB... OK<br />\n"
+       "Load planets \xAB"
+       "data\\planetsh.xml\xBB... OK<br />\n"
+       "Load clouds...OK<br />\n" +
+           particles +
+           "Load sprites \xAB"
+           "data\\res_med.usf\xBB<br />\n" +
+           rest + "Load sound track... OK<br />\nReset timer<br />\n"},
   };
   {
     const StartCase& c = cases[GetParam()];
@@ -268,21 +285,22 @@ TEST_P(SceneFailure, LogsAndReleases) {
   const FailureCase cases[] = {
       {"missing sky box",
        [](const std::string& f) { DeleteFileA((f + "\\data\\skyboxm.xml").c_str()); },
-       "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... "
+       "Load SkyBox \xAB"
+       "data\\skyboxm.xml\xBB... "
        "<b><font color=\"RED\">FAILED: 2</font></b><br />\n"},
       {"missing particle image",
        [](const std::string& f) { DeleteFileA((f + "\\data\\particle.png").c_str()); },
        std::string("Init particles... <b><font color=\"RED\">") + particleCode +
            "</font></b><br />\n"},
       {"sprite set with edge 129",
-       [](const std::string& f) {
-         WriteAll(f + "\\data\\res_med.usf", HalfLitSpriteSet(2, 129));
-       },
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+       [](const std::string& f) { WriteAll(f + "\\data\\res_med.usf", HalfLitSpriteSet(2, 129)); },
+       "Load sprites \xAB"
+       "data\\res_med.usf\xBB<br />\n"
        "<b><font color=\"RED\">FAILED</font></b><br />\n"},
       {"missing sprite set",
        [](const std::string& f) { DeleteFileA((f + "\\data\\res_med.usf").c_str()); },
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+       "Load sprites \xAB"
+       "data\\res_med.usf\xBB<br />\n"
        "<b><font color=\"RED\">FAILED</font></b><br />\n"},
   };
   {
@@ -394,7 +412,7 @@ TEST_F(SceneModuleTest, PreviewStretchesTheShotToThePane) {
       const struct {
         int x, y;
         uint32_t rgb;
-      } samples[] = {{20, 15, 0xFF0000}, {131, 15, 0x00FF00}, {20, 96, 0x0000FF},
+      } samples[] = {{20, 15, 0xFF0000},  {131, 15, 0x00FF00}, {20, 96, 0x0000FF},
                      {131, 96, 0xFFFFFF}, {2, 2, 0xFF0000},    {149, 2, 0x00FF00},
                      {2, 109, 0x0000FF},  {149, 109, 0xFFFFFF}};
       for (const auto& p : samples) {

@@ -15,9 +15,9 @@ namespace {
 
 class RecordingEngine : public SceneEngine {
  public:
-  SaverSettings stored;              // what the registry holds
-  std::set<int> rates = {60, 75};    // refresh rates the adapter offers
-  std::string failAt;                // first word of the call that fails
+  SaverSettings stored;            // what the registry holds
+  std::set<int> rates = {60, 75};  // refresh rates the adapter offers
+  std::string failAt;              // first word of the call that fails
   uint32_t failCode = 2;
   std::vector<std::string> calls;
 
@@ -51,13 +51,17 @@ class RecordingEngine : public SceneEngine {
   void AttachImagePlugins(const char* folder) override {
     calls.push_back(std::string("plugins ") + folder);
   }
-  uint32_t LoadSky(SkyPart, const char* path) override { return Result(std::string("sky ") + path); }
+  uint32_t LoadSky(SkyPart, const char* path) override {
+    return Result(std::string("sky ") + path);
+  }
   uint32_t CreateParticles(StarBatch b, float size, const char* path) override {
     return Result(std::string("particles ") + (b == StarBatch::Picture ? "picture " : "free ") +
                   std::to_string(size) + " " + path);
   }
   void LoadLogo(const char* path) override { calls.push_back(std::string("logo ") + path); }
-  uint32_t SoundLoad(const char* path) override { return Result(std::string("sound-load ") + path); }
+  uint32_t SoundLoad(const char* path) override {
+    return Result(std::string("sound-load ") + path);
+  }
   void SoundPlay() override { calls.push_back("sound-play"); }
   void SoundStop() override { calls.push_back("sound-stop"); }
   void SoundUninit() override { calls.push_back("sound-uninit"); }
@@ -118,24 +122,29 @@ TEST(SceneStartup, FullStartUpWithDefaults) {
   RecordingEngine engine;
   StartUp run = StartAndStop(engine);
   ASSERT_TRUE(run.ok);
-  EXPECT_EQ(Crlf(kAdapterLines + "(Mode: 2)  Done<br />\n"
+  EXPECT_EQ(Crlf(kAdapterLines +
+                 "(Mode: 2)  Done<br />\n"
                  "Attach PlugIns<br />\n"
-                 "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... OK<br />\n"
-                 "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
-                 "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
+                 "Load SkyBox \xAB"
+                 "data\\skyboxm.xml\xBB... OK<br />\n"
+                 "Load fogs \xAB"
+                 "data\\fogsm.xml\xBB... OK<br />\n"
+                 "Load planets \xAB"
+                 "data\\planetsm.xml\xBB... OK<br />\n"
                  "Load clouds...OK<br />\n"
                  "Init particles... OK<br />\nOK<br />\n"
-                 "Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
+                 "Load sprites \xAB"
+                 "data\\res_med.usf\xBB<br />\n"
                  "Sprites color correction<br />\n"
                  "Load logo<br />\nOK<br />\n"
                  "Load sound track... OK<br />\n"
-                 "Reset timer<br />\n" + kTail),
+                 "Reset timer<br />\n" +
+                 kTail),
             run.log);
   std::vector<std::string> calls = {
       "sound-init", "gfx-init 2 1280x1024x32 60", "view 1280x1024 0.100000 30000.000000",
-      "plugins PlugIns", "sky data\\skyboxm.xml", "sky data\\fogsm.xml",
-      "sky data\\planetsm.xml", "sky data\\clouds.xml",
-      "particles picture 350.500000 data\\particle.png",
+      "plugins PlugIns", "sky data\\skyboxm.xml", "sky data\\fogsm.xml", "sky data\\planetsm.xml",
+      "sky data\\clouds.xml", "particles picture 350.500000 data\\particle.png",
       "particles free 350.000000 data\\particle.png", "logo data\\logo.png",
       "sound-load data\\track.mp3", "sound-play", "timer",
       // PluginDestroy
@@ -152,32 +161,40 @@ TEST(SceneStartup, FullStartUpWithDefaults) {
 TEST(SceneStartup, SettingsChooseFilesLayersModeAndMusic) {
   struct Case {
     int iMod, iMus, iSky, iSpr, iFog, iCld, iPln;
-    std::string afterAdapter;   // the log from "(Mode" on, without the tail
+    std::string afterAdapter;  // the log from "(Mode" on, without the tail
     float minDistance;
   } cases[] = {
       {1, 0, 2, 2, 0, 0, 0,
        "(Mode: 1)  Done<br />\nAttach PlugIns<br />\n"
-       "Load SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Load SkyBox \xAB"
+       "data\\skyboxh.xml\xBB... OK<br />\n"
        "Init particles... OK<br />\nOK<br />\n"
-       "Load sprites \xAB" "data\\res_high.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load sprites \xAB"
+       "data\\res_high.usf\xBB<br />\nSprites color correction<br />\n"
        "Load logo<br />\nOK<br />\nReset timer<br />\n",
        140.0f},
       {0, 1, 2, 0, 0, 1, 0,
        "(Mode: 2)  Done<br />\nAttach PlugIns<br />\n"
-       "Load SkyBox \xAB" "data\\skyboxh.xml\xBB... OK<br />\n"
+       "Load SkyBox \xAB"
+       "data\\skyboxh.xml\xBB... OK<br />\n"
        "Load clouds...OK<br />\n"
        "Init particles... OK<br />\nOK<br />\n"
-       "Load sprites \xAB" "data\\res_low.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load sprites \xAB"
+       "data\\res_low.usf\xBB<br />\nSprites color correction<br />\n"
        "Load logo<br />\nOK<br />\nLoad sound track... OK<br />\nReset timer<br />\n",
        50.0f},
       {5, 0, 0, 1, 1, 1, 1,
        "(Mode: 1)  Done<br />\nAttach PlugIns<br />\n"
-       "Load SkyBox \xAB" "data\\skyboxl.xml\xBB... OK<br />\n"
-       "Load fogs \xAB" "data\\fogsl.xml\xBB... OK<br />\n"
-       "Load planets \xAB" "data\\planetsl.xml\xBB... OK<br />\n"
+       "Load SkyBox \xAB"
+       "data\\skyboxl.xml\xBB... OK<br />\n"
+       "Load fogs \xAB"
+       "data\\fogsl.xml\xBB... OK<br />\n"
+       "Load planets \xAB"
+       "data\\planetsl.xml\xBB... OK<br />\n"
        "Load clouds...OK<br />\n"
        "Init particles... OK<br />\nOK<br />\n"
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
+       "Load sprites \xAB"
+       "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
        "Load logo<br />\nOK<br />\nReset timer<br />\n",
        90.0f},
   };
@@ -212,7 +229,7 @@ TEST(SceneStartup, RefreshRateSearch) {
   struct Case {
     std::set<int> offered;
     int chosen;
-  } cases[] = {{{60, 75}, 60},  {{59, 75}, 75}, {{56}, 56},          {{}, 0},
+  } cases[] = {{{60, 75}, 60},  {{59, 75}, 75}, {{56}, 56},         {{}, 0},
                {{100, 120}, 0}, {{0}, 0},       {{50, 61, 99}, 61}, {{99, 58}, 99}};
   for (const Case& c : cases) {
     RecordingEngine engine;
@@ -229,44 +246,64 @@ TEST(SceneStartup, RefreshRateSearch) {
 
 TEST(SceneStartup, FailurePaths) {
   const std::string done = "(Mode: 2)  Done<br />\nAttach PlugIns<br />\n";
-  const std::string sky = "Load SkyBox \xAB" "data\\skyboxm.xml\xBB... ";
-  const std::string layers = sky + "OK<br />\n"
-                             "Load fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
-                             "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\n"
+  const std::string sky =
+      "Load SkyBox \xAB"
+      "data\\skyboxm.xml\xBB... ";
+  const std::string layers = sky +
+                             "OK<br />\n"
+                             "Load fogs \xAB"
+                             "data\\fogsm.xml\xBB... OK<br />\n"
+                             "Load planets \xAB"
+                             "data\\planetsm.xml\xBB... OK<br />\n"
                              "Load clouds...OK<br />\n";
   const std::string red2 = "<b><font color=\"RED\">FAILED: 2</font></b><br />\n";
   struct Case {
     const char* failAt;
     uint32_t code;
-    std::string log;                       // from "(Mode" on, tail included
-    std::vector<std::string> lastCalls;    // the calls from the failure on
+    std::string log;                     // from "(Mode" on, tail included
+    std::vector<std::string> lastCalls;  // the calls from the failure on
   } cases[] = {
       // No audio: nothing more is logged; PluginDestroy closes the log and releases.
       {"sound-init", 1, "" + kTail, {"sound-init", "sound-stop", "sound-uninit", "gfx-uninit"}},
-      {"gfx-init", 0x2000000D,
+      {"gfx-init",
+       0x2000000D,
        "(Mode: 2)  <b><font color=\"RED\">FAILED</font></b><br />\n" + kTail,
        {"gfx-init 2 1280x1024x32 60", "sound-stop", "sound-uninit", "gfx-uninit"}},
-      {"sky data\\skyboxm.xml", 2, done + sky + red2 + kTail,
+      {"sky data\\skyboxm.xml",
+       2,
+       done + sky + red2 + kTail,
        {"sky data\\skyboxm.xml", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
         "gfx-uninit"}},
-      {"sky data\\clouds.xml", 1,
-       done + sky + "OK<br />\nLoad fogs \xAB" "data\\fogsm.xml\xBB... OK<br />\n"
-       "Load planets \xAB" "data\\planetsm.xml\xBB... OK<br />\nLoad clouds..."
-       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" + kTail,
+      {"sky data\\clouds.xml",
+       1,
+       done + sky +
+           "OK<br />\nLoad fogs \xAB"
+           "data\\fogsm.xml\xBB... OK<br />\n"
+           "Load planets \xAB"
+           "data\\planetsm.xml\xBB... OK<br />\nLoad clouds..."
+           "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" +
+           kTail,
        {"sky data\\clouds.xml", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
         "gfx-uninit"}},
-      {"particles free", 0x30000002,
-       done + layers + "Init particles... OK<br />\n"
-       "<b><font color=\"RED\">FAILED: 805306370</font></b><br />\n" + kTail,
-       {"particles free 350.000000 data\\particle.png", "gfx-uninit", "sound-uninit",
-        "sound-stop", "sound-uninit", "gfx-uninit"}},
-      {"sound-load", 1,
-       done + layers + "Init particles... OK<br />\nOK<br />\n"
-       "Load sprites \xAB" "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
-       "Load logo<br />\nOK<br />\nLoad sound track... "
-       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" + kTail,
-       {"sound-load data\\track.mp3", "gfx-uninit", "sound-uninit", "sound-stop",
+      {"particles free",
+       0x30000002,
+       done + layers +
+           "Init particles... OK<br />\n"
+           "<b><font color=\"RED\">FAILED: 805306370</font></b><br />\n" +
+           kTail,
+       {"particles free 350.000000 data\\particle.png", "gfx-uninit", "sound-uninit", "sound-stop",
         "sound-uninit", "gfx-uninit"}},
+      {"sound-load",
+       1,
+       done + layers +
+           "Init particles... OK<br />\nOK<br />\n"
+           "Load sprites \xAB"
+           "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
+           "Load logo<br />\nOK<br />\nLoad sound track... "
+           "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" +
+           kTail,
+       {"sound-load data\\track.mp3", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
+        "gfx-uninit"}},
   };
   for (const Case& c : cases) {
     RecordingEngine engine;
@@ -294,8 +331,10 @@ TEST(SceneStartup, UnreadableSpriteSetsFail) {
     g_scene = SceneState{};
     EXPECT_FALSE(SceneStart(g_scene, engine, 1)) << c.name;
     std::string log = folder.ReadFile("log.htm");
-    const std::string tail = Crlf("Load sprites \xAB" "data\\res_med.usf\xBB<br />\n"
-                                  "<b><font color=\"RED\">FAILED</font></b><br />\n");
+    const std::string tail = Crlf(
+        "Load sprites \xAB"
+        "data\\res_med.usf\xBB<br />\n"
+        "<b><font color=\"RED\">FAILED</font></b><br />\n");
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(tail, log.substr(log.size() - tail.size())) << c.name;
     std::vector<std::string> last(engine.calls.end() - 2, engine.calls.end());

@@ -84,10 +84,10 @@ TEST(SpriteSet, PicturesBeyondTheFileAreNotUsable) {
   struct Case {
     int n, e, written, usable;
   } cases[] = {
-      {255, 64, 2, 6},    // 2 written + 4 in the 16384 slack bytes
-      {255, 128, 1, 2},   // one written, one in the slack
-      {10, 16, 0, 9},     // the slack holds 64 pictures of 16x16: N - 1 stays the limit
-      {200, 128, 0, 1},   // header only: the slack holds exactly one picture
+      {255, 64, 2, 6},   // 2 written + 4 in the 16384 slack bytes
+      {255, 128, 1, 2},  // one written, one in the slack
+      {10, 16, 0, 9},    // the slack holds 64 pictures of 16x16: N - 1 stays the limit
+      {200, 128, 0, 1},  // header only: the slack holds exactly one picture
   };
   for (const Case& c : cases) {
     TempFolder folder;

@@ -61,15 +61,15 @@ std::string ToneWave() {
   }
   auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
   auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
-  return "RIFF" + u32(36 + static_cast<uint32_t>(pcm.size())) + "WAVE" + "fmt " + u32(16) +
-         u16(1) + u16(2) + u32(rate) + u32(rate * 4) + u16(4) + u16(16) + "data" +
+  return "RIFF" + u32(36 + static_cast<uint32_t>(pcm.size())) + "WAVE" + "fmt " + u32(16) + u16(1) +
+         u16(2) + u32(rate) + u32(rate * 4) + u16(4) + u16(16) + "data" +
          u32(static_cast<uint32_t>(pcm.size())) + pcm;
 }
 
 }  // namespace
 
-bool WriteImage(const std::string& path, int width, int height,
-                const std::vector<uint32_t>& argb, bool jpeg) {
+bool WriteImage(const std::string& path, int width, int height, const std::vector<uint32_t>& argb,
+                bool jpeg) {
   CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
   IWICImagingFactory* factory = nullptr;
   IWICStream* stream = nullptr;
@@ -83,8 +83,8 @@ bool WriteImage(const std::string& path, int width, int height,
       SUCCEEDED(factory->CreateEncoder(jpeg ? GUID_ContainerFormatJpeg : GUID_ContainerFormatPng,
                                        nullptr, &encoder)) &&
       SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) && SUCCEEDED(frame->Initialize(nullptr)) &&
-      SUCCEEDED(frame->SetSize(width, height))) {
+      SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr)) &&
+      SUCCEEDED(frame->Initialize(nullptr)) && SUCCEEDED(frame->SetSize(width, height))) {
     WICPixelFormatGUID format = jpeg ? GUID_WICPixelFormat24bppBGR : GUID_WICPixelFormat32bppBGRA;
     frame->SetPixelFormat(&format);
     const bool bgr = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
@@ -195,8 +195,8 @@ bool MakeDataFolder(const std::string& folder) {
   }
   for (const char* name : {"skyboxl", "skyboxm", "skyboxh"})
     ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("box", "13500"));
-  for (const char* name : {"fogsl", "fogsm", "fogsh", "planetsl", "planetsm", "planetsh",
-                           "clouds", "cloudsh"})
+  for (const char* name :
+       {"fogsl", "fogsm", "fogsh", "planetsl", "planetsm", "planetsh", "clouds", "cloudsh"})
     ok &= WriteAll(data + "\\" + name + ".xml", SkyXml("layer", "4000"));
   ok &= WriteImage(data + "\\particle.png", 128, 128, Glow(128), false);
   std::vector<uint32_t> logo = Plain(128, 64, 0xFFE0E0E0);
@@ -207,8 +207,8 @@ bool MakeDataFolder(const std::string& folder) {
   std::vector<uint32_t> shot(64 * 48);
   for (int y = 0; y < 48; ++y)
     for (int x = 0; x < 64; ++x)
-      shot[y * 64 + x] = y < 24 ? (x < 32 ? 0xFFFF0000 : 0xFF00FF00)
-                                : (x < 32 ? 0xFF0000FF : 0xFFFFFFFF);
+      shot[y * 64 + x] =
+          y < 24 ? (x < 32 ? 0xFFFF0000 : 0xFF00FF00) : (x < 32 ? 0xFF0000FF : 0xFFFFFFFF);
   ok &= WriteImage(data + "\\shot.jpg", 64, 48, shot, true);
   // Music: a short tone (the data set's track is played by the end-to-end test).
   ok &= WriteAll(data + "\\track.mp3", ToneWave());

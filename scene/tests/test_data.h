@@ -10,8 +10,8 @@
 namespace scenetest {
 
 // Writes width x height pixels (0xAARRGGBB each, top row first) as a PNG or JPEG file.
-bool WriteImage(const std::string& path, int width, int height,
-                const std::vector<uint32_t>& argb, bool jpeg);
+bool WriteImage(const std::string& path, int width, int height, const std::vector<uint32_t>& argb,
+                bool jpeg);
 
 // A sprite set of `pictures` pictures of edge e: the left half of every picture lit (200), the
 // right half dark, so the picture shows on one side of the screen centre only.

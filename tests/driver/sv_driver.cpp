@@ -145,9 +145,7 @@ bool WaitForMessageBox(DWORD pid, const char* caption, DWORD timeoutMs, MessageB
   return true;
 }
 
-void DismissMessageBox(HWND box) {
-  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
-}
+void DismissMessageBox(HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;
@@ -212,11 +210,10 @@ std::string MakeInstallFolder(const std::string& folder, const std::string& scen
   RemoveTree(folder);
   SHCreateDirectoryExA(nullptr, folder.c_str(), nullptr);
   const std::string dist = DistDir();
-  for (const char* f : {"Starvane.scr", "libstdc++-6.dll", "libgcc_s_seh-1.dll",
-                        "libwinpthread-1.dll", "lang.xml"})
+  for (const char* f :
+       {"Starvane.scr", "libstdc++-6.dll", "libgcc_s_seh-1.dll", "libwinpthread-1.dll", "lang.xml"})
     CopyFileA((dist + "\\" + f).c_str(), (folder + "\\" + f).c_str(), FALSE);
-  if (!sceneModule.empty())
-    CopyFileA(sceneModule.c_str(), (folder + "\\SVan.ssp").c_str(), FALSE);
+  if (!sceneModule.empty()) CopyFileA(sceneModule.c_str(), (folder + "\\SVan.ssp").c_str(), FALSE);
   return folder;
 }
 

@@ -46,11 +46,11 @@ bool WaitForLine(const std::string& path, const std::string& prefix, DWORD timeo
 bool HasLinePrefix(const std::vector<std::string>& lines, const std::string& prefix);
 int CountLinePrefix(const std::vector<std::string>& lines, const std::string& prefix);
 
-// Install folders made by tests: the real Starvane.scr, runtime DLLs and lang.xml from the build's install
-// folder, plus the given scene module as SVan.ssp (empty: none).
+// Install folders made by tests: the real Starvane.scr, runtime DLLs and lang.xml from the build's
+// install folder, plus the given scene module as SVan.ssp (empty: none).
 std::string MakeInstallFolder(const std::string& folder, const std::string& sceneModule);
-std::string DistDir();      // the build's install folder (Windows path)
-std::string TestBinDir();   // the test binaries (Windows path)
+std::string DistDir();     // the build's install folder (Windows path)
+std::string TestBinDir();  // the test binaries (Windows path)
 bool CopyTree(const std::string& from, const std::string& to);
 void RemoveTree(const std::string& folder);
 

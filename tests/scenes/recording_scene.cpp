@@ -42,8 +42,8 @@ void RecordWindow(const char* entry, HWND window) {
   GetWindowTextA(window, title, sizeof(title));
   RECT r = {};
   GetWindowRect(window, &r);
-  Record("%s class=%s title=%s style=%08lx parent=%lld rect=%ld,%ld,%ld,%ld visible=%d", entry,
-         cls, title, static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
+  Record("%s class=%s title=%s style=%08lx parent=%lld rect=%ld,%ld,%ld,%ld visible=%d", entry, cls,
+         title, static_cast<unsigned long>(GetWindowLongA(window, GWL_STYLE)),
          static_cast<long long>(reinterpret_cast<intptr_t>(GetParent(window))), r.left, r.top,
          r.right - r.left, r.bottom - r.top, IsWindowVisible(window) ? 1 : 0);
 }

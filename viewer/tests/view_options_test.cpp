@@ -29,7 +29,9 @@ TEST(ViewOptions, DefaultsAndEveryOption) {
   EXPECT_TRUE(o.model.empty());
 
   ASSERT_TRUE(Parse({"--d3d9", "--size", "640x480", "--fullscreen", "--dir", "C:\\d", "--sky",
-                     "s.xml", "--model", "cube.obj", "--spin", "-30"}, o, error)) << error;
+                     "s.xml", "--model", "cube.obj", "--spin", "-30"},
+                    o, error))
+      << error;
   EXPECT_EQ(o.backend, Backend::Direct3D9);
   EXPECT_EQ(o.width, 640);
   EXPECT_EQ(o.height, 480);
@@ -45,9 +47,19 @@ TEST(ViewOptions, DefaultsAndEveryOption) {
 TEST(ViewOptions, RefusesBadArguments) {
   const std::string longPath(260, 'p');
   const std::vector<std::vector<const char*>> bad = {
-      {"--size", "640"}, {"--size", "640x"}, {"--size", "x480"}, {"--size", "8x480"},
-      {"--size", "640x99999"}, {"--size", "640x480x"}, {"--size"}, {"--sky"}, {"--spin", "fast"},
-      {"--spin", "400"}, {"--bogus"}, {"640x480"}, {"--model", longPath.c_str()},
+      {"--size", "640"},
+      {"--size", "640x"},
+      {"--size", "x480"},
+      {"--size", "8x480"},
+      {"--size", "640x99999"},
+      {"--size", "640x480x"},
+      {"--size"},
+      {"--sky"},
+      {"--spin", "fast"},
+      {"--spin", "400"},
+      {"--bogus"},
+      {"640x480"},
+      {"--model", longPath.c_str()},
   };
   for (const auto& args : bad) {
     ViewOptions o;

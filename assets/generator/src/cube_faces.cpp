@@ -3,11 +3,13 @@
 
 #include <cmath>
 
-const char *const kFaceNames[kFaceCount] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
+const char* const kFaceNames[kFaceCount] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
 
 namespace {
 
-struct Corner { float u, v, x, y, z; };
+struct Corner {
+  float u, v, x, y, z;
+};
 
 // Direct3D 9 vertex buffer, planes in the order Front, Back, Left, Right, Top, Bottom.
 const Corner kD3D9Corners[kFaceCount][4] = {
@@ -21,15 +23,17 @@ const Corner kD3D9Corners[kFaceCount][4] = {
 
 // OpenGL display list, by the image each quad carries (same plane order as above).
 const Corner kOpenGLCorners[kFaceCount][4] = {
-    {{1, 1, -1, -1, 1}, {1, 0, -1, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 1, -1, 1}},        // Front, z = +a
-    {{0, 1, -1, -1, -1}, {0, 0, -1, 1, -1}, {1, 0, 1, 1, -1}, {1, 1, 1, -1, -1}},    // Back, z = -a
-    {{1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}},        // Left, x = +a
-    {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, -1, 1, 1}, {0, 1, -1, -1, 1}},    // Right, x = -a
-    {{1, 1, 1, 1, -1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}, {0, 1, -1, 1, -1}},        // Top, y = +a
-    {{0, 0, 1, -1, 1}, {0, 1, 1, -1, -1}, {1, 1, -1, -1, -1}, {1, 0, -1, -1, 1}},    // Bottom, y = -a
+    {{1, 1, -1, -1, 1}, {1, 0, -1, 1, 1}, {0, 0, 1, 1, 1}, {0, 1, 1, -1, 1}},      // Front, z = +a
+    {{0, 1, -1, -1, -1}, {0, 0, -1, 1, -1}, {1, 0, 1, 1, -1}, {1, 1, 1, -1, -1}},  // Back, z = -a
+    {{1, 1, 1, -1, 1}, {1, 0, 1, 1, 1}, {0, 0, 1, 1, -1}, {0, 1, 1, -1, -1}},      // Left, x = +a
+    {{1, 1, -1, -1, -1}, {1, 0, -1, 1, -1}, {0, 0, -1, 1, 1}, {0, 1, -1, -1, 1}},  // Right, x = -a
+    {{1, 1, 1, 1, -1}, {1, 0, 1, 1, 1}, {0, 0, -1, 1, 1}, {0, 1, -1, 1, -1}},      // Top, y = +a
+    {{0, 0, 1, -1, 1}, {0, 1, 1, -1, -1}, {1, 1, -1, -1, -1}, {1, 0, -1, -1, 1}},  // Bottom, y = -a
 };
 
-struct Frame { Vec3 origin, du, dv, normal; };
+struct Frame {
+  Vec3 origin, du, dv, normal;
+};
 
 Frame MakeFrame(const Corner corners[4]) {
   Vec3 p[2][2];
@@ -53,7 +57,7 @@ struct Frames {
   }
 };
 
-const Frames &AllFrames() {
+const Frames& AllFrames() {
   static const Frames frames;
   return frames;
 }
@@ -61,7 +65,7 @@ const Frames &AllFrames() {
 }  // namespace
 
 Vec3 FacePoint(BackEnd backEnd, Face face, float u, float v) {
-  const Frame &f = AllFrames().f[backEnd][face];
+  const Frame& f = AllFrames().f[backEnd][face];
   return f.origin + f.du * u + f.dv * v;
 }
 
@@ -69,17 +73,20 @@ Vec3 TexelDirection(BackEnd backEnd, Face face, int x, int y, int n) {
   return Normalize(FacePoint(backEnd, face, (x + 0.5f) / n, (y + 0.5f) / n));
 }
 
-Face DirectionToFace(BackEnd backEnd, Vec3 d, float *u, float *v) {
-  const Frames &all = AllFrames();
+Face DirectionToFace(BackEnd backEnd, Vec3 d, float* u, float* v) {
+  const Frames& all = AllFrames();
   int best = 0;
   float bestDot = -2;
   for (int i = 0; i < kFaceCount; ++i) {
     float k = Dot(d, all.f[backEnd][i].normal);
-    if (k > bestDot) { bestDot = k; best = i; }
+    if (k > bestDot) {
+      bestDot = k;
+      best = i;
+    }
   }
-  const Frame &f = all.f[backEnd][best];
+  const Frame& f = all.f[backEnd][best];
   Vec3 p = d * (1.0f / bestDot) - f.origin;  // on the plane
-  *u = Dot(p, f.du) * 0.25f;                  // |du| = |dv| = 2
+  *u = Dot(p, f.du) * 0.25f;                 // |du| = |dv| = 2
   *v = Dot(p, f.dv) * 0.25f;
   return static_cast<Face>(best);
 }

@@ -8,14 +8,14 @@
 enum Face { kFront, kBack, kLeft, kRight, kTop, kBottom, kFaceCount };
 enum BackEnd { kD3D9, kOpenGL };
 
-extern const char *const kFaceNames[kFaceCount];  // "Front", ..., the XML element prefixes
+extern const char* const kFaceNames[kFaceCount];  // "Front", ..., the XML element prefixes
 
 // Point of the box (on the cube of half-size 1) where texture coordinate (u, v) of `face` lies.
 Vec3 FacePoint(BackEnd backEnd, Face face, float u, float v);
 // Direction of texel (x, y) of an n x n face image (texel centres at (i + 0.5) / n).
 Vec3 TexelDirection(BackEnd backEnd, Face face, int x, int y, int n);
 // The face and texture coordinate that direction `d` hits. Returns the face.
-Face DirectionToFace(BackEnd backEnd, Vec3 d, float *u, float *v);
+Face DirectionToFace(BackEnd backEnd, Vec3 d, float* u, float* v);
 
 // The OpenGL table turns the Top image half a turn about the vertical axis relative to the
 // other five planes (as seen from the Direct3D 9 arrangement). Where the Top image meets the side

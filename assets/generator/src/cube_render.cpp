@@ -5,15 +5,15 @@
 
 #include "parallel.h"
 
-CubeImages RenderCube(int size, const DirectionField &field) {
+CubeImages RenderCube(int size, const DirectionField& field) {
   CubeImages cube;
-  for (auto &f : cube.face) f = ImageF(size, size);
+  for (auto& f : cube.face) f = ImageF(size, size);
   ParallelFor(kFaceCount * size, [&](int job) {
     Face face = static_cast<Face>(job / size);
     int y = job % size;
     for (int x = 0; x < size; ++x) {
       Vec3 d = TexelDirection(kD3D9, face, x, y, size);
-      float *out = cube.face[face].At(x, y);
+      float* out = cube.face[face].At(x, y);
       field(d, out);
       float w = RimWeight(d);
       if (w < 1.0f) {
@@ -26,7 +26,7 @@ CubeImages RenderCube(int size, const DirectionField &field) {
   return cube;
 }
 
-CubeImages DownsampleCube(const CubeImages &src) {
+CubeImages DownsampleCube(const CubeImages& src) {
   CubeImages out;
   for (int i = 0; i < kFaceCount; ++i) out.face[i] = Downsample2(src.face[i]);
   return out;
@@ -39,7 +39,8 @@ namespace {
 float EdgeAngle(Vec3 d) {
   Vec3 axes[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
   int face = 0;
-  for (int i = 1; i < 6; ++i) if (Dot(d, axes[i]) > Dot(d, axes[face])) face = i;
+  for (int i = 1; i < 6; ++i)
+    if (Dot(d, axes[i]) > Dot(d, axes[face])) face = i;
   float best = 10;
   for (int i = 0; i < 6; ++i) {
     if (i == face || Dot(axes[i], axes[face]) != 0) continue;
@@ -48,7 +49,7 @@ float EdgeAngle(Vec3 d) {
   return best;
 }
 
-void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bool twin) {
+void SplatOne(ImageF& img, Face face, const Star& s, Vec3 centre, float gain, bool twin) {
   const int n = img.width;
   // Project the centre onto this face's plane; skip faces it cannot reach.
   Vec3 pn = FacePoint(kD3D9, face, 0.5f, 0.5f);
@@ -62,11 +63,15 @@ void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bo
   const float texelAngle = 2.0f / n;  // at the face centre; smaller towards the edges
   const float sigmaRad = s.sigma * texelAngle;
   const float haloRad = sigmaRad * 4.0f;
-  const float reach = (s.halo > 0 ? haloRad : sigmaRad) * 3.2f / texelAngle * 3.0f + 1.0f;  // texels shrink towards the corners
+  const float reach = (s.halo > 0 ? haloRad : sigmaRad) * 3.2f / texelAngle * 3.0f +
+                      1.0f;  // texels shrink towards the corners
   int x0 = static_cast<int>(std::floor(cx - reach)), x1 = static_cast<int>(std::ceil(cx + reach));
   int y0 = static_cast<int>(std::floor(cy - reach)), y1 = static_cast<int>(std::ceil(cy + reach));
   if (x1 < 0 || y1 < 0 || x0 >= n || y0 >= n) return;
-  x0 = std::max(x0, 0); y0 = std::max(y0, 0); x1 = std::min(x1, n - 1); y1 = std::min(y1, n - 1);
+  x0 = std::max(x0, 0);
+  y0 = std::max(y0, 0);
+  x1 = std::min(x1, n - 1);
+  y1 = std::min(y1, n - 1);
   const float inv2s = 1.0f / (2 * sigmaRad * sigmaRad), inv2h = 1.0f / (2 * haloRad * haloRad);
   for (int y = y0; y <= y1; ++y)
     for (int x = x0; x <= x1; ++x) {
@@ -80,7 +85,7 @@ void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bo
       if (s.halo > 0) i += s.halo * std::exp(-a2 * inv2h);
       i *= gain * weight;
       if (i < 1e-5f) continue;
-      float *p = img.At(x, y);
+      float* p = img.At(x, y);
       p[0] += s.colour.x * i;
       p[1] += s.colour.y * i;
       p[2] += s.colour.z * i;
@@ -89,12 +94,12 @@ void SplatOne(ImageF &img, Face face, const Star &s, Vec3 centre, float gain, bo
 
 }  // namespace
 
-void SplatStars(CubeImages &cube, const std::vector<Star> &stars) {
+void SplatStars(CubeImages& cube, const std::vector<Star>& stars) {
   const int n = cube.face[0].width;
   const float scale = static_cast<float>(n) / kStarReferenceSize;
   ParallelFor(kFaceCount, [&](int f) {
     Face face = static_cast<Face>(f);
-    for (const Star &reference : stars) {
+    for (const Star& reference : stars) {
       Star s = reference;
       const float wanted = reference.sigma * scale, drawn = std::max(wanted, 0.45f);
       s.sigma = drawn;

@@ -31,42 +31,47 @@ namespace {
 std::mutex printLock;
 std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 
-void Progress(const char *what) {
+void Progress(const char* what) {
   std::lock_guard<std::mutex> hold(printLock);
   double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - startTime).count();
   std::printf("[%5.1f s] %s\n", t, what);
   std::fflush(stdout);
 }
 
-std::string Lower(const char *s) {
+std::string Lower(const char* s) {
   std::string r = s;
-  for (char &c : r) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  for (char& c : r) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
   return r;
 }
 
 // Writes six faces: JPEG (opaque, gamma-encoded) or PNG (RGBA, values as they are).
-bool WriteCube(const std::string &folder, const std::string &stem, const CubeImages &cube, bool jpeg) {
+bool WriteCube(const std::string& folder, const std::string& stem, const CubeImages& cube,
+               bool jpeg) {
   bool ok[kFaceCount];
   ParallelFor(kFaceCount, [&](int f) {
     std::string path = folder + "/" + stem + Lower(kFaceNames[f]) + (jpeg ? ".jpg" : ".png");
     ok[f] = jpeg ? WriteFileBytes(path, EncodeJpeg(ToBytes(cube.face[f], 3, true), 93))
                  : WriteFileBytes(path, EncodePng(ToBytes(cube.face[f], 4, false)));
   });
-  for (bool b : ok) if (!b) return false;
+  for (bool b : ok)
+    if (!b) return false;
   return true;
 }
 
-bool WriteText(const std::string &path, const std::string &text) {
+bool WriteText(const std::string& path, const std::string& text) {
   return WriteFileBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 }  // namespace
 
-bool WriteDataSet(const std::string &folder) {
+bool WriteDataSet(const std::string& folder) {
   startTime = std::chrono::steady_clock::now();
   bool ok = true;
-  auto check = [&](bool step, const char *what) {
-    if (!step) { std::fprintf(stderr, "svgen: writing %s failed\n", what); ok = false; }
+  auto check = [&](bool step, const char* what) {
+    if (!step) {
+      std::fprintf(stderr, "svgen: writing %s failed\n", what);
+      ok = false;
+    }
   };
 
   // The music runs beside the pictures: lame takes a few seconds of one core.
@@ -86,7 +91,7 @@ bool WriteDataSet(const std::string &folder) {
   const std::vector<Star> stars = SkyStars();
   CubeImages sky1024;
   const int skySizes[3] = {256, 512, 1024};
-  const char *quality[3] = {"l", "m", "h"};
+  const char* quality[3] = {"l", "m", "h"};
   {
     CubeImages levels[3];
     levels[2] = nebula;
@@ -100,7 +105,9 @@ bool WriteDataSet(const std::string &folder) {
       ToneMapCube(levels[q]);
       std::string stem = "sky" + std::to_string(skySizes[q]) + "_";
       check(WriteCube(folder, stem, levels[q], true), stem.c_str());
-      check(WriteText(folder + "/skybox" + quality[q] + ".xml", SkyXml(kSkyDistance, "data\\" + stem, ".jpg")), "sky xml");
+      check(WriteText(folder + "/skybox" + quality[q] + ".xml",
+                      SkyXml(kSkyDistance, "data\\" + stem, ".jpg")),
+            "sky xml");
     }
     sky1024 = levels[2];
   }
@@ -113,7 +120,9 @@ bool WriteDataSet(const std::string &folder) {
   for (int q = 0; q < 3; ++q) {
     std::string stem = "fog" + std::to_string(skySizes[q]) + "_";
     check(WriteCube(folder, stem, fog[q], false), stem.c_str());
-    check(WriteText(folder + "/fogs" + quality[q] + ".xml", SkyXml(kFogDistance, "data\\" + stem, ".png")), "fog xml");
+    check(WriteText(folder + "/fogs" + quality[q] + ".xml",
+                    SkyXml(kFogDistance, "data\\" + stem, ".png")),
+          "fog xml");
   }
 
   Progress("cloud layer: dust lanes at 1024");
@@ -122,8 +131,10 @@ bool WriteDataSet(const std::string &folder) {
   dust[0] = DownsampleCube(dust[1]);
   check(WriteCube(folder, "dust512_", dust[0], false), "dust512");
   check(WriteCube(folder, "dust1024_", dust[1], false), "dust1024");
-  check(WriteText(folder + "/clouds.xml", SkyXml(kCloudDistance, "data\\dust512_", ".png")), "clouds xml");
-  check(WriteText(folder + "/cloudsh.xml", SkyXml(kCloudDistance, "data\\dust1024_", ".png")), "cloudsh xml");
+  check(WriteText(folder + "/clouds.xml", SkyXml(kCloudDistance, "data\\dust512_", ".png")),
+        "clouds xml");
+  check(WriteText(folder + "/cloudsh.xml", SkyXml(kCloudDistance, "data\\dust1024_", ".png")),
+        "cloudsh xml");
 
   Progress("planet layer at 1024");
   CubeImages planets[3];
@@ -133,20 +144,25 @@ bool WriteDataSet(const std::string &folder) {
   for (int q = 0; q < 3; ++q) {
     std::string stem = "planets" + std::to_string(skySizes[q]) + "_";
     check(WriteCube(folder, stem, planets[q], false), stem.c_str());
-    check(WriteText(folder + "/planets" + quality[q] + ".xml", SkyXml(kPlanetDistance, "data\\" + stem, ".png")), "planet xml");
+    check(WriteText(folder + "/planets" + quality[q] + ".xml",
+                    SkyXml(kPlanetDistance, "data\\" + stem, ".png")),
+          "planet xml");
   }
 
   Progress("sprite sets, particle, logo");
   const int edges[3] = {48, 80, 128};
-  const char *spriteFiles[3] = {"res_low.usf", "res_med.usf", "res_high.usf"};
-  for (int q = 0; q < 3; ++q) check(WriteFileBytes(folder + "/" + spriteFiles[q], SpriteSetFile(edges[q])), spriteFiles[q]);
+  const char* spriteFiles[3] = {"res_low.usf", "res_med.usf", "res_high.usf"};
+  for (int q = 0; q < 3; ++q)
+    check(WriteFileBytes(folder + "/" + spriteFiles[q], SpriteSetFile(edges[q])), spriteFiles[q]);
   ImageF particle = ParticleImage(), logo = LogoImage();
-  check(WriteFileBytes(folder + "/particle.png", EncodePng(ToBytes(particle, 4, false))), "particle.png");
+  check(WriteFileBytes(folder + "/particle.png", EncodePng(ToBytes(particle, 4, false))),
+        "particle.png");
   check(WriteFileBytes(folder + "/logo.png", EncodePng(ToBytes(logo, 4, false))), "logo.png");
 
   Progress("preview shot");
-  ShotInputs in{&sky1024, &fog[2], &dust[1], &planets[2], &particle, &logo, SpritePicture(1, 80), 80};  // the spiral galaxy
-  for (uint8_t &v : in.picture) v &= 0xF0;
+  ShotInputs in{&sky1024, &fog[2], &dust[1], &planets[2], &particle, &logo, SpritePicture(1, 80),
+                80};  // the spiral galaxy
+  for (uint8_t& v : in.picture) v &= 0xF0;
   ImageF shot = ComposeShot(in, 640, 480);
   check(WriteFileBytes(folder + "/shot.jpg", EncodeJpeg(ToBytes(shot, 3, false), 90)), "shot.jpg");
 

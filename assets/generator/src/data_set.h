@@ -3,6 +3,7 @@
 #include <string>
 
 // Sky-set distances (see data_set.cpp for why).
-constexpr float kSkyDistance = 13500, kFogDistance = 7600, kCloudDistance = 4300, kPlanetDistance = 2400;
+constexpr float kSkyDistance = 13500, kFogDistance = 7600, kCloudDistance = 4300,
+                kPlanetDistance = 2400;
 
-bool WriteDataSet(const std::string &folder);
+bool WriteDataSet(const std::string& folder);

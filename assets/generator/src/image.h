@@ -11,8 +11,8 @@ struct ImageF {
   std::vector<float> texels;  // r, g, b, a per texel, rows from the top
   ImageF() = default;
   ImageF(int w, int h) : width(w), height(h), texels(static_cast<size_t>(w) * h * 4, 0.0f) {}
-  float *At(int x, int y) { return &texels[(static_cast<size_t>(y) * width + x) * 4]; }
-  const float *At(int x, int y) const { return &texels[(static_cast<size_t>(y) * width + x) * 4]; }
+  float* At(int x, int y) { return &texels[(static_cast<size_t>(y) * width + x) * 4]; }
+  const float* At(int x, int y) const { return &texels[(static_cast<size_t>(y) * width + x) * 4]; }
 };
 
 struct Image8 {
@@ -21,9 +21,9 @@ struct Image8 {
 };
 
 // Halves width and height by averaging 2x2 blocks (texel centres stay on the same directions).
-ImageF Downsample2(const ImageF &src);
+ImageF Downsample2(const ImageF& src);
 // Rounds to bytes; with encodeGamma, linear light becomes display values (gamma 2.2) first.
 // Alpha is never changed.
-Image8 ToBytes(const ImageF &src, int channels, bool encodeGamma = true);
+Image8 ToBytes(const ImageF& src, int channels, bool encodeGamma = true);
 // Bilinear sample with clamped edges at texel coordinates (x, y) (texel centres at i + 0.5).
-void SampleBilinear(const ImageF &img, float x, float y, float out[4]);
+void SampleBilinear(const ImageF& img, float x, float y, float out[4]);

@@ -6,6 +6,6 @@
 
 #include "image.h"
 
-std::vector<uint8_t> EncodePng(const Image8 &img);
-std::vector<uint8_t> EncodeJpeg(const Image8 &img, int quality);
-bool WriteFileBytes(const std::string &path, const std::vector<uint8_t> &bytes);
+std::vector<uint8_t> EncodePng(const Image8& img);
+std::vector<uint8_t> EncodeJpeg(const Image8& img, int quality);
+bool WriteFileBytes(const std::string& path, const std::vector<uint8_t>& bytes);

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
-struct Point2 { float x, y; };
+struct Point2 {
+  float x, y;
+};
 using Stroke = std::vector<Point2>;
 
 struct Glyph {
@@ -15,4 +17,5 @@ struct Glyph {
 Glyph LetterGlyph(char c);
 // Distance from (x, y) to the nearest stroke of `text` set at the origin with `tracking`
 // extra space between letters; `width` receives the set width.
-float TextDistance(const std::string &text, float tracking, float x, float y, float *width = nullptr);
+float TextDistance(const std::string& text, float tracking, float x, float y,
+                   float* width = nullptr);

@@ -8,7 +8,7 @@
 
 #include "data_set.h"
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: svgen <output folder>\n");
     return 2;

@@ -20,7 +20,7 @@
 #include "rng.h"
 
 #ifndef _WIN32
-extern char **environ;
+extern char** environ;
 #endif
 
 namespace {
@@ -30,7 +30,7 @@ const int kLength = kMusicRate * kMusicSeconds;
 
 struct Table {
   std::vector<float> v;
-  explicit Table(const std::function<double(int)> &harmonicAmp, int harmonics) : v(4096) {
+  explicit Table(const std::function<double(int)>& harmonicAmp, int harmonics) : v(4096) {
     for (int i = 0; i < 4096; ++i) {
       double s = 0;
       for (int h = 1; h <= harmonics; ++h) s += harmonicAmp(h) * std::sin(kTau * h * i / 4096.0);
@@ -38,7 +38,7 @@ struct Table {
     }
     float peak = 0;
     for (float x : v) peak = std::max(peak, std::fabs(x));
-    for (float &x : v) x /= peak;
+    for (float& x : v) x /= peak;
   }
   float At(double phase) const {  // phase in cycles
     double p = (phase - std::floor(phase)) * 4096.0;
@@ -51,18 +51,21 @@ struct Table {
 double MidiHz(double note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 
 // Adds a held note (pad voice) with a slow attack and release, wrapping around the loop.
-void AddPad(std::vector<float> &l, std::vector<float> &r, const Table &bright, const Table &dark,
+void AddPad(std::vector<float>& l, std::vector<float>& r, const Table& bright, const Table& dark,
             double note, double start, double length, float gain, float pan, double detuneCents) {
   const double attack = 5.0, release = 7.0;
   const double hz = MidiHz(note + detuneCents / 100.0);
   const long n0 = static_cast<long>(start * kMusicRate);
   const long n = static_cast<long>((length + release) * kMusicRate);
-  const float gl = gain * std::sqrt(1 - pan) , gr = gain * std::sqrt(pan);
+  const float gl = gain * std::sqrt(1 - pan), gr = gain * std::sqrt(pan);
   for (long i = 0; i < n; ++i) {
     double t = static_cast<double>(i) / kMusicRate;
     double env = std::min(1.0, t / attack);
     env = env * env * (3 - 2 * env);
-    if (t > length) { double k = 1 - (t - length) / release; env *= k * k; }
+    if (t > length) {
+      double k = 1 - (t - length) / release;
+      env *= k * k;
+    }
     double mix = 0.5 + 0.5 * std::sin(kTau * (t / 11.0) + note);
     double ph = hz * t;
     float s = static_cast<float>(env * (bright.At(ph) * mix + dark.At(ph) * (1 - mix)));
@@ -73,7 +76,8 @@ void AddPad(std::vector<float> &l, std::vector<float> &r, const Table &bright, c
 }
 
 // A bell: a few inharmonic partials with an exponential decay.
-void AddBell(std::vector<float> &l, std::vector<float> &r, double note, double start, float gain, float pan) {
+void AddBell(std::vector<float>& l, std::vector<float>& r, double note, double start, float gain,
+             float pan) {
   const double hz = MidiHz(note);
   const double partials[3][2] = {{1.0, 1.0}, {2.76, 0.35}, {5.4, 0.12}};
   const long n0 = static_cast<long>(start * kMusicRate), n = 7 * kMusicRate;
@@ -82,7 +86,7 @@ void AddBell(std::vector<float> &l, std::vector<float> &r, double note, double s
     double t = static_cast<double>(i) / kMusicRate;
     double env = std::min(1.0, t / 0.01) * std::exp(-t / 1.6);
     double s = 0;
-    for (auto &p : partials) s += p[1] * std::sin(kTau * hz * p[0] * t) * std::exp(-t * p[0] * 0.3);
+    for (auto& p : partials) s += p[1] * std::sin(kTau * hz * p[0] * t) * std::exp(-t * p[0] * 0.3);
     long at = (n0 + i) % kLength;
     l[at] += static_cast<float>(s * env) * gl;
     r[at] += static_cast<float>(s * env) * gr;
@@ -106,7 +110,7 @@ struct Reverb {
   float Process(float in) {
     float out = 0;
     for (size_t k = 0; k < comb.size(); ++k) {
-      float &slot = comb[k][combPos[k]];
+      float& slot = comb[k][combPos[k]];
       float y = slot;
       lowpass[k] = y * (1 - damp) + lowpass[k] * damp;
       slot = in + lowpass[k] * feedback;
@@ -115,7 +119,7 @@ struct Reverb {
     }
     out *= 0.25f;
     for (size_t k = 0; k < allpass.size(); ++k) {
-      float &slot = allpass[k][apPos[k]];
+      float& slot = allpass[k][apPos[k]];
       float y = slot - out * 0.5f;
       slot = out + slot * 0.5f;
       apPos[k] = (apPos[k] + 1) % allpass[k].size();
@@ -157,7 +161,10 @@ std::vector<int16_t> SynthesiseMusic() {
   });
   std::vector<float> l(kLength, 0.0f), r(kLength, 0.0f);
   for (int c = 0; c < 8; ++c)
-    for (int i = 0; i < kLength; ++i) { l[i] += partL[c][i]; r[i] += partR[c][i]; }
+    for (int i = 0; i < kLength; ++i) {
+      l[i] += partL[c][i];
+      r[i] += partR[c][i];
+    }
 
   // Reverb over two periods; the second period is the steady loop.
   Reverb revL(0), revR(23);
@@ -174,7 +181,8 @@ std::vector<int16_t> SynthesiseMusic() {
     // The loop point breathes out and in again: an MP3 decoder adds a few milliseconds of
     // silence at both ends of the file, which is then met at a quiet moment instead of a step.
     double t = static_cast<double>(i) / kMusicRate, edge = std::min(t, kMusicSeconds - t);
-    float fade = static_cast<float>(edge < 2.0 ? 0.5 - 0.5 * std::cos(edge / 2.0 * 3.14159265) : 1.0);
+    float fade =
+        static_cast<float>(edge < 2.0 ? 0.5 - 0.5 * std::cos(edge / 2.0 * 3.14159265) : 1.0);
     mixed[2 * i] = (l[i] * 0.6f + wetL[i] * 0.9f) * fade;
     mixed[2 * i + 1] = (r[i] * 0.6f + wetR[i] * 0.9f) * fade;
     peak = std::max(peak, std::max(std::fabs(mixed[2 * i]), std::fabs(mixed[2 * i + 1])));
@@ -186,28 +194,43 @@ std::vector<int16_t> SynthesiseMusic() {
   return out;
 }
 
-bool WriteWav(const std::string &path, const std::vector<int16_t> &stereo) {
-  FILE *f = std::fopen(path.c_str(), "wb");
+bool WriteWav(const std::string& path, const std::vector<int16_t>& stereo) {
+  FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  auto u32 = [&](uint32_t v) { uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)}; std::fwrite(b, 1, 4, f); };
-  auto u16 = [&](uint16_t v) { uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)}; std::fwrite(b, 1, 2, f); };
+  auto u32 = [&](uint32_t v) {
+    uint8_t b[4] = {uint8_t(v), uint8_t(v >> 8), uint8_t(v >> 16), uint8_t(v >> 24)};
+    std::fwrite(b, 1, 4, f);
+  };
+  auto u16 = [&](uint16_t v) {
+    uint8_t b[2] = {uint8_t(v), uint8_t(v >> 8)};
+    std::fwrite(b, 1, 2, f);
+  };
   const uint32_t dataBytes = static_cast<uint32_t>(stereo.size() * 2);
-  std::fwrite("RIFF", 1, 4, f); u32(36 + dataBytes); std::fwrite("WAVEfmt ", 1, 8, f);
-  u32(16); u16(1); u16(2); u32(kMusicRate); u32(kMusicRate * 4); u16(4); u16(16);
-  std::fwrite("data", 1, 4, f); u32(dataBytes);
+  std::fwrite("RIFF", 1, 4, f);
+  u32(36 + dataBytes);
+  std::fwrite("WAVEfmt ", 1, 8, f);
+  u32(16);
+  u16(1);
+  u16(2);
+  u32(kMusicRate);
+  u32(kMusicRate * 4);
+  u16(4);
+  u16(16);
+  std::fwrite("data", 1, 4, f);
+  u32(dataBytes);
   for (int16_t s : stereo) u16(static_cast<uint16_t>(s));
   return std::fclose(f) == 0;
 }
 
-bool EncodeMp3(const std::string &wavPath, const std::string &mp3Path) {
+bool EncodeMp3(const std::string& wavPath, const std::string& mp3Path) {
   // Fixed arguments, paths as separate arguments: nothing reaches a shell.
-  const char *argv[] = {"lame", "--quiet", "--noreplaygain", "-m", "j", "-b", "128", "-q", "2",
-                        wavPath.c_str(), mp3Path.c_str(), nullptr};
+  const char* argv[] = {"lame", "--quiet",       "--noreplaygain", "-m",   "j", "-b", "128", "-q",
+                        "2",    wavPath.c_str(), mp3Path.c_str(),  nullptr};
 #ifdef _WIN32
   return _spawnvp(_P_WAIT, "lame", argv) == 0;
 #else
   pid_t pid;
-  if (posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char *const *>(argv), environ) != 0)
+  if (posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
     return false;
   int status = 0;
   if (waitpid(pid, &status, 0) != pid) return false;

@@ -5,7 +5,7 @@
 #include "vec3.h"
 
 class Noise3 {
-public:
+ public:
   explicit Noise3(uint64_t seed);
   // Gradient noise in about [-1, 1].
   float At(Vec3 p) const;
@@ -14,6 +14,6 @@ public:
   // Ridged sum: sharp bright crests, for filaments and dust lanes; about [0, 1].
   float Ridged(Vec3 p, int octaves, float gain = 0.5f) const;
 
-private:
+ private:
   uint8_t perm_[512];
 };

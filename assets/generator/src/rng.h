@@ -4,7 +4,7 @@
 #include <cstdint>
 
 class Rng {
-public:
+ public:
   explicit Rng(uint64_t seed) : state_(seed) {}
   uint64_t Next() {
     uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
@@ -17,6 +17,6 @@ public:
   double Range(double lo, double hi) { return lo + (hi - lo) * Uniform(); }
   int Below(int n) { return static_cast<int>(Uniform() * n); }
 
-private:
+ private:
   uint64_t state_;
 };

@@ -7,11 +7,11 @@
 #include "cube_render.h"
 
 struct ShotInputs {
-  const CubeImages *sky;     // linear light
+  const CubeImages* sky;                   // linear light
   const CubeImages *fog, *dust, *planets;  // display values, premultiplied
   const ImageF *particle, *logo;
   std::vector<uint8_t> picture;  // one sprite picture, already reduced to its upper four bits
   int edge;
 };
 
-ImageF ComposeShot(const ShotInputs &in, int width, int height);
+ImageF ComposeShot(const ShotInputs& in, int width, int height);

@@ -9,8 +9,14 @@
 
 namespace {
 
-const Noise3 &Field() { static const Noise3 n(0x5157A7A11ull); return n; }
-const Noise3 &Tint() { static const Noise3 n(0x7E11B0Bull); return n; }
+const Noise3& Field() {
+  static const Noise3 n(0x5157A7A11ull);
+  return n;
+}
+const Noise3& Tint() {
+  static const Noise3 n(0x7E11B0Bull);
+  return n;
+}
 
 // Where the showpieces of the nebula sit: ahead of the saver's usual view, a little up, on both
 // back ends (its camera looks from +z at the origin: Direct3D 9 then faces the Back image along
@@ -22,8 +28,11 @@ const Vec3 kBandPole = Normalize(Vec3(0.45f, 0.55f, 0.7f));
 
 Vec3 Palette(float h) {
   // teal -> deep blue -> magenta -> rose -> amber
-  static const Vec3 stops[] = {{0.05f, 0.42f, 0.50f}, {0.10f, 0.16f, 0.62f}, {0.55f, 0.10f, 0.52f},
-                               {0.78f, 0.16f, 0.22f}, {0.85f, 0.52f, 0.16f}};
+  static const Vec3 stops[] = {{0.05f, 0.42f, 0.50f},
+                               {0.10f, 0.16f, 0.62f},
+                               {0.55f, 0.10f, 0.52f},
+                               {0.78f, 0.16f, 0.22f},
+                               {0.85f, 0.52f, 0.16f}};
   h = Clamp01(h) * 4.0f;
   int i = std::min(3, static_cast<int>(h));
   return Mix(stops[i], stops[i + 1], h - i);
@@ -32,9 +41,10 @@ Vec3 Palette(float h) {
 }  // namespace
 
 void SkyNebula(Vec3 d, float rgba[4]) {
-  const Noise3 &n = Field();
+  const Noise3& n = Field();
   Vec3 p = d * 1.7f;
-  Vec3 warp(n.Fbm(p + Vec3(3.1f, 0, 0), 4), n.Fbm(p + Vec3(0, 7.7f, 0), 4), n.Fbm(p + Vec3(0, 0, 5.3f), 4));
+  Vec3 warp(n.Fbm(p + Vec3(3.1f, 0, 0), 4), n.Fbm(p + Vec3(0, 7.7f, 0), 4),
+            n.Fbm(p + Vec3(0, 0, 5.3f), 4));
   Vec3 q = p + warp * 1.1f;
   float showcase = std::max(Dot(d, kShowcase), Dot(d, kShowcaseOpenGL));
   float region = 0.55f * showcase + 0.6f * n.Fbm(d * 0.9f + Vec3(11, 3, 7), 3) - 0.42f;
@@ -42,24 +52,30 @@ void SkyNebula(Vec3 d, float rgba[4]) {
   float density = Smoothstep(-0.1f, 0.6f, cloud + region);
   density *= density;
   float filament = n.Ridged(q * 2.6f + Vec3(1, 2, 3), 7, 0.6f);
-  float h = Tint().Fbm(d * 1.1f + warp * 0.7f, 4) * 1.6f + 0.42f + 0.16f * (Dot(d, kShowcase) - Dot(d, kShowcaseOpenGL));
+  float h = Tint().Fbm(d * 1.1f + warp * 0.7f, 4) * 1.6f + 0.42f +
+            0.16f * (Dot(d, kShowcase) - Dot(d, kShowcaseOpenGL));
   Vec3 colour = Palette(h);
   float glow = density * 0.55f + density * filament * filament * 1.4f;
   // Hot cores turn pale.
   Vec3 emission = Mix(colour, Vec3(1.0f, 0.86f, 0.92f), Smoothstep(0.7f, 1.5f, glow) * 0.5f) * glow;
   // Dust lanes eat into the light.
-  float dust = Smoothstep(0.05f, 0.45f, n.Fbm(q * 3.1f + Vec3(9, 9, 9), 5)) * Smoothstep(0.05f, 0.5f, density);
+  float dust = Smoothstep(0.05f, 0.45f, n.Fbm(q * 3.1f + Vec3(9, 9, 9), 5)) *
+               Smoothstep(0.05f, 0.5f, density);
   emission = emission * (1.0f - 0.85f * dust);
 
   float lat = Dot(d, kBandPole);
   float band = std::exp(-(lat * lat) / (2 * 0.16f * 0.16f));
   float bandTexture = 0.55f + 0.45f * n.Fbm(d * 4.0f + Vec3(2, 5, 1), 5);
-  float lanes = Smoothstep(0.35f, 0.75f, n.Ridged(d * 5.0f + Vec3(4, 4, 4), 4)) * std::exp(-(lat * lat) / (2 * 0.05f * 0.05f));
+  float lanes = Smoothstep(0.35f, 0.75f, n.Ridged(d * 5.0f + Vec3(4, 4, 4), 4)) *
+                std::exp(-(lat * lat) / (2 * 0.05f * 0.05f));
   Vec3 bandGlow = Vec3(0.04f, 0.045f, 0.095f) * (band * bandTexture * (1 - 0.8f * lanes));
 
   Vec3 base(0.0011f, 0.0015f, 0.0036f);
   Vec3 total = base + emission * 0.32f + bandGlow * 0.32f;
-  rgba[0] = total.x; rgba[1] = total.y; rgba[2] = total.z; rgba[3] = 1.0f;
+  rgba[0] = total.x;
+  rgba[1] = total.y;
+  rgba[2] = total.z;
+  rgba[3] = 1.0f;
 }
 
 std::vector<Star> SkyStars() {
@@ -79,10 +95,10 @@ std::vector<Star> SkyStars() {
     float u = static_cast<float>(rng.Uniform()) + 1e-6f;
     float b = std::min(2.5f, 0.008f / u);
     float t = static_cast<float>(rng.Uniform());
-    Vec3 tint = t < 0.25f ? Vec3(0.70f, 0.80f, 1.00f)
-              : t < 0.60f ? Vec3(0.95f, 0.95f, 1.00f)
-              : t < 0.85f ? Vec3(1.00f, 0.90f, 0.72f)
-                          : Vec3(1.00f, 0.72f, 0.50f);
+    Vec3 tint = t < 0.25f   ? Vec3(0.70f, 0.80f, 1.00f)
+                : t < 0.60f ? Vec3(0.95f, 0.95f, 1.00f)
+                : t < 0.85f ? Vec3(1.00f, 0.90f, 0.72f)
+                            : Vec3(1.00f, 0.72f, 0.50f);
     Star s;
     s.dir = d;
     s.colour = tint * b;
@@ -93,8 +109,8 @@ std::vector<Star> SkyStars() {
   return stars;
 }
 
-void ToneMapCube(CubeImages &cube) {
-  for (auto &f : cube.face)
+void ToneMapCube(CubeImages& cube) {
+  for (auto& f : cube.face)
     for (size_t i = 0; i < f.texels.size(); i += 4)
       for (int k = 0; k < 3; ++k) f.texels[i + k] = 1.0f - std::exp(-f.texels[i + k] * 1.6f);
 }

@@ -10,4 +10,4 @@ void SkyNebula(Vec3 d, float rgba[4]);
 // The star catalogue, the same at every face size.
 std::vector<Star> SkyStars();
 // Applies the final tone curve (linear light in, linear light out, within 0..1).
-void ToneMapCube(CubeImages &cube);
+void ToneMapCube(CubeImages& cube);

@@ -13,11 +13,15 @@ namespace {
 
 const float kPi = 3.14159265f;
 
-struct P { float x, y; };
+struct P {
+  float x, y;
+};
 float Len(float x, float y) { return std::sqrt(x * x + y * y); }
 
 // Shape helpers: brightness contributions, combined with max.
-float Disc(P p, float cx, float cy, float r, float level) { return Len(p.x - cx, p.y - cy) <= r ? level : 0; }
+float Disc(P p, float cx, float cy, float r, float level) {
+  return Len(p.x - cx, p.y - cy) <= r ? level : 0;
+}
 float Ring(P p, float cx, float cy, float r, float w, float level) {
   return std::fabs(Len(p.x - cx, p.y - cy) - r) <= w ? level : 0;
 }
@@ -34,7 +38,7 @@ float EllipseRing(P p, float cx, float cy, float a, float b, float angle, float 
   float approx = std::fabs(k - 1) * std::min(a, b);
   return approx <= w ? level : 0;
 }
-bool InPolygon(P p, const std::vector<P> &poly) {
+bool InPolygon(P p, const std::vector<P>& poly) {
   bool in = false;
   for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++)
     if ((poly[i].y > p.y) != (poly[j].y > p.y) &&
@@ -51,13 +55,15 @@ std::vector<P> StarPolygon(float cx, float cy, float outer, float inner, int poi
   return v;
 }
 // A constellation: bright discs at the stars and faint lines between them.
-float Constellation(P p, const std::vector<P> &stars, const std::vector<std::pair<int, int>> &lines, float line) {
+float Constellation(P p, const std::vector<P>& stars, const std::vector<std::pair<int, int>>& lines,
+                    float line) {
   float v = 0;
-  for (size_t i = 0; i < stars.size(); ++i) v = std::max(v, Disc(p, stars[i].x, stars[i].y, 0.075f - 0.004f * (i % 4), 1.0f));
-  for (auto &l : lines) v = std::max(v, Segment(p, stars[l.first], stars[l.second], line, 0.45f));
+  for (size_t i = 0; i < stars.size(); ++i)
+    v = std::max(v, Disc(p, stars[i].x, stars[i].y, 0.075f - 0.004f * (i % 4), 1.0f));
+  for (auto& l : lines) v = std::max(v, Segment(p, stars[l.first], stars[l.second], line, 0.45f));
   return v;
 }
-float Text(P p, const char *text, float cx, float cy, float height, float stroke, float level) {
+float Text(P p, const char* text, float cx, float cy, float height, float stroke, float level) {
   float width;
   TextDistance(text, 0.22f, 0, 0, &width);
   float x = (p.x - cx) / height + width / 2, y = (p.y - cy) / height + 0.5f;
@@ -66,7 +72,7 @@ float Text(P p, const char *text, float cx, float cy, float height, float stroke
 
 using Picture = std::function<float(P, float)>;  // (point, one pixel) -> brightness 0..1
 
-const std::vector<Picture> &Pictures() {
+const std::vector<Picture>& Pictures() {
   static const std::vector<Picture> pictures = {
       // 0 ringed planet
       [](P p, [[maybe_unused]] float px) {
@@ -76,7 +82,8 @@ const std::vector<Picture> &Pictures() {
         float ring = (r > 0.68f && r < 1.0f && !(r > 0.83f && r < 0.86f)) ? 0.85f : 0;
         bool inPlanet = Len(p.x, p.y) <= 0.5f;
         float planet = inPlanet ? 0.45f + 0.35f * std::fabs(std::sin(y * 14.0f)) : 0.0f;
-        if (ring > 0 && (!inPlanet || y < 0)) return ring;  // the near half of the ring crosses the disc
+        if (ring > 0 && (!inPlanet || y < 0))
+          return ring;  // the near half of the ring crosses the disc
         return std::max(planet, Ring(p, 0, 0, 0.5f, px, 1.0f));
       },
       // 1 spiral galaxy
@@ -112,12 +119,15 @@ const std::vector<Picture> &Pictures() {
       // 3 rocket
       [](P p, [[maybe_unused]] float px) {
         float v = 0;
-        std::vector<P> body = {{-0.2f, -0.45f}, {0.2f, -0.45f}, {0.2f, 0.35f}, {0.1f, 0.62f}, {0, 0.8f}, {-0.1f, 0.62f}, {-0.2f, 0.35f}};
+        std::vector<P> body = {{-0.2f, -0.45f}, {0.2f, -0.45f}, {0.2f, 0.35f}, {0.1f, 0.62f},
+                               {0, 0.8f},       {-0.1f, 0.62f}, {-0.2f, 0.35f}};
         if (InPolygon(p, body)) v = 0.55f;
-        std::vector<P> finL = {{-0.2f, -0.05f}, {-0.45f, -0.5f}, {-0.2f, -0.4f}}, finR = {{0.2f, -0.05f}, {0.45f, -0.5f}, {0.2f, -0.4f}};
+        std::vector<P> finL = {{-0.2f, -0.05f}, {-0.45f, -0.5f}, {-0.2f, -0.4f}},
+                       finR = {{0.2f, -0.05f}, {0.45f, -0.5f}, {0.2f, -0.4f}};
         if (InPolygon(p, finL) || InPolygon(p, finR)) v = 0.8f;
         v = std::max(v, Ring(p, 0, 0.2f, 0.1f, px * 1.2f, 1.0f));
-        std::vector<P> flame = {{-0.14f, -0.47f}, {0.14f, -0.47f}, {0.05f, -0.75f}, {0, -0.95f}, {-0.05f, -0.75f}};
+        std::vector<P> flame = {
+            {-0.14f, -0.47f}, {0.14f, -0.47f}, {0.05f, -0.75f}, {0, -0.95f}, {-0.05f, -0.75f}};
         if (InPolygon(p, flame)) v = 1.0f;
         return v;
       },
@@ -128,18 +138,35 @@ const std::vector<Picture> &Pictures() {
       },
       // 5 Orion
       [](P p, [[maybe_unused]] float px) {
-        return Constellation(p, {{-0.45f, 0.75f}, {0.35f, 0.68f}, {-0.12f, 0.05f}, {0.02f, 0.0f}, {0.16f, -0.05f}, {-0.38f, -0.75f}, {0.48f, -0.68f}, {-0.05f, 0.9f}},
-                             {{0, 7}, {7, 1}, {0, 2}, {1, 4}, {2, 3}, {3, 4}, {2, 5}, {4, 6}}, px * 0.9f);
+        return Constellation(p,
+                             {{-0.45f, 0.75f},
+                              {0.35f, 0.68f},
+                              {-0.12f, 0.05f},
+                              {0.02f, 0.0f},
+                              {0.16f, -0.05f},
+                              {-0.38f, -0.75f},
+                              {0.48f, -0.68f},
+                              {-0.05f, 0.9f}},
+                             {{0, 7}, {7, 1}, {0, 2}, {1, 4}, {2, 3}, {3, 4}, {2, 5}, {4, 6}},
+                             px * 0.9f);
       },
       // 6 Big Dipper
       [](P p, [[maybe_unused]] float px) {
-        return Constellation(p, {{-0.88f, 0.42f}, {-0.5f, 0.3f}, {-0.2f, 0.18f}, {0.1f, 0.05f}, {0.2f, -0.32f}, {0.75f, -0.4f}, {0.78f, 0.02f}},
+        return Constellation(p,
+                             {{-0.88f, 0.42f},
+                              {-0.5f, 0.3f},
+                              {-0.2f, 0.18f},
+                              {0.1f, 0.05f},
+                              {0.2f, -0.32f},
+                              {0.75f, -0.4f},
+                              {0.78f, 0.02f}},
                              {{0, 1}, {1, 2}, {2, 3}, {3, 4}, {4, 5}, {5, 6}, {6, 3}}, px * 0.9f);
       },
       // 7 Cassiopeia
       [](P p, [[maybe_unused]] float px) {
-        return Constellation(p, {{-0.85f, 0.25f}, {-0.45f, -0.3f}, {0.0f, 0.05f}, {0.42f, -0.35f}, {0.85f, 0.3f}},
-                             {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, px * 0.9f);
+        return Constellation(
+            p, {{-0.85f, 0.25f}, {-0.45f, -0.3f}, {0.0f, 0.05f}, {0.42f, -0.35f}, {0.85f, 0.3f}},
+            {{0, 1}, {1, 2}, {2, 3}, {3, 4}}, px * 0.9f);
       },
       // 8 the name, two lines
       [](P p, [[maybe_unused]] float px) {
@@ -161,11 +188,13 @@ const std::vector<Picture> &Pictures() {
       // 11 atom
       [](P p, [[maybe_unused]] float px) {
         float v = Disc(p, 0, 0, 0.16f, 1.0f);
-        for (int k = 0; k < 3; ++k) v = std::max(v, EllipseRing(p, 0, 0, 0.9f, 0.3f, k * kPi / 3, px * 0.9f, 0.7f));
+        for (int k = 0; k < 3; ++k)
+          v = std::max(v, EllipseRing(p, 0, 0, 0.9f, 0.3f, k * kPi / 3, px * 0.9f, 0.7f));
         for (int k = 0; k < 3; ++k) {
           float a = k * kPi / 3, t = 0.7f + k * 2.1f;
           float ex = 0.9f * std::cos(t), ey = 0.3f * std::sin(t);
-          v = std::max(v, Disc(p, ex * std::cos(a) - ey * std::sin(a), ex * std::sin(a) + ey * std::cos(a), 0.07f, 1.0f));
+          v = std::max(v, Disc(p, ex * std::cos(a) - ey * std::sin(a),
+                               ex * std::sin(a) + ey * std::cos(a), 0.07f, 1.0f));
         }
         return v;
       },
@@ -174,7 +203,11 @@ const std::vector<Picture> &Pictures() {
         float r = Len(p.x, p.y), a = std::atan2(p.y, p.x);
         if (r <= 0.42f) return 0.6f + 0.4f * (1 - r / 0.42f);
         float ray = std::fabs(std::remainder(a, 2 * kPi / 12)) * r;
-        return (r > 0.52f && r < (std::fmod(std::floor((a + kPi) / (2 * kPi / 12)), 2.0f) ? 0.78f : 0.95f) && ray < std::max(0.045f, px)) ? 0.9f : 0.0f;
+        return (r > 0.52f &&
+                r < (std::fmod(std::floor((a + kPi) / (2 * kPi / 12)), 2.0f) ? 0.78f : 0.95f) &&
+                ray < std::max(0.045f, px))
+                   ? 0.9f
+                   : 0.0f;
       },
       // 13 satellite
       [](P p, [[maybe_unused]] float px) {
@@ -183,7 +216,8 @@ const std::vector<Picture> &Pictures() {
         for (int s = -1; s <= 1; s += 2) {
           float x = p.x * s;
           if (x > 0.24f && x < 0.92f && std::fabs(p.y) < 0.2f) {
-            bool grid = std::fabs(std::remainder(x - 0.24f, 0.17f)) < px * 0.7f || std::fabs(p.y) > 0.2f - px * 1.2f;
+            bool grid = std::fabs(std::remainder(x - 0.24f, 0.17f)) < px * 0.7f ||
+                        std::fabs(p.y) > 0.2f - px * 1.2f;
             v = grid ? 0.9f : 0.4f;
           }
           v = std::max(v, Segment(p, {0.16f * s, 0}, {0.24f * s, 0}, px, 0.7f));
@@ -198,7 +232,8 @@ const std::vector<Picture> &Pictures() {
         if (Len(p.x / 0.9f, (p.y + 0.05f) / 0.2f) <= 1) v = 0.6f;
         if (p.y > 0 && Len(p.x / 0.38f, (p.y - 0.02f) / 0.38f) <= 1) v = 0.4f;
         for (int k = -2; k <= 2; ++k) v = std::max(v, Disc(p, k * 0.3f, -0.07f, 0.05f, 1.0f));
-        for (int k = -1; k <= 1; ++k) v = std::max(v, Segment(p, {k * 0.2f, -0.22f}, {k * 0.45f, -0.75f}, px * 0.8f, 0.35f));
+        for (int k = -1; k <= 1; ++k)
+          v = std::max(v, Segment(p, {k * 0.2f, -0.22f}, {k * 0.45f, -0.75f}, px * 0.8f, 0.35f));
         return v;
       },
       // 15 earth and moon
@@ -225,7 +260,8 @@ const std::vector<Picture> &Pictures() {
         if (r < 0.28f) return 0.0f;
         float v = Ring(p, 0, 0, 0.32f, std::max(px, 0.03f), 1.0f);
         float k = Len(p.x / 0.95f, p.y / 0.26f);
-        if (k > 0.45f && k < 1.0f && !(r < 0.3f && p.y > 0)) v = std::max(v, 0.35f + 0.5f * (1 - k));
+        if (k > 0.45f && k < 1.0f && !(r < 0.3f && p.y > 0))
+          v = std::max(v, 0.35f + 0.5f * (1 - k));
         return v;
       },
       // 18 spiral line
@@ -256,8 +292,9 @@ const std::vector<Picture> &Pictures() {
       },
       // 21 Southern Cross
       [](P p, [[maybe_unused]] float px) {
-        return Constellation(p, {{0.05f, 0.82f}, {-0.05f, -0.82f}, {-0.55f, 0.1f}, {0.6f, 0.22f}, {0.22f, -0.2f}},
-                             {{0, 1}, {2, 3}}, px * 0.9f);
+        return Constellation(
+            p, {{0.05f, 0.82f}, {-0.05f, -0.82f}, {-0.55f, 0.1f}, {0.6f, 0.22f}, {0.22f, -0.2f}},
+            {{0, 1}, {2, 3}}, px * 0.9f);
       },
       // 22 snowflake
       [](P p, [[maybe_unused]] float px) {
@@ -278,20 +315,24 @@ const std::vector<Picture> &Pictures() {
         const float orbits[3] = {0.34f, 0.58f, 0.85f}, angles[3] = {0.6f, 2.6f, 4.4f};
         for (int k = 0; k < 3; ++k) {
           v = std::max(v, Ring(p, 0, 0, orbits[k], px * 0.6f, 0.3f));
-          v = std::max(v, Disc(p, orbits[k] * std::cos(angles[k]), orbits[k] * std::sin(angles[k]), 0.06f + 0.02f * k, 0.9f));
+          v = std::max(v, Disc(p, orbits[k] * std::cos(angles[k]), orbits[k] * std::sin(angles[k]),
+                               0.06f + 0.02f * k, 0.9f));
         }
         return v;
       },
       // 24 asteroid
       [](P p, [[maybe_unused]] float px) {
         float a = std::atan2(p.y, p.x), r = Len(p.x, p.y);
-        float edge = 0.72f + 0.08f * std::sin(a * 3 + 1) + 0.05f * std::sin(a * 7 + 2) + 0.03f * std::sin(a * 13);
+        float edge = 0.72f + 0.08f * std::sin(a * 3 + 1) + 0.05f * std::sin(a * 7 + 2) +
+                     0.03f * std::sin(a * 13);
         if (r > edge) return 0.0f;
         float v = 0.45f + 0.3f * (p.x * -0.5f + p.y * 0.5f + 0.5f);
         const P craters[4] = {{-0.25f, 0.2f}, {0.3f, -0.1f}, {0.0f, -0.4f}, {0.25f, 0.35f}};
         const float radii[4] = {0.16f, 0.12f, 0.1f, 0.07f};
         for (int k = 0; k < 4; ++k)
-          if (std::fabs(Len(p.x - craters[k].x, p.y - craters[k].y) - radii[k]) < std::max(px, 0.03f)) v = 1.0f;
+          if (std::fabs(Len(p.x - craters[k].x, p.y - craters[k].y) - radii[k]) <
+              std::max(px, 0.03f))
+            v = 1.0f;
         return std::min(1.0f, v);
       },
       // 25 elliptical galaxy
@@ -310,7 +351,9 @@ const std::vector<Picture> &Pictures() {
       // 27 (last picture; the scene never shows the last one) a ring of stars
       [](P p, [[maybe_unused]] float px) {
         float v = 0;
-        for (int k = 0; k < 12; ++k) v = std::max(v, Disc(p, 0.75f * std::cos(k * kPi / 6), 0.75f * std::sin(k * kPi / 6), 0.09f, 1.0f));
+        for (int k = 0; k < 12; ++k)
+          v = std::max(v, Disc(p, 0.75f * std::cos(k * kPi / 6), 0.75f * std::sin(k * kPi / 6),
+                               0.09f, 1.0f));
         return v;
       },
   };
@@ -322,7 +365,7 @@ const std::vector<Picture> &Pictures() {
 int SpritePictureCount() { return static_cast<int>(Pictures().size()); }
 
 std::vector<uint8_t> SpritePicture(int index, int edge) {
-  const Picture &pic = Pictures()[index];
+  const Picture& pic = Pictures()[index];
   const int ss = 4;
   const float px = 2.0f / edge;
   std::vector<uint8_t> out(static_cast<size_t>(edge) * edge, 0);
@@ -353,6 +396,6 @@ std::vector<uint8_t> SpriteSetFile(int edge) {
   std::vector<uint8_t> file = {static_cast<uint8_t>(count), 0, static_cast<uint8_t>(edge), 0};
   std::vector<std::vector<uint8_t>> pictures(count);
   ParallelFor(count, [&](int i) { pictures[i] = SpritePicture(i, edge); });
-  for (const auto &pic : pictures) file.insert(file.end(), pic.begin(), pic.end());
+  for (const auto& pic : pictures) file.insert(file.end(), pic.begin(), pic.end());
   return file;
 }

@@ -3,7 +3,7 @@
 #include "cube_render.h"
 
 // Value of direction d on a box laid out as Direct3D 9 draws it (bilinear, clamped at edges).
-void SampleCube(const CubeImages &cube, Vec3 d, float out[4]);
+void SampleCube(const CubeImages& cube, Vec3 d, float out[4]);
 
 struct ViewCamera {
   Vec3 forward, up;
@@ -12,6 +12,6 @@ struct ViewCamera {
 };
 
 // Direction through pixel (x, y) of the view.
-Vec3 ViewRay(const ViewCamera &cam, float x, float y);
+Vec3 ViewRay(const ViewCamera& cam, float x, float y);
 // Projects direction d to pixel coordinates; false when it lies behind the viewer.
-bool ViewProject(const ViewCamera &cam, Vec3 d, float *x, float *y);
+bool ViewProject(const ViewCamera& cam, Vec3 d, float* x, float* y);

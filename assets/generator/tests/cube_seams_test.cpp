@@ -15,19 +15,20 @@
 namespace {
 
 // What back end `be` shows at box point p (|p| max norm 1): the image its table puts there.
-float Shown(const CubeImages &cube, BackEnd be, Vec3 p) {
+float Shown(const CubeImages& cube, BackEnd be, Vec3 p) {
   float u, v, out[4];
   Face f = DirectionToFace(be, Normalize(p), &u, &v);
-  const ImageF &img = cube.face[f];
+  const ImageF& img = cube.face[f];
   SampleBilinear(img, u * img.width, v * img.height, out);
   return out[0] + out[1] + out[2] + out[3];
 }
 
-const Vec3 kNormals[kFaceCount] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, -1, 0}};
+const Vec3 kNormals[kFaceCount] = {{0, 0, 1}, {0, 0, -1}, {-1, 0, 0},
+                                   {1, 0, 0}, {0, 1, 0},  {0, -1, 0}};
 
 // Largest ratio, over the twelve edges, of the mean step across the edge to the mean step
 // between neighbouring texels inside the faces there.
-float WorstSeam(const CubeImages &cube, BackEnd be) {
+float WorstSeam(const CubeImages& cube, BackEnd be) {
   const int n = cube.face[0].width;
   const float texel = 2.0f / n;
   float worst = 0;
@@ -51,24 +52,30 @@ float WorstSeam(const CubeImages &cube, BackEnd be) {
 }
 
 // The field painted straight from each texel's Direct3D 9 direction, without the rim mixing.
-CubeImages PlainCube(int n, const DirectionField &field) {
+CubeImages PlainCube(int n, const DirectionField& field) {
   CubeImages cube;
   for (int f = 0; f < kFaceCount; ++f) {
     cube.face[f] = ImageF(n, n);
     for (int y = 0; y < n; ++y)
-      for (int x = 0; x < n; ++x) field(TexelDirection(kD3D9, static_cast<Face>(f), x, y, n), cube.face[f].At(x, y));
+      for (int x = 0; x < n; ++x)
+        field(TexelDirection(kD3D9, static_cast<Face>(f), x, y, n), cube.face[f].At(x, y));
   }
   return cube;
 }
 
-struct FieldCase { const char *name; DirectionField field; };
+struct FieldCase {
+  const char* name;
+  DirectionField field;
+};
 
 TEST(CubeSeams, EveryFieldJoinsOnBothBackEnds) {
   const FieldCase cases[] = {{"sky nebula", SkyNebula}, {"fog", FogLayer}, {"dust", DustLayer}};
-  for (const FieldCase &c : cases) {
+  for (const FieldCase& c : cases) {
     CubeImages cube = RenderCube(128, c.field);
     const float d3d = WorstSeam(cube, kD3D9), gl = WorstSeam(cube, kOpenGL);
-    std::printf("[ measured ] %s: worst edge step %.2f (Direct3D 9), %.2f (OpenGL) x the step inside\n", c.name, d3d, gl);
+    std::printf(
+        "[ measured ] %s: worst edge step %.2f (Direct3D 9), %.2f (OpenGL) x the step inside\n",
+        c.name, d3d, gl);
     EXPECT_LT(d3d, 1.6f) << c.name << " on Direct3D 9";
     EXPECT_LT(gl, 1.6f) << c.name << " on OpenGL";
   }
@@ -79,7 +86,8 @@ TEST(CubeSeams, OpenGLTableNeedsTheRimSymmetry) {
   // table carries the Top image half a turn round: the check sees a real seam when there is one.
   CubeImages plain = PlainCube(128, SkyNebula);
   const float d3d = WorstSeam(plain, kD3D9), gl = WorstSeam(plain, kOpenGL);
-  std::printf("[ measured ] plain painting: worst edge step %.2f (Direct3D 9), %.2f (OpenGL)\n", d3d, gl);
+  std::printf("[ measured ] plain painting: worst edge step %.2f (Direct3D 9), %.2f (OpenGL)\n",
+              d3d, gl);
   EXPECT_LT(d3d, 1.6f);
   EXPECT_GT(gl, 2.5f);
 }
@@ -87,17 +95,21 @@ TEST(CubeSeams, OpenGLTableNeedsTheRimSymmetry) {
 TEST(CubeSeams, NoStarLightInTheOutermostTexels) {
   // Direct3D 9 samples with wrapping addresses: an outermost texel would be blended into the
   // opposite edge of the same face.
-  CubeImages cube = RenderCube(256, [](Vec3, float rgba[4]) { rgba[0] = rgba[1] = rgba[2] = 0; rgba[3] = 1; });
+  CubeImages cube = RenderCube(256, [](Vec3, float rgba[4]) {
+    rgba[0] = rgba[1] = rgba[2] = 0;
+    rgba[3] = 1;
+  });
   SplatStars(cube, SkyStars());
   float edgeMax = 0, innerMax = 0;
-  for (const ImageF &f : cube.face)
+  for (const ImageF& f : cube.face)
     for (int y = 0; y < f.height; ++y)
       for (int x = 0; x < f.width; ++x) {
         bool outer = x == 0 || y == 0 || x == f.width - 1 || y == f.height - 1;
         float v = f.At(x, y)[0];
         (outer ? edgeMax : innerMax) = std::max(outer ? edgeMax : innerMax, v);
       }
-  std::printf("[ measured ] brightest star texel %.3f, brightest outermost texel %.4f\n", innerMax, edgeMax);
+  std::printf("[ measured ] brightest star texel %.3f, brightest outermost texel %.4f\n", innerMax,
+              edgeMax);
   EXPECT_GT(innerMax, 0.1f);
   EXPECT_LT(edgeMax, 0.02f * innerMax);
 }
@@ -108,7 +120,8 @@ TEST(CubeFaces, TexelDirectionsRoundTripOnBothTables) {
       for (int y = 0; y < 16; y += 5)
         for (int x = 0; x < 16; x += 3) {
           float u, v;
-          Face back = DirectionToFace(be, TexelDirection(be, static_cast<Face>(f), x, y, 16), &u, &v);
+          Face back =
+              DirectionToFace(be, TexelDirection(be, static_cast<Face>(f), x, y, 16), &u, &v);
           EXPECT_EQ(back, f);
           EXPECT_NEAR(u, (x + 0.5f) / 16, 1e-5f);
           EXPECT_NEAR(v, (y + 0.5f) / 16, 1e-5f);
@@ -123,8 +136,8 @@ TEST(CubeFaces, RimWeightsOfHalfTurnedDirectionsAddUpToOne) {
     Vec3 rim = Normalize(Vec3(d.x / m, 1, d.z / m));
     EXPECT_NEAR(RimWeight(rim) + RimWeight(HalfTurn(rim)), 1.0f, 1e-4f);
   }
-  EXPECT_EQ(RimWeight(Vec3(0, 1, 0)), 1.0f);  // the middle of the Top plane is its own
-  EXPECT_EQ(RimWeight(Vec3(0, 0, -1)), 1.0f); // and so is the horizon
+  EXPECT_EQ(RimWeight(Vec3(0, 1, 0)), 1.0f);   // the middle of the Top plane is its own
+  EXPECT_EQ(RimWeight(Vec3(0, 0, -1)), 1.0f);  // and so is the horizon
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 
 namespace {
 
-uint32_t U32(const uint8_t *p) { return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3]; }
+uint32_t U32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+}
 
 int Paeth(int a, int b, int c) {
   int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
@@ -20,7 +22,7 @@ int Paeth(int a, int b, int c) {
 }
 
 // A small independent PNG reader: walks the chunks, checks every CRC, inflates and unfilters.
-bool DecodePng(const std::vector<uint8_t> &png, Image8 *out, std::vector<std::string> *chunks) {
+bool DecodePng(const std::vector<uint8_t>& png, Image8* out, std::vector<std::string>* chunks) {
   const uint8_t sig[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   if (png.size() < 8 || std::memcmp(png.data(), sig, 8) != 0) return false;
   std::vector<uint8_t> idat;
@@ -29,11 +31,11 @@ bool DecodePng(const std::vector<uint8_t> &png, Image8 *out, std::vector<std::st
   while (at + 12 <= png.size()) {
     uint32_t len = U32(&png[at]);
     if (at + 12 + len > png.size()) return false;
-    std::string type(reinterpret_cast<const char *>(&png[at + 4]), 4);
+    std::string type(reinterpret_cast<const char*>(&png[at + 4]), 4);
     chunks->push_back(type);
     uLong crc = crc32(crc32(0, Z_NULL, 0), &png[at + 4], len + 4);
     if (crc != U32(&png[at + 8 + len])) return false;
-    const uint8_t *data = &png[at + 8];
+    const uint8_t* data = &png[at + 8];
     if (type == "IHDR") {
       out->width = static_cast<int>(U32(data));
       out->height = static_cast<int>(U32(data + 4));
@@ -49,17 +51,23 @@ bool DecodePng(const std::vector<uint8_t> &png, Image8 *out, std::vector<std::st
   const size_t stride = static_cast<size_t>(out->width) * out->channels;
   std::vector<uint8_t> raw((stride + 1) * out->height);
   uLongf rawLen = raw.size();
-  if (uncompress(raw.data(), &rawLen, idat.data(), idat.size()) != Z_OK || rawLen != raw.size()) return false;
+  if (uncompress(raw.data(), &rawLen, idat.data(), idat.size()) != Z_OK || rawLen != raw.size())
+    return false;
   out->bytes.assign(stride * out->height, 0);
   const int bpp = out->channels;
   for (int y = 0; y < out->height; ++y) {
     uint8_t type = raw[y * (stride + 1)];
-    const uint8_t *src = &raw[y * (stride + 1) + 1];
-    uint8_t *row = &out->bytes[y * stride];
-    const uint8_t *up = y ? &out->bytes[(y - 1) * stride] : nullptr;
+    const uint8_t* src = &raw[y * (stride + 1) + 1];
+    uint8_t* row = &out->bytes[y * stride];
+    const uint8_t* up = y ? &out->bytes[(y - 1) * stride] : nullptr;
     for (size_t i = 0; i < stride; ++i) {
-      int a = i >= size_t(bpp) ? row[i - bpp] : 0, b = up ? up[i] : 0, c = (up && i >= size_t(bpp)) ? up[i - bpp] : 0;
-      int pred = type == 1 ? a : type == 2 ? b : type == 3 ? (a + b) / 2 : type == 4 ? Paeth(a, b, c) : 0;
+      int a = i >= size_t(bpp) ? row[i - bpp] : 0, b = up ? up[i] : 0,
+          c = (up && i >= size_t(bpp)) ? up[i - bpp] : 0;
+      int pred = type == 1   ? a
+                 : type == 2 ? b
+                 : type == 3 ? (a + b) / 2
+                 : type == 4 ? Paeth(a, b, c)
+                             : 0;
       if (type > 4) return false;
       row[i] = static_cast<uint8_t>(src[i] + pred);
     }
@@ -69,7 +77,9 @@ bool DecodePng(const std::vector<uint8_t> &png, Image8 *out, std::vector<std::st
 
 Image8 TestImage(int w, int h, int channels, uint64_t seed) {
   Image8 img;
-  img.width = w; img.height = h; img.channels = channels;
+  img.width = w;
+  img.height = h;
+  img.channels = channels;
   Rng rng(seed);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x)
@@ -85,7 +95,8 @@ TEST(PngWriter, RoundTripsExactlyWithoutMetadata) {
       std::vector<uint8_t> png = EncodePng(img);
       Image8 back;
       std::vector<std::string> chunks;
-      ASSERT_TRUE(DecodePng(png, &back, &chunks)) << channels << " channels " << size.first << "x" << size.second;
+      ASSERT_TRUE(DecodePng(png, &back, &chunks))
+          << channels << " channels " << size.first << "x" << size.second;
       EXPECT_EQ(back.width, img.width);
       EXPECT_EQ(back.height, img.height);
       EXPECT_EQ(back.channels, channels);
@@ -97,11 +108,15 @@ TEST(PngWriter, RoundTripsExactlyWithoutMetadata) {
 
 TEST(JpegWriter, DecodesCloseToTheSourceAndRepeatsExactly) {
   Image8 img;
-  img.width = 96; img.height = 64; img.channels = 4;
+  img.width = 96;
+  img.height = 64;
+  img.channels = 4;
   for (int y = 0; y < 64; ++y)
     for (int x = 0; x < 96; ++x) {
-      img.bytes.push_back(static_cast<uint8_t>(x * 2)); img.bytes.push_back(static_cast<uint8_t>(y * 3));
-      img.bytes.push_back(static_cast<uint8_t>(128)); img.bytes.push_back(255);
+      img.bytes.push_back(static_cast<uint8_t>(x * 2));
+      img.bytes.push_back(static_cast<uint8_t>(y * 3));
+      img.bytes.push_back(static_cast<uint8_t>(128));
+      img.bytes.push_back(255);
     }
   std::vector<uint8_t> jpg = EncodeJpeg(img, 93);
   ASSERT_FALSE(jpg.empty());

@@ -22,8 +22,8 @@ TEST(Music, LoopsWithoutAStepAndStaysInRange) {
       if (c) sideDiff += std::abs(v - pcm[2 * i]);
     }
   double rms = std::sqrt(sum / pcm.size());
-  EXPECT_GT(rms, 1500.0);      // audible
-  EXPECT_LT(peak, 32767);      // never clipped
+  EXPECT_GT(rms, 1500.0);              // audible
+  EXPECT_LT(peak, 32767);              // never clipped
   EXPECT_GT(sideDiff / frames, 50.0);  // a stereo picture, not two equal channels
   for (int c = 0; c < 2; ++c) {
     double wrapStep = std::fabs(double(pcm[c]) - pcm[pcm.size() - 2 + c]);

@@ -17,18 +17,19 @@ TEST(SkyXml, ParsesAsABoxWithSixPlanes) {
   std::string xml = SkyXml(kFogDistance, "data\\fog512_", ".png");
   tinyxml2::XMLDocument doc;
   ASSERT_EQ(doc.Parse(xml.c_str()), tinyxml2::XML_SUCCESS);
-  const tinyxml2::XMLElement *sky = doc.FirstChildElement("Sky");
+  const tinyxml2::XMLElement* sky = doc.FirstChildElement("Sky");
   ASSERT_NE(sky, nullptr);
-  const tinyxml2::XMLElement *desc = sky->FirstChildElement("Desc");
+  const tinyxml2::XMLElement* desc = sky->FirstChildElement("Desc");
   ASSERT_NE(desc, nullptr);
   EXPECT_STREQ(desc->Attribute("type"), "Box");
   EXPECT_FLOAT_EQ(static_cast<float>(std::atof(desc->Attribute("distance"))), kFogDistance);
-  const char *expected[kFaceCount] = {"front", "back", "left", "right", "top", "bottom"};
+  const char* expected[kFaceCount] = {"front", "back", "left", "right", "top", "bottom"};
   for (int f = 0; f < kFaceCount; ++f) {
     std::string name = std::string(kFaceNames[f]) + "Plane";
-    const tinyxml2::XMLElement *plane = sky->FirstChildElement(name.c_str());
+    const tinyxml2::XMLElement* plane = sky->FirstChildElement(name.c_str());
     ASSERT_NE(plane, nullptr) << name;
-    EXPECT_EQ(std::string(plane->Attribute("texture")), std::string("data\\fog512_") + expected[f] + ".png");
+    EXPECT_EQ(std::string(plane->Attribute("texture")),
+              std::string("data\\fog512_") + expected[f] + ".png");
     EXPECT_LT(std::strlen(plane->Attribute("texture")), 260u);
     EXPECT_EQ(std::atof(plane->Attribute("disp")), 0.0);
   }

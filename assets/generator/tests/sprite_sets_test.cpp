@@ -16,11 +16,15 @@ TEST(SpriteSets, FilesHoldEveryPictureInTheSceneLayout) {
     ASSERT_EQ(file.size(), 4u + static_cast<size_t>(n) * edge * edge);
     std::set<std::vector<uint8_t>> distinct;
     for (int k = 0; k < n; ++k) {
-      std::vector<uint8_t> pic(file.begin() + 4 + k * edge * edge, file.begin() + 4 + (k + 1) * edge * edge);
+      std::vector<uint8_t> pic(file.begin() + 4 + k * edge * edge,
+                               file.begin() + 4 + (k + 1) * edge * edge);
       int stars = 0;
       for (uint8_t v : pic) {
         EXPECT_EQ(v & 0x0F, 0) << "picture " << k << ": the correction would change " << int(v);
-        if (v) { ++stars; EXPECT_GE(v, 64) << "picture " << k << ": too faint to read"; }
+        if (v) {
+          ++stars;
+          EXPECT_GE(v, 64) << "picture " << k << ": too faint to read";
+        }
       }
       // Enough stars to read as a shape, few enough that the rest still float freely.
       EXPECT_GT(stars, edge * edge / 40) << "edge " << edge << " picture " << k;
@@ -31,6 +35,4 @@ TEST(SpriteSets, FilesHoldEveryPictureInTheSceneLayout) {
   }
 }
 
-TEST(SpriteSets, SameBytesEveryTime) {
-  EXPECT_EQ(SpriteSetFile(48), SpriteSetFile(48));
-}
+TEST(SpriteSets, SameBytesEveryTime) { EXPECT_EQ(SpriteSetFile(48), SpriteSetFile(48)); }

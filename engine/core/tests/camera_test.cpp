@@ -24,7 +24,9 @@ bool FindPoint(const std::vector<Rgb>& frame, double* cx, double* cy) {
   return true;
 }
 
-struct Spot { double x, y; };
+struct Spot {
+  double x, y;
+};
 
 Spot DrawWithCamera(CVL_GFX& gfx, CVL_CAMERA& camera, float x, float y, float z) {
   gfx.SetClearColor(0, 0, 0, 1);

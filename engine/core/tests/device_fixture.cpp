@@ -25,8 +25,9 @@ const char* WindowClass() {
 }  // namespace
 
 HWND CreateTestWindow(int width, int height) {
-  HWND window = CreateWindowExA(0, WindowClass(), "VELO device test", WS_POPUP | WS_VISIBLE, 0, 0,
-                                width, height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowExA(0, WindowClass(), "VELO device test", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                      height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   PumpMessages();
   return window;
 }
@@ -66,7 +67,8 @@ std::vector<Rgb> ReadFrame(int width, int height) {
     if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
       for (int y = 0; y < height && y < static_cast<int>(desc.Height); ++y)
         for (int x = 0; x < width && x < static_cast<int>(desc.Width); ++x) {
-          const unsigned char* p = static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
+          const unsigned char* p =
+              static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
           frame[y * width + x] = Rgb{p[2], p[1], p[0]};  // X8R8G8B8 / A8R8G8B8: B, G, R in memory
         }
       copy->UnlockRect();

@@ -41,7 +41,7 @@ void DrawScreenQuad2D(float left, float top, float right, float bottom);
 // Opens a windowed device of the given back end (1 OpenGL, 2 Direct3D 9) on a fresh window,
 // with the scene's set-up: Resize and SetProjection to the window size.
 class DeviceTest : public ::testing::TestWithParam<int> {
-protected:
+ protected:
   void SetUp() override;
   void TearDown() override;
   bool IsGL() const { return GetParam() == VL_MODE_OPENGL; }

@@ -151,7 +151,7 @@ TEST(EngineTimer, RealClockMeasuresSeconds) {
 }
 
 class EnginePlugins : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { VL_Init(false); }
 };
 
@@ -179,7 +179,7 @@ TEST_F(EnginePlugins, AttachCountsNamesAndRefusals) {
   EXPECT_EQ(other.GetIPIcount(), 0);
   EnterScratchFolder("plugins-empty");
   EXPECT_EQ(other.SearchAndAttachImageImportPlugins(""), VL_OK);  // nothing there: still 0
-  EXPECT_EQ(other.GetIPIcount(), 1);  // the registry's count
+  EXPECT_EQ(other.GetIPIcount(), 1);                              // the registry's count
   EXPECT_EQ(other.SearchAndAttachModelImportPlugins("no-such-folder"), VL_OK);
   EXPECT_EQ(other.modelImporterCount, 0);
 }

@@ -11,8 +11,12 @@ using FrameDevice = DeviceTest;
 // RenderBegin clears to the colour set; Direct3D packs it as D3DCOLOR_COLORVALUE.
 TEST_P(FrameDevice, ClearColourReachesThePixels) {
   ASSERT_EQ(OpenDevice(), VL_OK);
-  struct Case { float r, g, b; Rgb expected; };
-  const Case cases[] = {{1, 0, 0, {255, 0, 0}}, {0, 1, 0, {0, 255, 0}}, {0.5f, 0.25f, 1, {127, 63, 255}}};
+  struct Case {
+    float r, g, b;
+    Rgb expected;
+  };
+  const Case cases[] = {
+      {1, 0, 0, {255, 0, 0}}, {0, 1, 0, {0, 255, 0}}, {0.5f, 0.25f, 1, {127, 63, 255}}};
   for (const Case& c : cases) {
     gfx.SetClearColor(c.r, c.g, c.b, 1);
     gfx.RenderBegin();
@@ -48,7 +52,8 @@ TEST_P(FrameDevice, SetProjectionWithHeightZero) {
     vlEngine.device->GetTransform(D3DTS_PROJECTION, &projection);
     D3DXMATRIX expected;
     D3DXMatrixPerspectiveFovLH(&expected, 1.1344640f, 200.0f, 2.0f, 500.0f);
-    for (int i = 0; i < 16; ++i) EXPECT_NEAR(projection.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f);
+    for (int i = 0; i < 16; ++i)
+      EXPECT_NEAR(projection.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f);
   }
   gfx.Resize(320, 240);  // keeps the distances
   EXPECT_EQ(vlEngine.nearPlane, 2.0f);
@@ -91,9 +96,9 @@ TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   glGetIntegerv(GL_PROJECTION_STACK_DEPTH, &projectionAfter);
   EXPECT_EQ(modelViewAfter, modelView);
   EXPECT_EQ(projectionAfter, projection);
-  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));   // restored
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));  // restored
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));
-  EXPECT_FALSE(glIsEnabled(GL_BLEND));     // switched off whatever it was
+  EXPECT_FALSE(glIsEnabled(GL_BLEND));  // switched off whatever it was
   EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
 
   // RenderFinish without a 2D pass leaves the 2D state alone.

@@ -40,16 +40,20 @@ TEST_P(GfxDevice, ModeWordThroughInitAnd2D) {
   EXPECT_EQ(vlEngine.device, nullptr);
   EXPECT_EQ(vlEngine.sprite, nullptr);
   EXPECT_EQ(vlEngine.d3d, nullptr);
-  if (IsGL()) EXPECT_EQ(vlEngine.hdc, nullptr);
-  else EXPECT_NE(vlEngine.hdc, nullptr);  // Direct3D leaves the device context as it is
-  gfx.Uninit(window);  // twice: harmless
+  if (IsGL())
+    EXPECT_EQ(vlEngine.hdc, nullptr);
+  else
+    EXPECT_NE(vlEngine.hdc, nullptr);  // Direct3D leaves the device context as it is
+  gfx.Uninit(window);                  // twice: harmless
   EXPECT_EQ(vlEngine.device, nullptr);
 }
 
 // The display offers only its own size at refresh rate 0: anything else is refused before the
 // device context is taken; the size and mode word stay as stored.
 TEST_P(GfxDevice, FullScreenModeNotOfferedIsRefused) {
-  struct Case { uint16_t width, height, bits, rate; };
+  struct Case {
+    uint16_t width, height, bits, rate;
+  };
   const Case cases[] = {
       {800, 600, 32, 0}, {kDisplayWidth, kDisplayHeight, 32, 60}, {kDisplayWidth, 1000, 32, 0}};
   for (const Case& c : cases) {

@@ -21,7 +21,11 @@ struct Display {
 };
 
 TEST(RefreshSearch, HighestOfferedRateNotAboveTheMaximum) {
-  struct Case { std::vector<int> rates; int max; int expected; };
+  struct Case {
+    std::vector<int> rates;
+    int max;
+    int expected;
+  };
   const Case cases[] = {
       {{60, 72}, 75, 72}, {{60, 72}, 72, 72}, {{60, 72}, 71, 60},
       {{60, 72}, 59, 0},  {{}, 75, 0},        {{1}, 5, 1},
@@ -50,7 +54,10 @@ int SceneRefreshRate(Display& d) {
 }
 
 TEST(RefreshSearch, SceneRuleOverModeLists) {
-  struct Case { std::vector<int> rates; int expected; };
+  struct Case {
+    std::vector<int> rates;
+    int expected;
+  };
   const Case cases[] = {
       {{60}, 60}, {{60, 75, 85}, 60}, {{59, 75}, 75}, {{56}, 56}, {{}, 0}, {{0}, 0}, {{100}, 0},
   };

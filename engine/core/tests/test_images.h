@@ -28,7 +28,9 @@ inline bool WriteTestRaster(const std::string& path, int32_t width, int32_t heig
 // The test plug-in and the folders the tests run in.
 // Unix paths of the build as Wine sees them (drive Z: is the root).
 inline std::string WinPath(const std::string& unixPath) { return "Z:" + unixPath; }
-inline std::string TestRasterPlugin() { return WinPath(std::string(SV_TEST_BIN_DIR) + "/velo_test_raster.dii"); }
+inline std::string TestRasterPlugin() {
+  return WinPath(std::string(SV_TEST_BIN_DIR) + "/velo_test_raster.dii");
+}
 
 // A fresh, empty scratch folder of the test binaries, made the current directory.
 inline std::string EnterScratchFolder(const std::string& name) {
@@ -38,7 +40,8 @@ inline std::string EnterScratchFolder(const std::string& name) {
   HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
   if (search != INVALID_HANDLE_VALUE) {
     do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) DeleteFileA((dir + "\\" + found.cFileName).c_str());
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+        DeleteFileA((dir + "\\" + found.cFileName).c_str());
     } while (FindNextFileA(search, &found));
     FindClose(search);
   }

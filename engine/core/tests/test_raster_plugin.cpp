@@ -25,7 +25,8 @@ KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
   bool ok = std::fread(header, sizeof header, 1, file) == 1 && header[0] >= 0 && header[1] >= 0 &&
             header[2] > 0 && header[2] <= 32;
   const size_t bytes = ok ? static_cast<size_t>(header[0]) * header[1] * ((header[2] + 7) / 8) : 0;
-  unsigned char* data = ok ? static_cast<unsigned char*>(::operator new(bytes ? bytes : 1, std::nothrow)) : nullptr;
+  unsigned char* data =
+      ok ? static_cast<unsigned char*>(::operator new(bytes ? bytes : 1, std::nothrow)) : nullptr;
   ok = data && std::fread(data, 1, bytes, file) == bytes;
   std::fclose(file);
   if (!ok) {

@@ -8,9 +8,12 @@
 namespace {
 
 TEST(TexturePad, SmallestPowerOfTwoNotBelowTheSize) {
-  struct Case { int32_t size; uint32_t side; };
-  const Case cases[] = {{0, 1}, {1, 1}, {2, 2}, {3, 4}, {30, 32}, {64, 64}, {100, 128},
-                        {1024, 1024}, {1025, 2048}, {-5, 1}};
+  struct Case {
+    int32_t size;
+    uint32_t side;
+  };
+  const Case cases[] = {{0, 1},   {1, 1},     {2, 2},       {3, 4},       {30, 32},
+                        {64, 64}, {100, 128}, {1024, 1024}, {1025, 2048}, {-5, 1}};
   for (const Case& c : cases) EXPECT_EQ(vl::TextureSide(c.size), c.side) << c.size;
 }
 

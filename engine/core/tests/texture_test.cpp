@@ -8,7 +8,7 @@
 namespace {
 
 class TextureDevice : public DeviceTest {
-protected:
+ protected:
   void SetUp() override {
     DeviceTest::SetUp();
     EnterScratchFolder(IsGL() ? "texture-gl" : "texture-d3d9");
@@ -233,7 +233,8 @@ TEST_P(TextureDevice, PngThroughTheRealImporter) {
   ASSERT_EQ(texels.size(), 128u * 32 * 4);
   for (int y = 0; y < 30; y += 7)
     for (int x = 0; x < 100; x += 9)
-      for (int c = 0; c < 3; ++c) ASSERT_EQ(texels[(y * 128 + x) * 4 + c], Channel(x, y, c)) << x << "," << y;
+      for (int c = 0; c < 3; ++c)
+        ASSERT_EQ(texels[(y * 128 + x) * 4 + c], Channel(x, y, c)) << x << "," << y;
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),

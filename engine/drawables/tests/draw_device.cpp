@@ -13,7 +13,8 @@ std::ostream& operator<<(std::ostream& out, const Rgb& c) {
 }
 
 bool Near(const Rgb& a, const Rgb& b, int tolerance) {
-  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+  return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+         std::abs(a.b - b.b) <= tolerance;
 }
 
 int Frame::RunWidth(int x, int y) const {
@@ -25,7 +26,8 @@ int Frame::RunWidth(int x, int y) const {
   return right - left + 1;
 }
 
-Texels::Texels(unsigned w, unsigned h, Rgb colour, int alpha) : width(w), height(h), bytes(size_t(w) * h * 4) {
+Texels::Texels(unsigned w, unsigned h, Rgb colour, int alpha)
+    : width(w), height(h), bytes(size_t(w) * h * 4) {
   Fill(0, 0, w, h, colour, alpha);
 }
 
@@ -82,8 +84,8 @@ void DeviceTest::SetUp() {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = kWindowClass;
   RegisterClassA(&wc);  // fails harmlessly when already registered
-  window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, kWidth, kHeight, nullptr,
-                           nullptr, wc.hInstance, nullptr);
+  window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
+                           kHeight, nullptr, nullptr, wc.hInstance, nullptr);
   ASSERT_NE(window, nullptr);
   PumpMessages();
   ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), VL_OK);
@@ -132,13 +134,15 @@ Frame DeviceTest::ReadFrame() {
     return frame;
   }
   back->GetDesc(&desc);
-  device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM, &copy, nullptr);
+  device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
+                                      &copy, nullptr);
   D3DLOCKED_RECT locked;
   if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
       SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
     for (int y = 0; y < kHeight; ++y)
       for (int x = 0; x < kWidth; ++x) {
-        const unsigned char* p = static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
+        const unsigned char* p =
+            static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
         frame.pixels[size_t(y) * kWidth + x] = {p[2], p[1], p[0]};  // B, G, R, A
       }
     copy->UnlockRect();

@@ -71,4 +71,5 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
 
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info);
 
-#define DRAW_BACKENDS ::testing::Values(uint32_t(VL_MODE_OPENGL), uint32_t(VL_MODE_D3D9)), BackendName
+#define DRAW_BACKENDS \
+  ::testing::Values(uint32_t(VL_MODE_OPENGL), uint32_t(VL_MODE_D3D9)), BackendName

@@ -26,11 +26,12 @@ TEST(SpriteGrid, AnchorTable) {
     int anchor;
     SpriteRect rect;  // for a 5 x 8 frame: halves 2 and 4
   } cases[] = {
-      {0, {0, 0, 5, 8}},   {1, {-2, 0, 2, 8}},   {2, {-5, 0, 0, 8}},  {3, {0, -4, 5, 4}},
-      {4, {-2, -4, 2, 4}}, {5, {-5, -4, 0, 4}},  {6, {0, -8, 5, 0}},  {7, {-2, -8, 2, 0}},
-      {8, {-5, -8, 0, 0}}, {9, {0, 0, 5, 8}},    {-1, {0, 0, 5, 8}},
+      {0, {0, 0, 5, 8}},   {1, {-2, 0, 2, 8}},  {2, {-5, 0, 0, 8}}, {3, {0, -4, 5, 4}},
+      {4, {-2, -4, 2, 4}}, {5, {-5, -4, 0, 4}}, {6, {0, -8, 5, 0}}, {7, {-2, -8, 2, 0}},
+      {8, {-5, -8, 0, 0}}, {9, {0, 0, 5, 8}},   {-1, {0, 0, 5, 8}},
   };
-  for (const Case& c : cases) EXPECT_EQ(SpriteAnchorRect(5, 8, c.anchor), c.rect) << "anchor " << c.anchor;
+  for (const Case& c : cases)
+    EXPECT_EQ(SpriteAnchorRect(5, 8, c.anchor), c.rect) << "anchor " << c.anchor;
 }
 
 TEST(SpriteGrid, FramesRunRowByRow) {
@@ -86,7 +87,8 @@ TEST(SpriteGrid, PartsClampTheirTextureCoordinates) {
   EXPECT_EQ(tc.s1, 1.0f);
   EXPECT_EQ(tc.t1, 1.0f);
   // With a centred anchor the part lands where it lies in the frame.
-  EXPECT_EQ(SpritePartQuad(SpriteAnchorRect(64, 32, 4), {8, 4, 24, 20}), (SpriteRect{-24, -12, -8, 4}));
+  EXPECT_EQ(SpritePartQuad(SpriteAnchorRect(64, 32, 4), {8, 4, 24, 20}),
+            (SpriteRect{-24, -12, -8, 4}));
 }
 
 TEST(ParticlePoints, ColourBytesAreTruncated) {
@@ -116,18 +118,19 @@ TEST(SkyGeometry, OpenGlPlanesTakeTheOppositeDisp) {
   BuildSkyQuadsGl(100.0f, disp, quads);
   struct Case {
     SkyPlane texture;
-    int axis;      // 0 x, 1 y, 2 z: the coordinate all four corners share
+    int axis;  // 0 x, 1 y, 2 z: the coordinate all four corners share
     float value;
   } cases[] = {
-      {SKY_BACK, 2, -105}, {SKY_FRONT, 2, 101}, {SKY_TOP, 1, 104},
-      {SKY_BOTTOM, 1, -106}, {SKY_LEFT, 0, 103}, {SKY_RIGHT, 0, -102},
+      {SKY_BACK, 2, -105},   {SKY_FRONT, 2, 101}, {SKY_TOP, 1, 104},
+      {SKY_BOTTOM, 1, -106}, {SKY_LEFT, 0, 103},  {SKY_RIGHT, 0, -102},
   };
   for (int i = 0; i < SKY_PLANE_COUNT; ++i) {
     EXPECT_EQ(quads[i].texture, cases[i].texture) << i;
     for (const SkyGlCorner& c : quads[i].corners) {
       const float coords[3] = {c.x, c.y, c.z};
       EXPECT_FLOAT_EQ(coords[cases[i].axis], cases[i].value) << "quad " << i;
-      for (int axis = 0; axis < 3; ++axis) EXPECT_FLOAT_EQ(std::abs(coords[axis]), std::abs(cases[i].value));
+      for (int axis = 0; axis < 3; ++axis)
+        EXPECT_FLOAT_EQ(std::abs(coords[axis]), std::abs(cases[i].value));
     }
   }
   // The Back quad's texture: (0, 1) at (-a, -a, -a) first.

@@ -31,8 +31,12 @@ TEST(FontDescription, ReadsMetricsAndGlyphsInOrder) {
                   "<character key='65'><x>16</x><y>32</y><width>8</width><height>12</height>"
                   "<disp>5</disp></character>"
                   "<character><x>7x</x><y> 3</y><width>-2</width><height>abc</height></character>"
-                  "<character key='200'>" + std::string(kRect) + "</character>"
-                  "</fontMetrics>", d), VL_OK);
+                  "<character key='200'>" +
+                      std::string(kRect) +
+                      "</character>"
+                      "</fontMetrics>",
+                  d),
+            VL_OK);
   EXPECT_EQ(d.imageFile, "font.png");
   EXPECT_TRUE(d.measureByAlpha);
   EXPECT_EQ(d.inkThreshold, 128);
@@ -53,27 +57,36 @@ TEST(FontDescription, ReadsMetricsAndGlyphsInOrder) {
 
 TEST(FontDescription, FirstCharacterWithoutKeyIsCodeZero) {
   FontDescription d;
-  ASSERT_EQ(Parse("<fontMetrics file='f.png' mode='FILE'>" + Character("", kRect) + "</fontMetrics>", d), VL_OK);
+  ASSERT_EQ(
+      Parse("<fontMetrics file='f.png' mode='FILE'>" + Character("", kRect) + "</fontMetrics>", d),
+      VL_OK);
   ASSERT_EQ(d.glyphs.size(), 1u);
   EXPECT_EQ(d.glyphs[0].code, 0);
 }
 
 TEST(FontDescription, MeasuringFollowsModeMethodAndMinvalue) {
-  struct Case { const char* attrs; bool measure; int threshold; };
+  struct Case {
+    const char* attrs;
+    bool measure;
+    int threshold;
+  };
   const Case cases[] = {
-      {"mode='AUTO' method='BYALPHA'", true, 255},              // minvalue missing
-      {"mode='AUTO' method='BYALPHA' minvalue='0'", true, 255}, // 0 behaves as 255
+      {"mode='AUTO' method='BYALPHA'", true, 255},               // minvalue missing
+      {"mode='AUTO' method='BYALPHA' minvalue='0'", true, 255},  // 0 behaves as 255
       {"mode='AUTO' method='BYALPHA' minvalue='1'", true, 1},
       {"mode='AUTO' method='BYALPHA' minvalue='128'", true, 128},
       {"mode='AUTO' method='BYWIDTH' minvalue='128'", false, 255},
-      {"mode='AUTO'", false, 255},                               // no method: nothing measured
+      {"mode='AUTO'", false, 255},  // no method: nothing measured
       {"mode='auto' method='BYALPHA'", false, 255},
       {"mode='FIXED' method='BYALPHA' minvalue='9'", false, 255},
   };
   for (const Case& c : cases) {
     FontDescription d;
-    ASSERT_EQ(Parse(std::string("<fontMetrics file='f.png' ") + c.attrs + ">" + Character(" key='1'", kRect) +
-                        "</fontMetrics>", d), VL_OK) << c.attrs;
+    ASSERT_EQ(Parse(std::string("<fontMetrics file='f.png' ") + c.attrs + ">" +
+                        Character(" key='1'", kRect) + "</fontMetrics>",
+                    d),
+              VL_OK)
+        << c.attrs;
     EXPECT_EQ(d.measureByAlpha, c.measure) << c.attrs;
     EXPECT_EQ(d.inkThreshold, c.threshold) << c.attrs;
   }
@@ -81,19 +94,34 @@ TEST(FontDescription, MeasuringFollowsModeMethodAndMinvalue) {
 
 TEST(FontDescription, RefusesIncompleteOrOutOfRangeDescriptions) {
   const std::string good = Character(" key='65'", kRect);
-  struct Case { std::string xml; uint32_t result; };
+  struct Case {
+    std::string xml;
+    uint32_t result;
+  };
   const Case cases[] = {
       {"<font file='f.png' mode='AUTO'>" + good + "</font>", VL_ERR_XML_CONTENT},
       {"<fontMetrics mode='AUTO'>" + good + "</fontMetrics>", VL_ERR_XML_CONTENT},
       {"<fontMetrics file='f.png'>" + good + "</fontMetrics>", VL_ERR_XML_CONTENT},
       {"<fontMetrics file='f.png' mode='AUTO'><glyph/></fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='256'", kRect) + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='-1'", kRect) + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='99999999999999'", kRect) + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + good + Character("", "<y>1</y><width>1</width><height>1</height>") + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character("", "<x>1</x><width>1</width><height>1</height>") + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character("", "<x>1</x><y>1</y><height>1</height>") + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"<fontMetrics file='f.png' mode='AUTO'>" + Character("", "<x>1</x><y>1</y><width>1</width>") + "</fontMetrics>", VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='256'", kRect) + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='-1'", kRect) + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" + Character(" key='99999999999999'", kRect) +
+           "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" + good +
+           Character("", "<y>1</y><width>1</width><height>1</height>") + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" +
+           Character("", "<x>1</x><width>1</width><height>1</height>") + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" +
+           Character("", "<x>1</x><y>1</y><height>1</height>") + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"<fontMetrics file='f.png' mode='AUTO'>" +
+           Character("", "<x>1</x><y>1</y><width>1</width>") + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
       {"<fontMetrics file='f.png' mode='AUTO'>" + good, VL_ERR_XML_FILE},  // not well-formed
       {"", VL_ERR_XML_FILE},
   };
@@ -107,11 +135,22 @@ TEST(FontDescription, RefusesIncompleteOrOutOfRangeDescriptions) {
 }
 
 TEST(FontDescription, ReadDecimalMatchesAtoiWithoutOverflow) {
-  struct Case { const char* text; int value; };
-  const Case cases[] = {{"42", 42}, {"  -7z", -7}, {"+3", 3}, {"x1", 0}, {"", 0}, {nullptr, 0},
-                        {"2147483647", 2147483647}, {"99999999999", 2147483647},
-                        {"-2147483648", -2147483647 - 1}, {"-99999999999", -2147483647 - 1}};
-  for (const Case& c : cases) EXPECT_EQ(ReadDecimal(c.text), c.value) << (c.text ? c.text : "(null)");
+  struct Case {
+    const char* text;
+    int value;
+  };
+  const Case cases[] = {{"42", 42},
+                        {"  -7z", -7},
+                        {"+3", 3},
+                        {"x1", 0},
+                        {"", 0},
+                        {nullptr, 0},
+                        {"2147483647", 2147483647},
+                        {"99999999999", 2147483647},
+                        {"-2147483648", -2147483647 - 1},
+                        {"-99999999999", -2147483647 - 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(ReadDecimal(c.text), c.value) << (c.text ? c.text : "(null)");
 }
 
 // A texture of transparent texels with ink painted in rectangles.
@@ -157,7 +196,11 @@ TEST(FontMetrics, ThresholdCountsAlphaFromMinvalueUp) {
   InkImage image(32, 16);
   image.Paint(2, 0, 2, 9, 128);
   image.Paint(6, 0, 6, 5, 127);
-  struct Case { int threshold; int advance; int lineHeight; };
+  struct Case {
+    int threshold;
+    int advance;
+    int lineHeight;
+  };
   const Case cases[] = {{128, 2, 9}, {127, 6 - 2 + 2, 9}, {129, 1, 0}, {255, 1, 0}, {1, 6, 9}};
   for (const Case& c : cases) {
     FontMetrics m;
@@ -185,7 +228,9 @@ TEST(FontMetrics, RectanglesOutsideTheTextureAreScannedOnlyWhereTheyOverlap) {
   InkImage image(16, 16);
   image.Paint(14, 14, 15, 15, 255);
   FontMetrics m;
-  BuildFontMetrics(ByAlpha(255, {{1, 8, 8, 1000, 1000}, {2, -50, -50, 40, 40}, {3, 2000000000, 2000000000, 2000000000, 5}}),
+  BuildFontMetrics(ByAlpha(255, {{1, 8, 8, 1000, 1000},
+                                 {2, -50, -50, 40, 40},
+                                 {3, 2000000000, 2000000000, 2000000000, 5}}),
                    image.rgba.data(), image.width, image.height, m);
   EXPECT_EQ(m.glyphWidth[1], 15 - 14 + 2);
   EXPECT_EQ(m.glyphWidth[2], 1);
@@ -226,27 +271,35 @@ struct RecordingPen : TextPen {
   int lineHeight;
   std::vector<std::string> marks;  // "c@x,y" for each glyph
   explicit RecordingPen(int lh) : lineHeight(lh) {}
-  void StartLine(int line) override { x = 0; y = static_cast<float>(lineHeight * line); }
+  void StartLine(int line) override {
+    x = 0;
+    y = static_cast<float>(lineHeight * line);
+  }
   void Advance(int pixels) override { x += pixels; }
   void Glyph(unsigned char code) override {
-    marks.push_back(std::string(1, static_cast<char>(code)) + "@" + std::to_string(static_cast<int>(x)) +
-                    "," + std::to_string(static_cast<int>(y)));
+    marks.push_back(std::string(1, static_cast<char>(code)) + "@" +
+                    std::to_string(static_cast<int>(x)) + "," +
+                    std::to_string(static_cast<int>(y)));
     x += 10;
   }
 };
 
 TEST(TextLayout, ControlCharactersMoveThePen) {
-  struct Case { const char* text; int lineHeight; std::vector<std::string> marks; };
+  struct Case {
+    const char* text;
+    int lineHeight;
+    std::vector<std::string> marks;
+  };
   const Case cases[] = {
       {"AB", 16, {"A@0,0", "B@10,0"}},
       {"A\nB\nC", 16, {"A@0,0", "B@0,16", "C@0,32"}},
-      {"AB\rC", 16, {"A@0,0", "B@10,0", "C@0,0"}},        // carriage return overprints
+      {"AB\rC", 16, {"A@0,0", "B@10,0", "C@0,0"}},  // carriage return overprints
       {"A\n\rB", 16, {"A@0,0", "B@0,16"}},
-      {"A\tB", 16, {"A@0,0", "B@42,0"}},                  // tab 2 x 16
-      {"A B", 16, {"A@0,0", "B@14,0"}},                   // space 16 / 4
-      {"A B", 7, {"A@0,0", "B@11,0"}},                    // 7 / 4 truncates to 1
-      {"A\nB\t C", 0, {"A@0,0", "B@0,0", "C@10,0"}},      // unmeasured fonts: one line
-      {"\xC4\xFF", 16, {"\xC4@0,0", "\xFF@10,0"}},        // high codes are glyphs too
+      {"A\tB", 16, {"A@0,0", "B@42,0"}},              // tab 2 x 16
+      {"A B", 16, {"A@0,0", "B@14,0"}},               // space 16 / 4
+      {"A B", 7, {"A@0,0", "B@11,0"}},                // 7 / 4 truncates to 1
+      {"A\nB\t C", 0, {"A@0,0", "B@0,0", "C@10,0"}},  // unmeasured fonts: one line
+      {"\xC4\xFF", 16, {"\xC4@0,0", "\xFF@10,0"}},    // high codes are glyphs too
   };
   for (const Case& c : cases) {
     RecordingPen pen(c.lineHeight);

@@ -19,10 +19,13 @@ namespace {
 // The mesh of a unit cube around the origin, built as a plug-in builds it (global operator
 // new), with one normal per side.
 void FillCube(SKorMODEL& mesh) {
-  static const float corners[8][3] = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f}, {-.5f, .5f, -.5f},
-                                      {-.5f, -.5f, .5f},  {.5f, -.5f, .5f},  {.5f, .5f, .5f},  {-.5f, .5f, .5f}};
-  static const float sides[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
-  static const uint32_t quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
+  static const float corners[8][3] = {{-.5f, -.5f, -.5f}, {.5f, -.5f, -.5f}, {.5f, .5f, -.5f},
+                                      {-.5f, .5f, -.5f},  {-.5f, -.5f, .5f}, {.5f, -.5f, .5f},
+                                      {.5f, .5f, .5f},    {-.5f, .5f, .5f}};
+  static const float sides[6][3] = {{0, 0, -1}, {0, 0, 1},  {0, -1, 0},
+                                    {0, 1, 0},  {-1, 0, 0}, {1, 0, 0}};
+  static const uint32_t quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                                       {3, 7, 6, 2}, {0, 4, 7, 3}, {1, 2, 6, 5}};
   mesh = SKorMODEL{};
   mesh.vertexCount = 8;
   mesh.normalCount = 6;
@@ -90,7 +93,11 @@ TEST_F(ModelGL, PositionZIsNegated) {
   // x and y are not negated: (1.5, 1, 5) lands right of and above the centre.
   DrawAndRead(1.5f, 1.0f, 5, false);
   EXPECT_EQ(device.At(320, 240).Sum(), 0);
-  EXPECT_GT(device.At(320 + static_cast<int>(240 * 1.5 / 5 / 0.637), 240 - static_cast<int>(240 * 1.0 / 5 / 0.637)).Sum(), 600);
+  EXPECT_GT(device
+                .At(320 + static_cast<int>(240 * 1.5 / 5 / 0.637),
+                    240 - static_cast<int>(240 * 1.0 / 5 / 0.637))
+                .Sum(),
+            600);
 }
 
 TEST_F(ModelGL, EmptyModelDrawsNothingButSetsMaterialAndBalancesTheStack) {
@@ -121,14 +128,17 @@ TEST_F(ModelGL, FacesWithIndicesPastTheArraysAreSkipped) {
   FillCube(model.mesh);
   // Faces 0 and 1 are the far side (5.5 away); every other face points one past an array.
   for (uint32_t i = 2; i < 12; ++i) {
-    if (i % 2) model.mesh.faces[i].vertex[i % 3] = 8;
-    else model.mesh.faces[i].normal[i % 3] = 6;
+    if (i % 2)
+      model.mesh.faces[i].vertex[i % 3] = 8;
+    else
+      model.mesh.faces[i].normal[i % 3] = 6;
   }
   DrawAndRead(0, 0, 5, false);
   const int farHalf = static_cast<int>(240 * 0.5 / 5.5 / 0.637);
   EXPECT_GT(device.At(320, 240).Sum(), 600);
-  EXPECT_EQ(device.LitPixels(0, 0, 639, 479),
-            device.LitPixels(320 - farHalf - 2, 240 - farHalf - 2, 320 + farHalf + 2, 240 + farHalf + 2));
+  EXPECT_EQ(
+      device.LitPixels(0, 0, 639, 479),
+      device.LitPixels(320 - farHalf - 2, 240 - farHalf - 2, 320 + farHalf + 2, 240 + farHalf + 2));
   EXPECT_LT(device.LitPixels(0, 0, 639, 479), (2 * farHalf + 5) * (2 * farHalf + 5));
 }
 
@@ -137,7 +147,8 @@ TEST_F(ModelGL, LightIsBrighterOnTheFaceTowardLightZero) {
   // LIGHT0 is far below, LIGHT1 (a quarter as bright) far above. A cube above the eye shows
   // its bottom face, one below the eye its top face; rows found from the projection.
   const auto faceRow = [](float cubeY) {
-    const float nearEdge = (std::fabs(cubeY) - 0.5f) / 4.5f, farEdge = (std::fabs(cubeY) - 0.5f) / 5.5f;
+    const float nearEdge = (std::fabs(cubeY) - 0.5f) / 4.5f,
+                farEdge = (std::fabs(cubeY) - 0.5f) / 5.5f;
     const float ndc = (nearEdge + farEdge) / 2 / 0.637f;
     return static_cast<int>(240 - (cubeY > 0 ? ndc : -ndc) * 240);
   };
@@ -162,7 +173,8 @@ TEST_F(ModelGL, LoadsAnObjThroughThePlugInAndDrawsIt) {
   std::ofstream(dir + "\\cube.obj", std::ios::binary) << kCubeObj;
   char path[260];
   std::snprintf(path, sizeof path, "%s\\cube.obj", dir.c_str());
-  ASSERT_EQ(model.Load(path), 0u) << "is the OBJ model-import plug-in in " << SV_DIST_DIR << "/PlugIns?";
+  ASSERT_EQ(model.Load(path), 0u) << "is the OBJ model-import plug-in in " << SV_DIST_DIR
+                                  << "/PlugIns?";
   EXPECT_EQ(model.mesh.vertexCount, 8u);
   EXPECT_EQ(model.mesh.faceCount, 12u);
   DrawAndRead(0, 0, 5, false);

@@ -79,7 +79,8 @@ TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
     float distance;
   } cases[] = {{50}, {100}, {3}};
   for (const Case& c : cases) {
-    // Direct3D 9: viewport height x size/100 / d; OpenGL: size / sqrt(1 + 0.01 d^2); both at most 255.
+    // Direct3D 9: viewport height x size/100 / d; OpenGL: size / sqrt(1 + 0.01 d^2); both at most
+    // 255.
     const float formula = IsGL() ? particle.size / std::sqrt(1.0f + 0.01f * c.distance * c.distance)
                                  : kHeight * (particle.size / 100.0f) / c.distance;
     const float expected = std::fmin(formula, 255.0f);
@@ -87,8 +88,8 @@ TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
     const int side = MeasuredSide(c.distance, &height);
     EXPECT_NEAR(side, expected, 1.0f) << "distance " << c.distance << " formula " << formula;
     EXPECT_NEAR(height, expected, 1.0f) << "distance " << c.distance;
-    std::printf("[ measured ] %s distance %g: %d x %d px, formula %.2f\n", IsGL() ? "OpenGL" : "Direct3D 9",
-                c.distance, side, height, formula);
+    std::printf("[ measured ] %s distance %g: %d x %d px, formula %.2f\n",
+                IsGL() ? "OpenGL" : "Direct3D 9", c.distance, side, height, formula);
   }
 }
 
@@ -113,7 +114,8 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
     EXPECT_EQ(particle.base, 1536u);
   }
   int missing = 0;
-  for (int i = 0; i < 1200; ++i) missing += frame.At(40 + 14 * (i % 40), 30 + 14 * (i / 40)) == kBlack;
+  for (int i = 0; i < 1200; ++i)
+    missing += frame.At(40 + 14 * (i % 40), 30 + 14 * (i / 40)) == kBlack;
   EXPECT_EQ(missing, 0);
   EXPECT_EQ(frame.At(47, 37), kBlack);  // between the points
 
@@ -212,10 +214,12 @@ TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
 // the variable and this marker set; in the ordinary run it is skipped.
 TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   if (!IsGL()) GTEST_SKIP() << "an OpenGL extension";
-  if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS")) GTEST_SKIP() << "runs as draw_no_point_parameters";
+  if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS"))
+    GTEST_SKIP() << "runs as draw_no_point_parameters";
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ASSERT_NE(extensions, nullptr);
-  ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr) << "the override is not in effect";
+  ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr)
+      << "the override is not in effect";
   EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
   EXPECT_EQ(particle.texture.width, 0u);
   EXPECT_EQ(particle.texture.glTexture, VL_NO_TEXTURE);

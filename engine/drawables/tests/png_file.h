@@ -31,7 +31,8 @@ inline void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector
 }
 
 // rgba: width x height texels, 4 bytes each, top row first.
-inline bool Write(const std::string& path, uint32_t width, uint32_t height, const std::vector<uint8_t>& rgba) {
+inline bool Write(const std::string& path, uint32_t width, uint32_t height,
+                  const std::vector<uint8_t>& rgba) {
   std::vector<uint8_t> raw;  // filter byte 0 before each row
   for (uint32_t y = 0; y < height; ++y) {
     raw.push_back(0);
@@ -39,12 +40,17 @@ inline bool Write(const std::string& path, uint32_t width, uint32_t height, cons
   }
   std::vector<uint8_t> z = {0x78, 0x01};
   uint32_t a = 1, b = 0;
-  for (uint8_t c : raw) { a = (a + c) % 65521; b = (b + a) % 65521; }
+  for (uint8_t c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
   for (size_t pos = 0; pos < raw.size() || pos == 0; pos += 65535) {
     const size_t n = std::min<size_t>(65535, raw.size() - pos);
     z.push_back(pos + n >= raw.size() ? 1 : 0);
-    z.push_back(n & 0xFF); z.push_back(n >> 8);
-    z.push_back(~n & 0xFF); z.push_back((~n >> 8) & 0xFF);
+    z.push_back(n & 0xFF);
+    z.push_back(n >> 8);
+    z.push_back(~n & 0xFF);
+    z.push_back((~n >> 8) & 0xFF);
     z.insert(z.end(), raw.begin() + pos, raw.begin() + pos + n);
     if (raw.empty()) break;
   }
@@ -73,7 +79,10 @@ struct Image {
     for (int y = y0; y <= y1; ++y)
       for (int x = x0; x <= x1; ++x) {
         uint8_t* t = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-        t[0] = r; t[1] = g; t[2] = b; t[3] = alpha;
+        t[0] = r;
+        t[1] = g;
+        t[2] = b;
+        t[3] = alpha;
       }
   }
   bool Save(const std::string& path) const { return Write(path, width, height, rgba); }

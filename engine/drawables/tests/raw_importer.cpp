@@ -21,7 +21,8 @@ KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
   std::FILE* file = std::fopen(path, "rb");
   if (!file) return false;
   unsigned char header[12];
-  bool ok = std::fread(header, 1, sizeof header, file) == sizeof header && std::memcmp(header, "RGBA", 4) == 0;
+  bool ok = std::fread(header, 1, sizeof header, file) == sizeof header &&
+            std::memcmp(header, "RGBA", 4) == 0;
   uint32_t width = 0, height = 0;
   if (ok) {
     std::memcpy(&width, header + 4, 4);

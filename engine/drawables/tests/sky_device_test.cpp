@@ -13,7 +13,8 @@ const Rgb kBlack{0, 0, 0};
 const Rgb kMarker{255, 255, 255};  // the top-left quadrant of every plane image
 enum { FRONT, BACK, LEFT, RIGHT, TOP, BOTTOM };
 const char* const kPlaneNames[] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
-const Rgb kPlaneColours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}, {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+const Rgb kPlaneColours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
+                             {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
 
 class SkyDevice : public DeviceTest {
  protected:
@@ -31,7 +32,8 @@ class SkyDevice : public DeviceTest {
     for (int i = 0; i < 6; ++i) {
       Texels texels(16, 16, kPlaneColours[i]);
       texels.Fill(0, 0, 8, 8, kMarker);
-      const std::string file = WriteImage((std::string("sky_") + kPlaneNames[i] + ".rga").c_str(), texels);
+      const std::string file =
+          WriteImage((std::string("sky_") + kPlaneNames[i] + ".rga").c_str(), texels);
       planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\"/>\n";
     }
     return WriteXml(name, distance, planes);
@@ -44,14 +46,16 @@ class SkyDevice : public DeviceTest {
     std::FILE* file = std::fopen(path.c_str(), "w");
     EXPECT_NE(file, nullptr);
     if (file) {
-      std::fprintf(file, "<Sky>\n<Desc type=\"Box\" distance=\"%g\"/>\n%s</Sky>\n", distance, planes.c_str());
+      std::fprintf(file, "<Sky>\n<Desc type=\"Box\" distance=\"%g\"/>\n%s</Sky>\n", distance,
+                   planes.c_str());
       std::fclose(file);
     }
     return path;
   }
 
   // One frame with `sky` drawn by `camera`; returns it.
-  Frame Draw(CVL_SKY& target, const CVL_CAMERA& view, bool blend, CVL_SKY* layer = nullptr, bool layerBlend = true) {
+  Frame Draw(CVL_SKY& target, const CVL_CAMERA& view, bool blend, CVL_SKY* layer = nullptr,
+             bool layerBlend = true) {
     BeginFrame();
     EXPECT_EQ(target.Render(view, blend), VL_OK);
     if (layer) {
@@ -80,8 +84,8 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
     float heading, pitch;
     int gl, d3d;  // the plane seen
   } cases[] = {
-      {0, 0, BACK, FRONT},  {90, 0, LEFT, LEFT},  {180, 0, FRONT, BACK},
-      {270, 0, RIGHT, RIGHT}, {0, 90, TOP, TOP}, {0, -90, BOTTOM, BOTTOM},
+      {0, 0, BACK, FRONT},    {90, 0, LEFT, LEFT}, {180, 0, FRONT, BACK},
+      {270, 0, RIGHT, RIGHT}, {0, 90, TOP, TOP},   {0, -90, BOTTOM, BOTTOM},
   };
   for (const Case& c : cases) {
     const Frame frame = Draw(sky, Camera(c.heading, c.pitch), false);
@@ -95,15 +99,19 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
       if (at == kMarker) marked = k;
     }
     EXPECT_EQ(planeColoured, 3) << "heading " << c.heading << " pitch " << c.pitch << ": expected "
-                                << kPlaneNames[seen] << ", centre " << frame.At(kWidth / 2, kHeight / 2);
+                                << kPlaneNames[seen] << ", centre "
+                                << frame.At(kWidth / 2, kHeight / 2);
     EXPECT_NE(marked, -1) << "heading " << c.heading << " pitch " << c.pitch;
     if (c.pitch == 0) {
       // Upright and not mirrored: the image's top-left quadrant is at the screen's top-left.
       EXPECT_EQ(marked, 0) << "heading " << c.heading;
     }
-    std::printf("[ measured ] %s heading %g pitch %g: %s plane, its top-left quadrant at screen %s\n",
-                IsGL() ? "OpenGL" : "Direct3D 9", c.heading, c.pitch, kPlaneNames[seen],
-                marked < 0 ? "-" : (const char*[]){"top-left", "top-right", "bottom-left", "bottom-right"}[marked]);
+    std::printf(
+        "[ measured ] %s heading %g pitch %g: %s plane, its top-left quadrant at screen %s\n",
+        IsGL() ? "OpenGL" : "Direct3D 9", c.heading, c.pitch, kPlaneNames[seen],
+        marked < 0
+            ? "-"
+            : (const char*[]){"top-left", "top-right", "bottom-left", "bottom-right"}[marked]);
   }
   EXPECT_NE(sky.geometry, -1);
   if (!IsGL()) {
@@ -117,7 +125,8 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
 TEST_P(SkyDevice, FacesJoinWithoutADarkLineAtTheirEdges) {
   std::string planes;
   const std::string white = WriteImage("sky_white.rga", Texels(4, 4, kMarker));
-  for (const char* name : kPlaneNames) planes += std::string("<") + name + "Plane texture=\"" + white + "\"/>\n";
+  for (const char* name : kPlaneNames)
+    planes += std::string("<") + name + "Plane texture=\"" + white + "\"/>\n";
   ASSERT_EQ(sky.LoadFromXML(WriteXml("sky_white.xml", 100, planes).c_str()), VL_OK);
   const Frame frame = Draw(sky, Camera(45, 0), false);
   int darkest = 255;
@@ -147,15 +156,18 @@ TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
   // Layers: black at half alpha on every plane.
   const std::string shade = WriteImage("sky_shade.rga", Texels(16, 16, kBlack, 128));
   CVL_SKY blended, opaque;
-  ASSERT_EQ(blended.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str()),
+  ASSERT_EQ(blended.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(),
+                         shade.c_str()),
             VL_OK);
-  ASSERT_EQ(opaque.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str()),
+  ASSERT_EQ(opaque.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(),
+                        shade.c_str()),
             VL_OK);
   const CVL_CAMERA view = Camera(90, 0);  // the blue Left plane on both back ends
   const Rgb halfBlue{0, 0, 127};
 
   Frame frame = Draw(sky, view, false, &blended, true);
-  EXPECT_TRUE(Near(frame.At(kWidth / 2 + 40, kHeight / 2 + 40), halfBlue)) << frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
+  EXPECT_TRUE(Near(frame.At(kWidth / 2 + 40, kHeight / 2 + 40), halfBlue))
+      << frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
 
   // Without blending: OpenGL draws the layer opaque; Direct3D 9 switches alpha blending on in
   // every call whatever the flag says.
@@ -191,11 +203,14 @@ TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
   // The Left image cannot be loaded: Front and Back have theirs, the rest none.
   std::string planes;
   for (int i = 0; i < 6; ++i) {
-    const std::string file =
-        i == LEFT ? std::string("no_such_left.rga") : WriteImage("sky_plain.rga", Texels(4, 4, kPlaneColours[i]));
-    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\" disp=\"" + std::to_string(i) + "\"/>";
+    const std::string file = i == LEFT
+                                 ? std::string("no_such_left.rga")
+                                 : WriteImage("sky_plain.rga", Texels(4, 4, kPlaneColours[i]));
+    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\" disp=\"" +
+              std::to_string(i) + "\"/>";
   }
-  EXPECT_EQ(sky.LoadFromXML(WriteXml("sky_bad_image.xml", 42, planes).c_str()), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(sky.LoadFromXML(WriteXml("sky_bad_image.xml", 42, planes).c_str()),
+            VL_ERR_IMAGE_NOT_LOADED);
   EXPECT_EQ(sky.distance, 42.0f);
   EXPECT_EQ(sky.planes[FRONT].width, 4u);
   EXPECT_EQ(sky.planes[BACK].width, 4u);
@@ -207,7 +222,8 @@ TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
   CVL_SKY partial;
   planes.clear();
   for (int i = 0; i < BOTTOM; ++i)
-    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"x.rgba\" disp=\"" + std::to_string(i + 1) + "\"/>";
+    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"x.rgba\" disp=\"" +
+              std::to_string(i + 1) + "\"/>";
   EXPECT_EQ(partial.LoadFromXML(WriteXml("sky_five.xml", 7, planes).c_str()), VL_ERR_XML_CONTENT);
   EXPECT_EQ(partial.distance, 7.0f);
   EXPECT_EQ(partial.disp[TOP], 5.0f);

@@ -34,8 +34,8 @@ SkyRead ReadFile(const std::string& path) {
 SkyRead ReadText(const std::string& xml) {
   // One file per test: ctest runs the tests of this program in parallel processes.
   const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string path =
-      TempPath((std::string("sky_xml_") + test->test_suite_name() + "_" + test->name() + ".xml").c_str());
+  const std::string path = TempPath(
+      (std::string("sky_xml_") + test->test_suite_name() + "_" + test->name() + ".xml").c_str());
   FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr);
   if (!file) return {};
@@ -85,7 +85,8 @@ TEST(SkyXml, PlanesInAnyOrderAndFirstOfANameWins) {
     planes += Plane(kSkyPlaneElements[i], ("img" + std::to_string(i) + ".png").c_str(),
                     std::to_string(i + 1).c_str());
   planes += Plane("FrontPlane", "second.png", "99") + "<Moon texture=\"m.png\"/>text";
-  const SkyRead read = ReadText(Sky(std::string(kBoxDesc) + "<Desc type=\"nope\" distance=\"3\"/>", planes));
+  const SkyRead read =
+      ReadText(Sky(std::string(kBoxDesc) + "<Desc type=\"nope\" distance=\"3\"/>", planes));
   ASSERT_EQ(read.result, SKY_XML_OK);
   EXPECT_FLOAT_EQ(read.distance, 250.5f);
   ExpectAllPlanes(read);
@@ -121,7 +122,7 @@ TEST(SkyXml, AbsentNumbersReadAsZero) {
   planes.replace(planes.find(" disp=\"3\""), 9, "");  // LeftPlane without disp
   const SkyRead read = ReadText(Sky("<Desc type=\"Box\"/>", planes));
   ASSERT_EQ(read.result, SKY_XML_OK);
-  EXPECT_EQ(read.distance, 0.0f);  // not the default 100
+  EXPECT_EQ(read.distance, 0.0f);        // not the default 100
   EXPECT_EQ(read.disp[SKY_LEFT], 0.0f);  // not the default 0.001
   EXPECT_FLOAT_EQ(read.disp[SKY_RIGHT], 4.0f);
 }
@@ -131,9 +132,10 @@ TEST(SkyXml, NumbersAreReadAsAtofReadsThem) {
     const char* text;
     float value;
   } cases[] = {{" 12.5abc", 12.5f}, {"abc", 0.0f}, {"-3e1", -30.0f}, {"+.5", 0.5f},
-               {"7,5", 7.0f},      {"", 0.0f},    {"1e2x", 100.0f}};
+               {"7,5", 7.0f},       {"", 0.0f},    {"1e2x", 100.0f}};
   for (const Case& c : cases) {
-    const SkyRead read = ReadText(Sky(std::string("<Desc type=\"Box\" distance=\"") + c.text + "\"/>", AllPlanes()));
+    const SkyRead read =
+        ReadText(Sky(std::string("<Desc type=\"Box\" distance=\"") + c.text + "\"/>", AllPlanes()));
     EXPECT_EQ(read.result, SKY_XML_OK) << c.text;
     EXPECT_FLOAT_EQ(read.distance, c.value) << "\"" << c.text << "\"";
   }
@@ -160,14 +162,15 @@ TEST(SkyXml, MissingPlaneFailsAfterTheEarlierPlanesAreStored) {
 
 TEST(SkyXml, StructureMissingIsABadSet) {
   const char* documents[] = {
-      "<Other/>",                                           // no Sky
-      "<Root><Sky><Desc type=\"Box\"/></Sky></Root>",       // Sky not at the top level
-      "<Sky><Other type=\"Box\"/></Sky>",                   // no Desc
-      "<Sky><Plane><Desc type=\"Box\"/></Plane></Sky>",     // Desc not a child of Sky
+      "<Other/>",                                        // no Sky
+      "<Root><Sky><Desc type=\"Box\"/></Sky></Root>",    // Sky not at the top level
+      "<Sky><Other type=\"Box\"/></Sky>",                // no Desc
+      "<Sky><Plane><Desc type=\"Box\"/></Plane></Sky>",  // Desc not a child of Sky
   };
   for (const char* xml : documents) EXPECT_EQ(ReadText(xml).result, SKY_XML_BAD_SET) << xml;
   // A Sky after another top-level element is still found.
-  EXPECT_EQ(ReadText("<Note/><Sky>" + std::string(kBoxDesc) + AllPlanes() + "</Sky>").result, SKY_XML_OK);
+  EXPECT_EQ(ReadText("<Note/><Sky>" + std::string(kBoxDesc) + AllPlanes() + "</Sky>").result,
+            SKY_XML_OK);
 }
 
 TEST(SkyXml, TexturePathMustBePresentAndFitAPathBuffer) {
@@ -185,7 +188,8 @@ TEST(SkyXml, TexturePathMustBePresentAndFitAPathBuffer) {
   };
   for (const Case& c : cases) {
     std::string planes = Plane("FrontPlane", "f.png", "1") + c.back;
-    for (int i = SKY_LEFT; i < SKY_PLANE_COUNT; ++i) planes += Plane(kSkyPlaneElements[i], "x.png", "0");
+    for (int i = SKY_LEFT; i < SKY_PLANE_COUNT; ++i)
+      planes += Plane(kSkyPlaneElements[i], "x.png", "0");
     const SkyRead read = ReadText(Sky(kBoxDesc, planes));
     EXPECT_EQ(read.result, c.result) << c.back.substr(0, 40);
     EXPECT_FLOAT_EQ(read.disp[SKY_FRONT], 1.0f);

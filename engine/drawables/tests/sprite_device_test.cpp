@@ -30,7 +30,8 @@ class SpriteDevice : public DeviceTest {
     DeviceTest::TearDown();
   }
 
-  // Constructed before the device opens, as sprites must be (their CVL_GFX part resets the mode word).
+  // Constructed before the device opens, as sprites must be (their CVL_GFX part resets the mode
+  // word).
   CVL_SPRITE sprite;
 };
 
@@ -69,7 +70,8 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
   std::string importer = std::string("Z:") + SV_DIST_DIR + "/PlugIns/ImageWIC.dii";
   std::replace(importer.begin(), importer.end(), '/', '\\');
-  if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES) GTEST_SKIP() << "no " << importer;
+  if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES)
+    GTEST_SKIP() << "no " << importer;
   static bool attached = false;  // the engine's registry keeps it for the process
   if (!attached) {
     CVL_PLUGINS plugins;

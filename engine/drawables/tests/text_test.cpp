@@ -43,12 +43,17 @@ std::string MeasuredFont(const std::string& dir, const std::string& name, const 
   image.Fill(32 + 10, 2, 32 + 13, 25, 0, 255, 0, 255);
   image.Fill(32 + 20, 2, 32 + 20, 3, 0, 255, 0, 200);
   EXPECT_TRUE(image.Save(dir + "\\" + name + ".png"));
-  return WriteFile(dir + "\\" + name + ".xml",
-                   "<fontMetrics file='" + dir + "\\" + name + ".png' mode='AUTO' method='BYALPHA' "
-                   "minvalue='" + minvalue + "'>"
-                   "<character key='65'><x>0</x><y>0</y><width>32</width><height>32</height></character>"
-                   "<character key='66'><x>32</x><y>0</y><width>32</width><height>32</height><disp>7</disp></character>"
-                   "</fontMetrics>");
+  return WriteFile(
+      dir + "\\" + name + ".xml",
+      "<fontMetrics file='" + dir + "\\" + name +
+          ".png' mode='AUTO' method='BYALPHA' "
+          "minvalue='" +
+          minvalue +
+          "'>"
+          "<character key='65'><x>0</x><y>0</y><width>32</width><height>32</height></character>"
+          "<character "
+          "key='66'><x>32</x><y>0</y><width>32</width><height>32</height><disp>7</disp></character>"
+          "</fontMetrics>");
 }
 
 bool Near(Rgb c, int r, int g, int b) {
@@ -84,13 +89,17 @@ TEST_F(TextGL, GridFontCellsAndPenRules) {
   EXPECT_NE(text.listBase, 0u);
   // Where each square lands: its colour at the centre of the expected cell, black just
   // outside. Printing starts at (100, 100).
-  struct Case { const char* text; int x, y; int r, g, b; };
+  struct Case {
+    const char* text;
+    int x, y;
+    int r, g, b;
+  };
   const Case cases[] = {
       {"A", 100, 100, 255, 0, 0},
-      {"AB", 116, 100, 0, 255, 0},       // B one cell (16 px) right of A
-      {"A B", 120, 100, 0, 255, 0},      // a space is 16 / 4
-      {"A\tB", 148, 100, 0, 255, 0},     // a tab is 2 x 16
-      {"A\nB", 100, 116, 0, 255, 0},     // a line feed: next line, y + lineHeight
+      {"AB", 116, 100, 0, 255, 0},    // B one cell (16 px) right of A
+      {"A B", 120, 100, 0, 255, 0},   // a space is 16 / 4
+      {"A\tB", 148, 100, 0, 255, 0},  // a tab is 2 x 16
+      {"A\nB", 100, 116, 0, 255, 0},  // a line feed: next line, y + lineHeight
       {"A\n\nB", 100, 132, 0, 255, 0},
       {"AA\rB", 100, 100, 255, 255, 0},  // carriage return overprints the line (additive)
       {"\xC8", 100, 100, 0, 0, 255},     // code 200 uses list 200
@@ -125,7 +134,7 @@ TEST_F(TextGL, ByAlphaAdvancesByInkWidthAndLeadIn) {
   EXPECT_FLOAT_EQ(text.glyphs['A'].disp, 1.0f);
   EXPECT_EQ(text.glyphWidth['B'], 13 - 10 + 2);  // the faint column is not ink at 255
   EXPECT_EQ(text.lineHeight, 25 - 2);
-  EXPECT_EQ(text.texture.pixels, nullptr);       // texels freed after measuring
+  EXPECT_EQ(text.texture.pixels, nullptr);  // texels freed after measuring
   // A's rectangle starts at 100 + 1, its ink at 111..118; B's rectangle 10 further, at 111,
   // so its ink lands at 121..124.
   PrintAndRead(100, 100, "AB");
@@ -134,51 +143,77 @@ TEST_F(TextGL, ByAlphaAdvancesByInkWidthAndLeadIn) {
   EXPECT_EQ(device.LitPixels(119, 100, 120, 131), 0);
   EXPECT_EQ(device.LitPixels(121, 102, 124, 125), 4 * 24);
   EXPECT_TRUE(Near(device.At(122, 110), 0, 255, 0));
-  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1), 8 * 16 + 4 * 24 + 2);
+  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1),
+            8 * 16 + 4 * 24 + 2);
   // Second line: y + lineHeight.
   PrintAndRead(100, 100, "A\nA");
   EXPECT_EQ(device.LitPixels(111, 104 + 23, 118, 119 + 23), 8 * 16);
 }
 
 TEST_F(TextGL, MinvalueZeroCountsOnlyFullAlpha) {
-  struct Case { const char* minvalue; int widthB; };
-  const Case cases[] = {{"0", 13 - 10 + 2}, {"255", 13 - 10 + 2}, {"200", 20 - 10 + 2}, {"201", 13 - 10 + 2}};
+  struct Case {
+    const char* minvalue;
+    int widthB;
+  };
+  const Case cases[] = {
+      {"0", 13 - 10 + 2}, {"255", 13 - 10 + 2}, {"200", 20 - 10 + 2}, {"201", 13 - 10 + 2}};
   for (const Case& c : cases) {
-    ASSERT_EQ(text.LoadFromXML(MeasuredFont(dir, std::string("min") + c.minvalue, c.minvalue).c_str()), VL_OK);
+    ASSERT_EQ(
+        text.LoadFromXML(MeasuredFont(dir, std::string("min") + c.minvalue, c.minvalue).c_str()),
+        VL_OK);
     EXPECT_EQ(text.glyphWidth['B'], c.widthB) << c.minvalue;
   }
 }
 
 TEST_F(TextGL, UnmeasuredFontKeepsFileWidthsOnOneLine) {
   MeasuredFont(dir, "plain", "0");
-  const std::string xml = WriteFile(dir + "\\plain-fixed.xml",
-      "<fontMetrics file='" + dir + "\\plain.png' mode='FIXED'>"
-      "<character key='65'><x>0</x><y>0</y><width>32</width><height>32</height></character>"
-      "</fontMetrics>");
+  const std::string xml = WriteFile(
+      dir + "\\plain-fixed.xml",
+      "<fontMetrics file='" + dir +
+          "\\plain.png' mode='FIXED'>"
+          "<character key='65'><x>0</x><y>0</y><width>32</width><height>32</height></character>"
+          "</fontMetrics>");
   ASSERT_EQ(text.LoadFromXML(xml.c_str()), VL_OK);
   EXPECT_EQ(text.lineHeight, 0);
   EXPECT_EQ(text.glyphWidth['A'], 32);
   EXPECT_FLOAT_EQ(text.glyphs['A'].disp, 0.0f);
   PrintAndRead(100, 100, "A\n A");  // the line feed and the space do not move the pen
   EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1), 8 * 16);
-  PrintAndRead(100, 100, "AA");     // the second A 32 pixels on
+  PrintAndRead(100, 100, "AA");  // the second A 32 pixels on
   EXPECT_EQ(device.LitPixels(100 + 32 + 10, 104, 100 + 32 + 17, 119), 8 * 16);
 }
 
 TEST_F(TextGL, RefusesBrokenDescriptions) {
   MeasuredFont(dir, "ok", "0");
   const std::string image = dir + "\\ok.png";
-  const std::string glyph = "<character key='65'><x>0</x><y>0</y><width>8</width><height>8</height></character>";
-  struct Case { const char* name; std::string xml; uint32_t result; };
+  const std::string glyph =
+      "<character key='65'><x>0</x><y>0</y><width>8</width><height>8</height></character>";
+  struct Case {
+    const char* name;
+    std::string xml;
+    uint32_t result;
+  };
   const Case cases[] = {
-      {"no-metrics", "<font file='" + image + "' mode='AUTO'>" + glyph + "</font>", VL_ERR_XML_CONTENT},
+      {"no-metrics", "<font file='" + image + "' mode='AUTO'>" + glyph + "</font>",
+       VL_ERR_XML_CONTENT},
       {"no-file", "<fontMetrics mode='AUTO'>" + glyph + "</fontMetrics>", VL_ERR_XML_CONTENT},
-      {"no-mode", "<fontMetrics file='" + image + "'>" + glyph + "</fontMetrics>", VL_ERR_XML_CONTENT},
+      {"no-mode", "<fontMetrics file='" + image + "'>" + glyph + "</fontMetrics>",
+       VL_ERR_XML_CONTENT},
       {"no-character", "<fontMetrics file='" + image + "' mode='AUTO'/>", VL_ERR_XML_CONTENT},
-      {"key-256", "<fontMetrics file='" + image + "' mode='AUTO'><character key='256'><x>0</x><y>0</y><width>8</width><height>8</height></character></fontMetrics>", VL_ERR_XML_CONTENT},
-      {"no-height", "<fontMetrics file='" + image + "' mode='AUTO'><character key='65'><x>0</x><y>0</y><width>8</width></character></fontMetrics>", VL_ERR_XML_CONTENT},
+      {"key-256",
+       "<fontMetrics file='" + image +
+           "' mode='AUTO'><character "
+           "key='256'><x>0</x><y>0</y><width>8</width><height>8</height></character></fontMetrics>",
+       VL_ERR_XML_CONTENT},
+      {"no-height",
+       "<fontMetrics file='" + image +
+           "' mode='AUTO'><character "
+           "key='65'><x>0</x><y>0</y><width>8</width></character></fontMetrics>",
+       VL_ERR_XML_CONTENT},
       {"broken", "<fontMetrics file='" + image + "' mode='AUTO'>" + glyph, VL_ERR_XML_FILE},
-      {"no-image", "<fontMetrics file='" + dir + "\\missing.png' mode='AUTO'>" + glyph + "</fontMetrics>", VL_ERR_IMAGE_NOT_LOADED},
+      {"no-image",
+       "<fontMetrics file='" + dir + "\\missing.png' mode='AUTO'>" + glyph + "</fontMetrics>",
+       VL_ERR_IMAGE_NOT_LOADED},
   };
   for (const Case& c : cases) {
     const std::string path = WriteFile(dir + "\\bad-" + c.name + ".xml", c.xml);
@@ -191,8 +226,11 @@ TEST_F(TextGL, RefusesBrokenDescriptions) {
 
 TEST_F(TextGL, PrintLeavesBlendTextureOffDepthOnAndRestoresTheRest) {
   ASSERT_EQ(text.Load(GridFont(dir).c_str()), VL_OK);
-  struct Case { bool in2D, lighting, culling; };
-  const Case cases[] = {{false, false, false}, {false, true, true}, {true, false, false}, {true, true, false}};
+  struct Case {
+    bool in2D, lighting, culling;
+  };
+  const Case cases[] = {
+      {false, false, false}, {false, true, true}, {true, false, false}, {true, true, false}};
   for (const Case& c : cases) {
     device.gfx().RenderBegin();
     c.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);

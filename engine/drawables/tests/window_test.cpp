@@ -30,7 +30,8 @@ void Close(CVL_WINDOW& w) {
 TEST(WindowNoEngine, CreateAppBeforeVLInitReturnsOneAndRegistersNothing) {
   CVL_WINDOW w = NewWindow();
   const RECT placement = {0, 0, 320, 240};
-  EXPECT_EQ(w.CreateApp("view-before-init", GetModuleHandleA(nullptr), false, placement), VL_ERR_NOT_INITIALISED);
+  EXPECT_EQ(w.CreateApp("view-before-init", GetModuleHandleA(nullptr), false, placement),
+            VL_ERR_NOT_INITIALISED);
   EXPECT_FALSE(ClassRegistered("view-before-init"));
   EXPECT_EQ(w.window, nullptr);
 }
@@ -76,7 +77,8 @@ TEST(Window, SameNameTwiceFailsToRegisterAndDestroyFreesTheName) {
   CVL_WINDOW first = NewWindow(), second = NewWindow();
   const RECT placement = {0, 0, 200, 100};
   ASSERT_EQ(first.CreateApp("view-twice", GetModuleHandleA(nullptr), false, placement), VL_OK);
-  EXPECT_EQ(second.CreateApp("view-twice", GetModuleHandleA(nullptr), false, placement), VL_ERR_REGISTER_CLASS);
+  EXPECT_EQ(second.CreateApp("view-twice", GetModuleHandleA(nullptr), false, placement),
+            VL_ERR_REGISTER_CLASS);
   Close(first);
   ASSERT_EQ(second.CreateApp("view-twice", GetModuleHandleA(nullptr), false, placement), VL_OK);
   Close(second);
@@ -102,7 +104,8 @@ TEST(Window, FailedCreationUnregistersTheClass) {
     return m == WM_NCCREATE ? FALSE : DefWindowProcA(h, m, wp, lp);  // refuse to be created
   };
   const RECT placement = {0, 0, 200, 100};
-  EXPECT_EQ(w.CreateApp("view-refused", GetModuleHandleA(nullptr), false, placement), VL_ERR_CREATE_WINDOW);
+  EXPECT_EQ(w.CreateApp("view-refused", GetModuleHandleA(nullptr), false, placement),
+            VL_ERR_CREATE_WINDOW);
   EXPECT_EQ(w.window, nullptr);
   EXPECT_FALSE(ClassRegistered("view-refused"));
 }

@@ -20,9 +20,11 @@ namespace {
 constexpr int kSamples = 2000;
 
 class GlmCrossCheck : public ::testing::Test {
-protected:
+ protected:
   std::mt19937 random{20261218};
-  float Uniform(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); }
+  float Uniform(float lo, float hi) {
+    return std::uniform_real_distribution<float>(lo, hi)(random);
+  }
   glm::vec3 UnitAxis() {
     glm::vec3 v(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));
     while (glm::length(v) < 0.1f) v = glm::vec3(Uniform(-1, 1), Uniform(-1, 1), Uniform(-1, 1));

@@ -30,12 +30,12 @@ TEST(VectorTest, DefaultsSetResetAndDot) {
 
 // CrossVector replaces a by b x a, the reverse of the usual a x b.
 TEST(VectorTest, CrossVectorIsArgumentCrossThis) {
-  struct Case { CVL_VECTOR a, b, expected; };
+  struct Case {
+    CVL_VECTOR a, b, expected;
+  };
   const Case cases[] = {
-      {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}},
-      {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
-      {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},
-      {{1, 2, 3}, {4, 5, 6}, {3, -6, 3}},  // (4,5,6) x (1,2,3)
+      {{1, 0, 0}, {0, 1, 0}, {0, 0, -1}}, {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},
+      {{0, 0, 1}, {0, 1, 0}, {1, 0, 0}},  {{1, 2, 3}, {4, 5, 6}, {3, -6, 3}},  // (4,5,6) x (1,2,3)
       {{2, 2, 2}, {2, 2, 2}, {0, 0, 0}},
   };
   for (const Case& c : cases) {
@@ -102,7 +102,7 @@ TEST(QuatTest, MultQuatAppliesArgumentAfterThis) {
   ExpectQuat(p, h, h, -h, h);  // qY * qX
 
   CVL_QUAT r = aboutY;
-  r.MultQuat(aboutX);  // y turn, then x turn
+  r.MultQuat(aboutX);         // y turn, then x turn
   ExpectQuat(r, h, h, h, h);  // qX * qY
 
   // Rotating (0, 0, 1): x turn takes it to (0, -1, 0); the y turn leaves that; so q * p maps

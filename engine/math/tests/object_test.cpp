@@ -92,14 +92,16 @@ TEST(ObjectTest, RotateAbsoluteAndIncremental) {
 
 // Heading -theta - 90, mirrored when the object's own z is below zero; pitch 180 - phi.
 TEST(ObjectTest, LookAtAngles) {
-  struct Case { float px, py, pz, tx, ty, tz, pitch, heading; };
+  struct Case {
+    float px, py, pz, tx, ty, tz, pitch, heading;
+  };
   const Case cases[] = {
-      {0, 0, 50, 0, 0, 0, 0, -180},    // the scene's camera
-      {0, 0, -50, 0, 0, 0, 180, 0},    // behind the origin
-      {0, 0, 50, 50, 0, 0, 0, -135},   // theta 45
+      {0, 0, 50, 0, 0, 0, 0, -180},           // the scene's camera
+      {0, 0, -50, 0, 0, 0, 180, 0},           // behind the origin
+      {0, 0, 50, 50, 0, 0, 0, -135},          // theta 45
       {0, 0, 0, 10, 0, 5, 180, -116.56505f},  // theta atan(5 / 10), phi 0
-      {0, 10, 50, 0, 10, 0, 0, -180},  // same height
-      {0, 50, 50, 0, 0, 0, 45, -180},  // from above: phi 135
+      {0, 10, 50, 0, 10, 0, 0, -180},         // same height
+      {0, 50, 50, 0, 0, 0, 45, -180},         // from above: phi 135
   };
   for (const Case& c : cases) {
     CVL_OBJECT o;

@@ -46,8 +46,10 @@ HWND g_dialog = nullptr;
 std::string Escaped(const std::string& text) {
   std::string out;
   for (char c : text) {
-    if (c == '\n') out += "\\n";
-    else if (c != '\r') out += c;
+    if (c == '\n')
+      out += "\\n";
+    else if (c != '\r')
+      out += c;
   }
   return out;
 }
@@ -178,8 +180,8 @@ void Dump() {
       continue;
     }
     LONG style = GetWindowLongA(control, GWL_STYLE) & 0x0F;
-    bool checkable = ClassOf(control) == "Button" &&
-                     (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON);
+    bool checkable =
+        ClassOf(control) == "Button" && (style == BS_AUTOCHECKBOX || style == BS_AUTORADIOBUTTON);
     printf("%d enabled=%d", id, IsWindowEnabled(control) ? 1 : 0);
     if (checkable) {
       printf(" checked=%d", static_cast<int>(SendMessageA(control, BM_GETCHECK, 0, 0)));
@@ -187,8 +189,8 @@ void Dump() {
     printf(" text=%s\n", WindowText(control).c_str());
   }
   // Version 6 of the common controls knows CB_GETMINVISIBLE (30 entries by default).
-  printf("minvisible=%d\n", static_cast<int>(SendDlgItemMessageA(g_dialog, 1002,
-                                                                   CB_GETMINVISIBLE, 0, 0)));
+  printf("minvisible=%d\n",
+         static_cast<int>(SendDlgItemMessageA(g_dialog, 1002, CB_GETMINVISIBLE, 0, 0)));
 }
 
 void Click(int id) {
@@ -236,8 +238,8 @@ void Saver() {
   RECT r = {};
   GetWindowRect(saver, &r);
   using GetDpi = UINT(WINAPI*)();
-  auto systemDpi = reinterpret_cast<GetDpi>(reinterpret_cast<void*>(
-      GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForSystem")));
+  auto systemDpi = reinterpret_cast<GetDpi>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForSystem")));
   printf("saver=%ld,%ld,%ldx%ld\n", r.left, r.top, r.right - r.left, r.bottom - r.top);
   printf("screen=%dx%d\n", GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
   printf("system-dpi=%u\n", systemDpi ? systemDpi() : 0u);
@@ -257,8 +259,8 @@ void Manifest(const char* program) {
   HANDLE context = CreateActCtxA(&request);
   if (context == INVALID_HANDLE_VALUE) Fail("no manifest in the program");
   const wchar_t* names[][2] = {
-    {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"},
-    {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"},
+      {L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness"},
+      {L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware"},
   };
   for (auto& name : names) {
     wchar_t value[128] = {};
@@ -277,7 +279,8 @@ const WORD* ReadNameOrOrdinal(const WORD* p, std::string& out) {
   if (*p == 0x0000) return p + 1;
   if (*p == 0xFFFF) {
     WORD ordinal = p[1];
-    out = ordinal >= 0x80 && ordinal <= 0x85 ? kClasses[ordinal - 0x80] : "#" + std::to_string(ordinal);
+    out = ordinal >= 0x80 && ordinal <= 0x85 ? kClasses[ordinal - 0x80]
+                                             : "#" + std::to_string(ordinal);
     return p + 2;
   }
   for (; *p; ++p) out += static_cast<char>(*p < 0x80 ? *p : '?');
@@ -291,7 +294,8 @@ const WORD* ReadNameOrOrdinal(const WORD* p, std::string& out) {
 void Template(const char* program) {
   HMODULE file = LoadLibraryExA(program, nullptr, LOAD_LIBRARY_AS_DATAFILE);
   HRSRC found = file ? FindResourceA(file, MAKEINTRESOURCEA(1000), MAKEINTRESOURCEA(5)) : nullptr;
-  const BYTE* base = found ? static_cast<const BYTE*>(LockResource(LoadResource(file, found))) : nullptr;
+  const BYTE* base =
+      found ? static_cast<const BYTE*>(LockResource(LoadResource(file, found))) : nullptr;
   if (!base) Fail("no dialog resource 1000");
   const WORD* p = reinterpret_cast<const WORD*>(base);
   if (p[0] != 1 || p[1] != 0xFFFF) Fail("dialog 1000 is not an extended template");
@@ -315,8 +319,8 @@ void Template(const char* program) {
          style, exStyle, box[0], box[1], box[2], box[3], count, points, font.c_str(),
          caption.c_str());
   for (WORD i = 0; i < count; ++i) {
-    const BYTE* item = reinterpret_cast<const BYTE*>(
-        (reinterpret_cast<uintptr_t>(p) + 3) & ~static_cast<uintptr_t>(3));
+    const BYTE* item = reinterpret_cast<const BYTE*>((reinterpret_cast<uintptr_t>(p) + 3) &
+                                                     ~static_cast<uintptr_t>(3));
     DWORD itemExStyle, itemStyle, id;
     short rect[4];
     memcpy(&itemExStyle, item + 4, 4);
@@ -327,9 +331,8 @@ void Template(const char* program) {
     p = ReadNameOrOrdinal(reinterpret_cast<const WORD*>(item + 24), itemClass);
     p = ReadNameOrOrdinal(p, text);
     p = reinterpret_cast<const WORD*>(reinterpret_cast<const BYTE*>(p + 1) + *p);  // extra data
-    printf("item %lu %s style=%08lx exstyle=%08lx at=%d,%d,%dx%d text=%s\n", id,
-           itemClass.c_str(), itemStyle, itemExStyle, rect[0], rect[1], rect[2], rect[3],
-           text.c_str());
+    printf("item %lu %s style=%08lx exstyle=%08lx at=%d,%d,%dx%d text=%s\n", id, itemClass.c_str(),
+           itemStyle, itemExStyle, rect[0], rect[1], rect[2], rect[3], text.c_str());
   }
   FreeLibrary(file);
 }
@@ -347,17 +350,28 @@ int main(int argc, char** argv) {
   for (int i = 3; i < argc; ++i) {
     std::string step = argv[i];
     int id = 0, index = 0;
-    if (step == "open") Open();
-    else if (step == "dump") Dump();
-    else if (sscanf(step.c_str(), "click:%d", &id) == 1) Click(id);
-    else if (sscanf(step.c_str(), "select:%d:%d", &id, &index) == 2) SelectEntry(id, index);
-    else if (step == "altf4") AltF4();
-    else if (step == "exit") WaitExit();
-    else if (step == "saver") Saver();
-    else if (step == "manifest") Manifest(argv[1]);
-    else if (step == "template") Template(argv[1]);
-    else if (step == "utf8") g_textCodePage = CP_UTF8;
-    else Fail("unknown step");
+    if (step == "open")
+      Open();
+    else if (step == "dump")
+      Dump();
+    else if (sscanf(step.c_str(), "click:%d", &id) == 1)
+      Click(id);
+    else if (sscanf(step.c_str(), "select:%d:%d", &id, &index) == 2)
+      SelectEntry(id, index);
+    else if (step == "altf4")
+      AltF4();
+    else if (step == "exit")
+      WaitExit();
+    else if (step == "saver")
+      Saver();
+    else if (step == "manifest")
+      Manifest(argv[1]);
+    else if (step == "template")
+      Template(argv[1]);
+    else if (step == "utf8")
+      g_textCodePage = CP_UTF8;
+    else
+      Fail("unknown step");
   }
   return 0;
 }

@@ -5,7 +5,10 @@
 #define SCENE_EXPORT extern "C" __declspec(dllexport)
 
 SCENE_EXPORT bool PluginInit(HWND) { return true; }
-SCENE_EXPORT bool PluginExecute() { Sleep(10); return true; }
+SCENE_EXPORT bool PluginExecute() {
+  Sleep(10);
+  return true;
+}
 SCENE_EXPORT bool PluginDestroy() { return true; }
 SCENE_EXPORT bool PluginInitPreview(HWND) { return true; }
 SCENE_EXPORT bool PluginPreview() { return true; }

@@ -23,12 +23,14 @@ TEST(LanguageTexts, ItemRules) {
   for (int i = 0; i < 200; ++i) longValue[i] = static_cast<char>('a' + i % 26);
   std::string xml =
       "<Language>"
-      "<Item id=\"caption\" value=\"small letters\"/>"    // ids are case-sensitive
+      "<Item id=\"caption\" value=\"small letters\"/>"  // ids are case-sensitive
       "<Item id=\"BUTTON_APPLY\" value=\"first\"/>"
-      "<Other id=\"BUTTON_CANCEL\" value=\"not an item\"/>"  // other elements are skipped
+      "<Other id=\"BUTTON_CANCEL\" value=\"not an item\"/>"     // other elements are skipped
       "<Item id=\"BUTTON_APPLY\" value=\"Save &amp; close\"/>"  // the later Item wins
-      "<Item id=\"CHECK_MUSIC\" value=\"" + longValue + "\"/>"
-      "<Item id=\"RADIO_WIDE\"/>"                           // no value: empty text
+      "<Item id=\"CHECK_MUSIC\" value=\"" +
+      longValue +
+      "\"/>"
+      "<Item id=\"RADIO_WIDE\"/>"  // no value: empty text
       "<Item value=\"no id\"/>"
       "<Item id=\"NOT_AN_ID\" value=\"ignored\"/>"
       "<Item id=\"HIGH\" value=\"Hi\"/>"
@@ -63,15 +65,15 @@ TEST(LanguageTexts, StructureFailures) {
     LanguageReadResult result;
     const char* low;  // what the LOW buffer holds afterwards
   } cases[] = {
-    {"<Root><Language><Item id=\"LOW\" value=\"L\"/><Lang/></Language></Root>",
-     LANG_ERR_NO_LANGUAGE, ""},
-    {"<Language><Lang/></Language>", LANG_ERR_NO_ITEM, ""},
-    {"<Language><item id=\"LOW\" value=\"L\"/><Lang/></Language>", LANG_ERR_NO_ITEM, ""},
-    // Without "Lang" the texts are read all the same (the quality lists still use them).
-    {"<Language><Item id=\"LOW\" value=\"L\"/></Language>", LANG_ERR_NO_LANG, "L"},
-    {"<Language><Item id=\"LOW\" value=\"L\"/><Item><Lang/></Item></Language>", LANG_ERR_NO_LANG,
-     "L"},
-    {"<Language><Lang/><Item id=\"LOW\" value=\"L\"/></Language>", LANG_OK, "L"},
+      {"<Root><Language><Item id=\"LOW\" value=\"L\"/><Lang/></Language></Root>",
+       LANG_ERR_NO_LANGUAGE, ""},
+      {"<Language><Lang/></Language>", LANG_ERR_NO_ITEM, ""},
+      {"<Language><item id=\"LOW\" value=\"L\"/><Lang/></Language>", LANG_ERR_NO_ITEM, ""},
+      // Without "Lang" the texts are read all the same (the quality lists still use them).
+      {"<Language><Item id=\"LOW\" value=\"L\"/></Language>", LANG_ERR_NO_LANG, "L"},
+      {"<Language><Item id=\"LOW\" value=\"L\"/><Item><Lang/></Item></Language>", LANG_ERR_NO_LANG,
+       "L"},
+      {"<Language><Lang/><Item id=\"LOW\" value=\"L\"/></Language>", LANG_OK, "L"},
   };
   for (const Case& c : cases) {
     LanguageTexts texts;
@@ -102,8 +104,11 @@ bool LooksLikeUtf8(const std::string& text) {
   bool multiByte = false;
   for (size_t i = 0; i < text.size();) {
     unsigned char lead = static_cast<unsigned char>(text[i]);
-    size_t length = lead < 0x80 ? 1 : (lead >= 0xC2 && lead <= 0xDF) ? 2
-                  : (lead >= 0xE0 && lead <= 0xEF) ? 3 : (lead >= 0xF0 && lead <= 0xF4) ? 4 : 0;
+    size_t length = lead < 0x80                      ? 1
+                    : (lead >= 0xC2 && lead <= 0xDF) ? 2
+                    : (lead >= 0xE0 && lead <= 0xEF) ? 3
+                    : (lead >= 0xF0 && lead <= 0xF4) ? 4
+                                                     : 0;
     if (length == 0 || i + length > text.size()) return false;
     for (size_t k = 1; k < length; ++k) {
       if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
@@ -121,9 +126,9 @@ TEST(LanguageTexts, ShippedFiles) {
     const char* encoding;
     bool needsHighBytes;  // the language's letters lie outside ASCII
   } files[] = {
-    {"lang.xml", "windows-1252", false},   {"lang_de.xml", "windows-1252", true},
-    {"lang_fr.xml", "windows-1252", true}, {"lang_es.xml", "windows-1252", true},
-    {"lang_ru.xml", "windows-1251", true},
+      {"lang.xml", "windows-1252", false},   {"lang_de.xml", "windows-1252", true},
+      {"lang_fr.xml", "windows-1252", true}, {"lang_es.xml", "windows-1252", true},
+      {"lang_ru.xml", "windows-1251", true},
   };
   for (const Shipped& f : files) {
     std::string path = std::string(SV_SOURCE_DIR "/assets/lang/") + f.file;

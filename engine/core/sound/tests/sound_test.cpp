@@ -27,7 +27,8 @@ std::string Fixture(const std::string& name) { return Env("SV_AUDIO_FIXTURES") +
 
 uint64_t CaptureFrames() {
   WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(Env("SV_AUDIO_CAPTURE").c_str(), GetFileExInfoStandard, &data)) return 0;
+  if (!GetFileAttributesExA(Env("SV_AUDIO_CAPTURE").c_str(), GetFileExInfoStandard, &data))
+    return 0;
   return ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / 4;
 }
 
@@ -71,7 +72,7 @@ TEST(SoundBeforeVLInit, InitFailsAndOpensNothing) {
 }
 
 class Sound : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     VL_Init(false);
     DeleteFileA(Env("SV_AUDIO_CAPTURE").c_str());
