@@ -63,27 +63,33 @@ function(sv_test_dll target)
   endif()
 endfunction()
 
-# sv_gtest(<name> SOURCES ... [LIBS ...] [DISPLAY] [REGISTRY] [SERIAL] [TIMEOUT s] [LABELS ...])
+# Tests that need a desktop (a display, or the registry of a prefix) take one slot of the ctest
+# resource "desktop": each slot is its own Xvfb display, Wine prefix and audio capture file
+# (tools/wine-env desktops writes the resource spec, tools/wine-run picks the slot's harness).
+# Tests without either flag take no slot and run beside everything else.
+set(SV_DESKTOP_SLOT RESOURCE_GROUPS desktop:1)
+
+# sv_gtest(<name> SOURCES ... [LIBS ...] [DISPLAY] [REGISTRY] [DESKTOP_FILTER pattern] [SERIAL]
+#          [TIMEOUT s] [LABELS ...])
 # A GoogleTest executable. Windows build: runs under Wine through the cross-compiling emulator
 # (tools/wine-run); tests are discovered when ctest runs. DISPLAY: the test opens windows or a
-# device on the shared X display, so such tests run one at a time. REGISTRY: the test changes
-# HKCU\Software\Korvath (install folder, settings) of the shared prefix. SERIAL: runs alone.
+# device; REGISTRY: the test changes HKCU\Software\Korvath (install folder, settings) of its
+# prefix; either takes a desktop slot. DESKTOP_FILTER: only the tests matching this gtest filter
+# need a desktop slot, the others of the executable take none. SERIAL: runs alone (only for a
+# test that needs the whole machine).
 function(sv_gtest name)
-  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;DESKTOP_FILTER" "SOURCES;LIBS;LABELS"
+    ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
   target_compile_definitions(${name} PRIVATE
     SV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SV_TEST_BIN_DIR="${SV_TEST_BIN_DIR}" SV_DIST_DIR="${SV_DIST_DIR}")
+  sv_test_compile_options(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   set(props TIMEOUT ${ARG_TIMEOUT})
-  # One lock for both: the shared display and the shared registry keys of the prefix (a list of
-  # locks does not survive test discovery).
-  if(ARG_DISPLAY OR ARG_REGISTRY)
-    list(APPEND props RESOURCE_LOCK sv_desktop)
-  endif()
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -91,27 +97,106 @@ function(sv_gtest name)
     list(APPEND props LABELS "${ARG_LABELS}")
   endif()
   include(GoogleTest)
+  if(ARG_DESKTOP_FILTER)
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      TEST_PREFIX "${name}." TEST_FILTER "${ARG_DESKTOP_FILTER}"
+      PROPERTIES ${props} ${SV_DESKTOP_SLOT})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
+      TEST_PREFIX "${name}." TEST_FILTER "-${ARG_DESKTOP_FILTER}"
+      PROPERTIES ${props})
+    return()
+  endif()
+  if(ARG_DISPLAY OR ARG_REGISTRY)
+    list(APPEND props ${SV_DESKTOP_SLOT})
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
     TEST_PREFIX "${name}." PROPERTIES ${props})
 endfunction()
 
-# sv_script_test(<name> COMMAND ... [DISPLAY] [SERIAL] [TIMEOUT s]): an end-to-end test that is
-# a command (usually a script under tests/ that starts the real saver in the Wine prefix).
+# sv_test_compile_options(<target>): test code is compiled for debugging, not for speed (the
+# product's RelWithDebInfo flags would make the tests' own code slow to build).
+function(sv_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-Og> $<$<CXX_COMPILER_ID:MSVC>:/Od>)
+endfunction()
+
+# sv_script_test(<name> COMMAND ... [DISPLAY] [REGISTRY] [SERIAL] [TIMEOUT s]): an end-to-end test
+# that is a command (usually a script under tests/ that starts the real saver in the Wine
+# prefix). With DISPLAY or REGISTRY it takes a desktop slot and runs with that desktop's harness
+# environment (SV_WINE_DIR, DISPLAY, WINEPREFIX of the slot).
 function(sv_script_test name)
   cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
-  add_test(NAME ${name} COMMAND ${ARG_COMMAND})
+  set(command ${ARG_COMMAND})
+  if(ARG_DISPLAY OR ARG_REGISTRY)
+    set(command ${CMAKE_SOURCE_DIR}/tools/wine-env exec ${ARG_COMMAND})
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 180)
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT ${ARG_TIMEOUT}
     ENVIRONMENT "SV_SOURCE_DIR=${CMAKE_SOURCE_DIR};SV_TEST_BIN_DIR=${SV_TEST_BIN_DIR};SV_DIST_DIR=${SV_DIST_DIR};SV_WINE_DIR=${SV_WINE_DIR}")
   if(ARG_DISPLAY OR ARG_REGISTRY)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK sv_desktop)
+    set_tests_properties(${name} PROPERTIES ${SV_DESKTOP_SLOT})
   endif()
   if(ARG_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
   endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+  endif()
+endfunction()
+
+# sv_check_links(): run at the end of the configure step (top level). Every library that a
+# target of this tree links must be a target of the tree or a library the toolchain has: a
+# target that is missing, renamed or no longer added is a configure error here, not a silent
+# "-lname" that fails to link (or a deliverable that quietly drops out).
+function(sv_tree_targets dir out)
+  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    cmake_path(IS_PREFIX CMAKE_SOURCE_DIR "${sub}" NORMALIZE inside)
+    if(inside)
+      sv_tree_targets(${sub} more)
+      list(APPEND targets ${more})
+    endif()
+  endforeach()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(sv_check_links)
+  sv_tree_targets(${CMAKE_SOURCE_DIR} targets)
+  set(errors "")
+  # What the build must make (SV_REQUIRED_TARGETS, set by the top level): none may drop out.
+  foreach(required IN LISTS SV_REQUIRED_TARGETS)
+    if(NOT TARGET ${required})
+      string(APPEND errors "\n  '${required}' is not built: its folder is not part of the build")
+    endif()
+  endforeach()
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    set(props INTERFACE_LINK_LIBRARIES)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      list(APPEND props LINK_LIBRARIES)
+    endif()
+    foreach(prop IN LISTS props)
+      get_target_property(libs ${target} ${prop})
+      if(NOT libs)
+        continue()
+      endif()
+      foreach(lib IN LISTS libs)
+        # Generator expressions, imported targets, flags and paths are CMake's to check.
+        if(lib MATCHES "^\\$<|::|^-|/" OR TARGET "${lib}")
+          continue()
+        endif()
+        string(MAKE_C_IDENTIFIER "SV_SYSTEM_LIB_${lib}" var)
+        find_library(${var} ${lib})
+        if(NOT ${var})
+          string(APPEND errors "\n  ${target} links '${lib}': no such target in this tree, no such system library")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  if(errors)
+    message(FATAL_ERROR "Missing targets:${errors}")
   endif()
 endfunction()

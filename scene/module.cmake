@@ -1,22 +1,18 @@
 # SVan.ssp itself (Windows build): the engine-facing files on top of svan_core. Included by
-# CMakeLists.txt once the engine, its sound and the container are part of the tree.
-# sv_settings comes from host/, which is added after this folder: linking a later target is fine.
-if(TARGET VELO AND TARGET KorPlugInC)
-  add_library(SVan SHARED
-    scene_objects.cpp
-    velo_scene_engine.cpp
-    scene_exports.cpp
-    preview.cpp
-    SVan.def)
-  target_link_libraries(SVan PRIVATE svan_core sv_settings VELO KorPlugInC user32 gdi32)
-  sv_deliverable(SVan SUFFIX .ssp)
-  include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests.cmake OPTIONAL)
-endif()
+# CMakeLists.txt. Targets of other folders (sv_settings, VELO, KorPlugInC) may be defined before
+# or after this one; the top level checks at the end that every one linked here exists.
+add_library(SVan SHARED
+  scene_objects.cpp
+  velo_scene_engine.cpp
+  scene_exports.cpp
+  preview.cpp
+  SVan.def)
+target_link_libraries(SVan PRIVATE svan_core sv_settings VELO KorPlugInC user32 gdi32)
+sv_deliverable(SVan SUFFIX .ssp)
+include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests.cmake)
 
 # Benchmark program (not a test): the scene's frame rate on each back end against an empty
 # frame, with the installed data set.
-if(TARGET SVan)
-  add_executable(svan_frame_rate bench/frame_rate.cpp)
-  target_link_libraries(svan_frame_rate PRIVATE VELO user32 advapi32)
-  set_target_properties(svan_frame_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
-endif()
+add_executable(svan_frame_rate bench/frame_rate.cpp)
+target_link_libraries(svan_frame_rate PRIVATE VELO user32 advapi32)
+set_target_properties(svan_frame_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})

@@ -1,5 +1,5 @@
-# Bitmap-font text, models and lights (engine/drawables) and the engine window (engine/core).
-# Included by engine/drawables/CMakeLists.txt.
+# Bitmap-font text, models and lights (engine/drawables) and the engine window (engine/core):
+# the text's back-end-free library and the tests. Included by engine/drawables/CMakeLists.txt.
 #
 # The back-end-free part of the text (font-description reader, glyph metrics, text layout) is a
 # static library of its own: linked into VELO and built natively for the sanitizer tests.
@@ -16,20 +16,9 @@ sv_gtest(text_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/font_description_test.cpp
   LIBS velo_text_logic)
 
-if(NOT SV_NATIVE AND TARGET VELO)
-  target_sources(VELO PRIVATE
-    ${CMAKE_SOURCE_DIR}/engine/core/window.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/text.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/text_gl.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/model.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/model_gl.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/light_gl.cpp)
-  target_link_libraries(VELO PRIVATE velo_text_logic)
-endif()
-
 # The window, text and models on a real device under Wine (pixels read back). The model test
 # loads a cube through the OBJ plug-in of the install folder.
-if(NOT SV_NATIVE AND TARGET VELO)
+if(NOT SV_NATIVE)
   sv_gtest(text_model_window_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/window_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp

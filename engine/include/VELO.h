@@ -25,25 +25,10 @@
 #include "vl_math.h"
 #include "vl_camera.h"
 
-// Headers of the drawables, the window, text, models and sound join here when present.
-#if __has_include("vl_window.h")
 #include "vl_window.h"
-#endif
-#if __has_include("vl_sprite.h")
 #include "vl_sprite.h"
-#endif
-#if __has_include("vl_particle.h")
 #include "vl_particle.h"
-#endif
-#if __has_include("vl_sky.h")
 #include "vl_sky.h"
-#endif
-#if __has_include("vl_text.h")
 #include "vl_text.h"
-#endif
-#if __has_include("vl_model.h")
 #include "vl_model.h"
-#endif
-#if __has_include("vl_sound.h")
 #include "vl_sound.h"
-#endif

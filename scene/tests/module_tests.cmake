@@ -7,10 +7,7 @@ target_include_directories(svan_module_test PRIVATE ${CMAKE_SOURCE_DIR}/engine/i
 add_dependencies(svan_module_test SVan)
 
 # The real Starvane.scr from the installed prefix (tools/wine-env install first).
-# sv_test_driver comes from tests/, which is added after this folder.
-if(EXISTS ${CMAKE_SOURCE_DIR}/tests/driver/sv_driver.cpp)
-  sv_gtest(svan_saver_e2e
-    SOURCES tests/saver_e2e_test.cpp tests/test_data.cpp
-    LIBS sv_test_driver windowscodecs ole32 gdi32 user32 advapi32
-    DISPLAY REGISTRY SERIAL TIMEOUT 400)
-endif()
+sv_gtest(svan_saver_e2e
+  SOURCES tests/saver_e2e_test.cpp tests/test_data.cpp
+  LIBS sv_test_driver windowscodecs ole32 gdi32 user32 advapi32
+  DISPLAY REGISTRY SERIAL TIMEOUT 400)
