@@ -4,6 +4,8 @@
 
 #include "vl_engine.h"
 
+#include <unknwn.h>  // IUnknown of the tracked Direct3D resources
+
 namespace gfx_gl {
 bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate);
 // Init after the device context has been taken: pixel format, context, display switch.

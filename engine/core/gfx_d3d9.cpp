@@ -2,6 +2,9 @@
 // object, projection, frames, the 2D switch and the screenshot.
 #include "gfx_backend.h"
 
+#include <d3d9.h>
+#include <d3dx9.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>

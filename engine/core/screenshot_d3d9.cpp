@@ -9,6 +9,9 @@
 // colour without the back buffer's alpha.
 #include "gfx_backend.h"
 
+#include <d3d9.h>
+#include <d3dx9.h>
+
 #include <cstdio>
 
 namespace {

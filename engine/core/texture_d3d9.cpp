@@ -2,6 +2,9 @@
 // filled by one lock and a row-by-row copy.
 #include "texture_backend.h"
 
+#include <d3d9.h>
+#include <d3dx9.h>
+
 #include "gfx_backend.h"
 
 #include <cstring>

@@ -8,8 +8,13 @@
 
 #include <cstdint>
 #include <windows.h>
-#include <d3d9.h>
-#include <d3dx9.h>
+
+// The Direct3D interfaces the record holds; only the Direct3D 9 files include d3d9.h and d3dx9.h.
+struct IDirect3D9;
+struct IDirect3DDevice9;
+struct IDirect3DTexture9;
+struct IDirect3DVertexBuffer9;
+struct ID3DXSprite;
 
 #include "KorPlugInC.h"  // the container's registries
 

@@ -1,5 +1,8 @@
 // camera_d3d9.cpp - the Direct3D 9 view matrix from pitch and heading (the roll is not used).
 #include "camera_backend.h"
+
+#include <d3d9.h>
+#include <d3dx9.h>
 #include "vl_engine.h"
 
 namespace {

@@ -12,6 +12,9 @@
 
 #include "VELO.h"
 
+#include <d3d9.h>  // pixels read back from the Direct3D device
+#include <d3dx9.h>
+
 // Window size of the device tests; the display (Xvfb) is 1280 x 1024 with refresh rate 0.
 constexpr int kTestWidth = 640;
 constexpr int kTestHeight = 480;

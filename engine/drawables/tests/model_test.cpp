@@ -3,6 +3,7 @@
 // which face the light brightens.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <fstream>
 #include <new>
