@@ -4,6 +4,8 @@
 #include <shellapi.h>
 #include <shlobj.h>
 #include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include <fstream>
 
@@ -217,7 +219,47 @@ std::string MakeInstallFolder(const std::string& folder, const std::string& scen
   return folder;
 }
 
+namespace {
+
+// The install-folder value as the process found it. A test that changes it leaves the prefix as
+// it was when the process ends, so a later test in the same prefix sees the real install.
+bool installFolderSaved = false;
+bool installFolderExisted = false;
+char installFolderBefore[MAX_PATH] = {};
+
+void RestoreInstallFolder() {
+  HKEY key;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return;
+  if (installFolderExisted)
+    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(installFolderBefore),
+                   static_cast<DWORD>(strlen(installFolderBefore) + 1));
+  else
+    RegDeleteValueA(key, nullptr);
+  RegCloseKey(key);
+}
+
+void SaveInstallFolderOnce() {
+  if (installFolderSaved) return;
+  installFolderSaved = true;
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
+    DWORD type = 0, size = sizeof installFolderBefore - 1;
+    installFolderExisted =
+        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(installFolderBefore),
+                         &size) == ERROR_SUCCESS &&
+        type == REG_SZ;
+    installFolderBefore[sizeof installFolderBefore - 1] = '\0';
+    RegCloseKey(key);
+  }
+  atexit(RestoreInstallFolder);
+}
+
+}  // namespace
+
 void SetInstallFolder(const std::string& folder) {
+  SaveInstallFolderOnce();
   HKEY key;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
@@ -228,6 +270,7 @@ void SetInstallFolder(const std::string& folder) {
 }
 
 void DeleteInstallFolderValue() {
+  SaveInstallFolderOnce();
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
   RegDeleteValueA(key, nullptr);

@@ -55,6 +55,7 @@ bool CopyTree(const std::string& from, const std::string& to);
 void RemoveTree(const std::string& folder);
 
 // HKCU\Software\Korvath\Starvane Nimbus: install folder (default value) and the "Sets" values.
+// The install folder a process changes is put back as it was when the process exits.
 void SetInstallFolder(const std::string& folder);
 void DeleteInstallFolderValue();
 void ClearSettings();
