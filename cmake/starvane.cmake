@@ -11,10 +11,12 @@ set(SV_WINE_DIR ${CMAKE_SOURCE_DIR}/build/wine CACHE PATH "Folder of the Wine ha
 
 if(NOT SV_NATIVE)
   # ctest runs every test program through this build's own wrapper, which knows where the
-  # install folder, the test binaries and the harness of this build are.
+  # install folder, the test binaries and the harness of this build are. Called from a script
+  # that already runs on one desktop of the harness (its env.sh loaded), it stays on that one.
   file(WRITE ${CMAKE_BINARY_DIR}/wine-run
     "#!/bin/sh\n"
-    "export SV_DIST_DIR='${SV_DIST_DIR}' SV_TEST_BIN_DIR='${SV_TEST_BIN_DIR}' SV_WINE_DIR='${SV_WINE_DIR}'\n"
+    "export SV_DIST_DIR='${SV_DIST_DIR}' SV_TEST_BIN_DIR='${SV_TEST_BIN_DIR}'\n"
+    "[ -n \"\${SV_DESKTOP_RESOLVED:-}\" ] || export SV_WINE_DIR='${SV_WINE_DIR}'\n"
     "exec '${CMAKE_SOURCE_DIR}/tools/wine-run' \"$@\"\n")
   file(CHMOD ${CMAKE_BINARY_DIR}/wine-run PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
@@ -81,7 +83,7 @@ function(sv_gtest name)
   cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;DESKTOP_FILTER" "SOURCES;LIBS;LABELS"
     ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} sv_test_support GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
   target_compile_definitions(${name} PRIVATE
     SV_SOURCE_DIR="${CMAKE_SOURCE_DIR}" SV_TEST_BIN_DIR="${SV_TEST_BIN_DIR}" SV_DIST_DIR="${SV_DIST_DIR}")
@@ -89,7 +91,8 @@ function(sv_gtest name)
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
-  set(props TIMEOUT ${ARG_TIMEOUT})
+  # tools/wine-run's own limit follows the test's.
+  set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT SV_TIMEOUT=${ARG_TIMEOUT})
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()

@@ -12,16 +12,13 @@
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "sv_test_paths.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string WinPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "Z:" + path;
-}
+std::string WinPath(const std::string& path) { return svtest::BuildPath(path); }
 
 std::string Images() {
   const char* dir = getenv("SV_PIC_IMAGES");

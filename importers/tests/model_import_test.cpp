@@ -11,19 +11,14 @@
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "sv_test_paths.h"
 
 namespace {
 
-std::string WinPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "Z:" + path;
-}
+std::string WinPath(const std::string& path) { return svtest::BuildPath(path); }
 
 std::string WriteTemp(const char* name, const std::string& text) {
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  const std::string path = std::string(temp) + name;
+  const std::string path = svtest::RunPath(name);
   FILE* file = fopen(path.c_str(), "wb");
   if (file) {
     fwrite(text.data(), 1, text.size(), file);

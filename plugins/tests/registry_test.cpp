@@ -11,15 +11,11 @@
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "sv_test_paths.h"
 
 namespace {
 
-// A Unix path of the build as Wine sees it (drive Z: is the root).
-std::string WinPath(std::string path) {
-  for (char& c : path)
-    if (c == '/') c = '\\';
-  return "Z:" + path;
-}
+std::string WinPath(const std::string& path) { return svtest::BuildPath(path); }
 
 std::string TestPlugin(const char* file) {
   return WinPath(std::string(SV_TEST_BIN_DIR) + "/plugins/" + file);
@@ -27,14 +23,8 @@ std::string TestPlugin(const char* file) {
 
 std::string SearchFolder() { return WinPath(std::string(SV_TEST_BIN_DIR) + "/search"); }
 
-// A fresh empty folder under the temporary folder.
-std::string EmptyFolder(const char* name) {
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  std::string folder = std::string(temp) + name;
-  CreateDirectoryA(folder.c_str(), nullptr);
-  return folder;
-}
+// A fresh empty folder of this test process.
+std::string EmptyFolder(const char* name) { return svtest::NewRunFolder(name); }
 
 SKorIMAGE EmptyImage() {
   SKorIMAGE image;

@@ -1,6 +1,8 @@
 // temp_folder.cpp - scratch folders for the scene's file tests.
 #include "temp_folder.h"
 
+#include "sv_test_paths.h"
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -9,11 +11,7 @@
 namespace fs = std::filesystem;
 
 TempFolder::TempFolder() : previous_(fs::current_path()) {
-  static std::atomic<int> counter{0};
-  auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-  path_ = fs::temp_directory_path() /
-          ("svan-test-" + std::to_string(stamp) + "-" + std::to_string(counter++));
-  fs::create_directories(path_);
+  path_ = fs::u8path(svtest::NewRunFolder("svan-test"));
   fs::current_path(path_);
 }
 

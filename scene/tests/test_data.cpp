@@ -1,5 +1,6 @@
 // test_data.cpp - data folders and read-backs for the scene module's tests.
 #include "test_data.h"
+#include "sv_test_paths.h"
 
 #include <windows.h>
 #include <wincodec.h>
@@ -139,23 +140,10 @@ std::string Crlf(const std::string& text) {
   return out;
 }
 
-std::string DistFolder() {
-  // SV_DIST_DIR is a Unix path of the build; Wine maps it through drive Z:.
-  std::string unix = SV_DIST_DIR;
-  std::string win = "Z:" + unix;
-  for (char& c : win)
-    if (c == '/') c = '\\';
-  return win;
-}
+std::string DistFolder() { return svtest::DistPath(); }
 
 std::string ScratchFolder(const char* name) {
-  char temp[MAX_PATH];
-  GetTempPathA(sizeof temp, temp);
-  static int counter = 0;
-  char folder[MAX_PATH];
-  snprintf(folder, sizeof folder, "%ssvan-%s-%lu-%d", temp, name, GetCurrentProcessId(), counter++);
-  CreateDirectoryA(folder, nullptr);
-  return folder;
+  return svtest::NewRunFolder(std::string("svan-") + name);
 }
 
 void RemoveFolder(const std::string& folder) {

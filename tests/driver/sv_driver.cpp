@@ -1,6 +1,8 @@
 // Test driver: processes, windows, message boxes, install folders and registry for e2e tests.
 #include "sv_driver.h"
 
+#include "sv_test_paths.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 #include <stdio.h>
@@ -15,13 +17,6 @@ namespace {
 
 const char kProductKey[] = "Software\\Korvath\\Starvane Nimbus";
 const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
-
-// Unix paths from the build (compile definitions) as Windows paths: Wine maps them via Z:.
-std::string FromBuildPath(const char* unixPath) {
-  std::string p = "Z:";
-  for (const char* c = unixPath; *c; ++c) p += (*c == '/') ? '\\' : *c;
-  return p;
-}
 
 struct FindContext {
   DWORD pid;
@@ -180,8 +175,8 @@ bool WaitForLine(const std::string& path, const std::string& prefix, DWORD timeo
   return false;
 }
 
-std::string DistDir() { return FromBuildPath(SV_DIST_DIR); }
-std::string TestBinDir() { return FromBuildPath(SV_TEST_BIN_DIR); }
+std::string DistDir() { return DistPath(); }
+std::string TestBinDir() { return TestBinPath(); }
 
 bool CopyTree(const std::string& from, const std::string& to) {
   // Double-zero-terminated lists for the shell's file operation.

@@ -7,6 +7,8 @@
 #include <vector>
 #include <windows.h>
 
+#include "sv_test_paths.h"
+
 // Writes a width x height image of the given depth; pixel(x, y, channel) gives each byte.
 template <typename PixelFn>
 inline bool WriteTestRaster(const std::string& path, int32_t width, int32_t height, int32_t bpp,
@@ -26,25 +28,12 @@ inline bool WriteTestRaster(const std::string& path, int32_t width, int32_t heig
 }
 
 // The test plug-in and the folders the tests run in.
-// Unix paths of the build as Wine sees them (drive Z: is the root).
-inline std::string WinPath(const std::string& unixPath) { return "Z:" + unixPath; }
-inline std::string TestRasterPlugin() {
-  return WinPath(std::string(SV_TEST_BIN_DIR) + "/velo_test_raster.dii");
-}
+inline std::string WinPath(const std::string& unixPath) { return svtest::BuildPath(unixPath); }
+inline std::string TestRasterPlugin() { return svtest::TestBinPath("velo_test_raster.dii"); }
 
-// A fresh, empty scratch folder of the test binaries, made the current directory.
+// A fresh, empty scratch folder of this test process, made the current directory.
 inline std::string EnterScratchFolder(const std::string& name) {
-  const std::string dir = WinPath(std::string(SV_TEST_BIN_DIR) + "/velo-scratch-" + name);
-  CreateDirectoryA(dir.c_str(), nullptr);
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((dir + "\\*").c_str(), &found);
-  if (search != INVALID_HANDLE_VALUE) {
-    do {
-      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-        DeleteFileA((dir + "\\" + found.cFileName).c_str());
-    } while (FindNextFileA(search, &found));
-    FindClose(search);
-  }
+  const std::string dir = svtest::NewRunFolder("velo-" + name);
   SetCurrentDirectoryA(dir.c_str());
   return dir;
 }

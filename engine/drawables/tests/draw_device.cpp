@@ -1,5 +1,6 @@
 // draw_device.cpp - window, device, frames and pixels for the drawables' device tests.
 #include "draw_device.h"
+#include "sv_test_paths.h"
 
 #include <GL/gl.h>
 #include <d3d9.h>
@@ -169,9 +170,7 @@ uint32_t DeviceTest::MakeTexture(CVL_TEXTURE& texture, const Texels& texels, boo
 }
 
 std::string DeviceTest::WriteImage(const char* name, const Texels& texels) {
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  const std::string path = std::string(folder) + name;
+  const std::string path = svtest::RunPath(name);
   std::FILE* file = std::fopen(path.c_str(), "wb");
   EXPECT_NE(file, nullptr) << path;
   if (!file) return path;

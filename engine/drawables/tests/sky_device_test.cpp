@@ -1,5 +1,6 @@
 // Sky sets on a real device: which image faces which way, loading from XML, blended layers.
 #include "draw_device.h"
+#include "sv_test_paths.h"
 
 #include <GL/gl.h>
 #include <d3d9.h>
@@ -40,9 +41,7 @@ class SkyDevice : public DeviceTest {
   }
 
   std::string WriteXml(const char* name, float distance, const std::string& planes) {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + name;
+    const std::string path = svtest::RunPath(name);
     std::FILE* file = std::fopen(path.c_str(), "w");
     EXPECT_NE(file, nullptr);
     if (file) {

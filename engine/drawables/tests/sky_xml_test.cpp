@@ -1,5 +1,6 @@
 // Reading sky-set descriptions: the format's quirks, what a failed read leaves behind.
 #include "sky_xml.h"
+#include "sv_test_paths.h"
 
 #include <cstdio>
 #include <cstring>
@@ -19,7 +20,7 @@ struct SkyRead {
   char textures[SKY_PLANE_COUNT][SKY_PATH_SIZE];
 };
 
-std::string TempPath(const char* name) { return ::testing::TempDir() + name; }
+std::string TempPath(const char* name) { return svtest::RunPath(name); }
 
 SkyRead ReadFile(const std::string& path) {
   SkyRead read;

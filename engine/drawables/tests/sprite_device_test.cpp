@@ -1,5 +1,6 @@
 // Sprites on a real device: frame tables, anchors, and where the pixels land.
 #include "draw_device.h"
+#include "sv_test_paths.h"
 
 #include <GL/gl.h>
 
@@ -68,7 +69,7 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 // The saver's logo: a PNG read by the shipped WIC importer, padded to powers of two, drawn with
 // its top-left pixel at the position.
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
-  std::string importer = std::string("Z:") + SV_DIST_DIR + "/PlugIns/ImageWIC.dii";
+  std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
   std::replace(importer.begin(), importer.end(), '/', '\\');
   if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES)
     GTEST_SKIP() << "no " << importer;
@@ -80,9 +81,7 @@ TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
   }
   Texels logo(100, 30, {250, 200, 10});
   logo.Fill(0, 0, 1, 1, {10, 20, 250});  // a blue top-left pixel
-  char folder[MAX_PATH] = {};
-  GetTempPathA(sizeof folder, folder);
-  const std::string path = std::string(folder) + "draw_logo.png";
+  const std::string path = svtest::RunPath("draw_logo.png");
   ASSERT_TRUE(testpng::Write(path, logo.width, logo.height, logo.bytes));
 
   ASSERT_EQ(sprite.LoadFromFile(path.c_str()), VL_OK);

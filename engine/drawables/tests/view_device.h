@@ -13,21 +13,17 @@
 #include <GL/gl.h>
 
 #include "VELO.h"
+#include "sv_test_paths.h"
 
 namespace viewtest {
 
 constexpr int kWidth = 640, kHeight = 480;
 
 // A Windows path for a Unix path of the build (Wine maps Z: to the root).
-inline std::string WinPath(const std::string& unixPath) { return "Z:" + unixPath; }
+inline std::string WinPath(const std::string& unixPath) { return svtest::BuildPath(unixPath); }
 
-// A folder of its own for a test's files, inside the test binaries' folder.
-inline std::string ScratchDir(const std::string& name) {
-  const std::string dir = WinPath(std::string(SV_TEST_BIN_DIR) + "/scratch-" + name);
-  CreateDirectoryA(WinPath(std::string(SV_TEST_BIN_DIR)).c_str(), nullptr);
-  CreateDirectoryA(dir.c_str(), nullptr);
-  return dir;
-}
+// A folder of its own for a test's files, in this test process's scratch folder.
+inline std::string ScratchDir(const std::string& name) { return svtest::NewRunFolder(name); }
 
 struct Rgb {
   int r, g, b;
