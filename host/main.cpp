@@ -6,7 +6,7 @@
 #include "dialog/settings_dialog.h"
 #include "module_binding.h"
 #include "saver_window.h"
-#include "settings/saver_settings.h"
+#include "saver_settings.h"
 
 HostSettings g_hostSettings;
 

@@ -3,7 +3,7 @@
 
 #include <stdio.h>
 
-#include "settings/saver_settings.h"
+#include "saver_settings.h"
 
 namespace {
 
@@ -45,14 +45,14 @@ bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule
   SceneModule bound;
   bound.library = library;
   const Entry entries[] = {
-      {"PluginInit", reinterpret_cast<FARPROC*>(&bound.PluginInit), "[7] Wrong module type!"},
-      {"PluginExecute", reinterpret_cast<FARPROC*>(&bound.PluginExecute),
+      {SCENE_EXPORT_INIT, reinterpret_cast<FARPROC*>(&bound.PluginInit), "[7] Wrong module type!"},
+      {SCENE_EXPORT_EXECUTE, reinterpret_cast<FARPROC*>(&bound.PluginExecute),
        "[8] Execute module procedure not found!"},
-      {"PluginDestroy", reinterpret_cast<FARPROC*>(&bound.PluginDestroy),
+      {SCENE_EXPORT_DESTROY, reinterpret_cast<FARPROC*>(&bound.PluginDestroy),
        "[9] Destroy module procedure not found!"},
-      {"PluginInitPreview", reinterpret_cast<FARPROC*>(&bound.PluginInitPreview),
+      {SCENE_EXPORT_INIT_PREVIEW, reinterpret_cast<FARPROC*>(&bound.PluginInitPreview),
        "[10] Preview initialization procedure not found!"},
-      {"PluginPreview", reinterpret_cast<FARPROC*>(&bound.PluginPreview),
+      {SCENE_EXPORT_PREVIEW, reinterpret_cast<FARPROC*>(&bound.PluginPreview),
        "[11] Preview procedure not found!"},
   };
   for (const Entry& e : entries) {

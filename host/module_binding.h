@@ -2,9 +2,7 @@
 #pragma once
 #include <windows.h>
 
-// One-byte boolean results, plain exported names.
-typedef bool (*SceneWindowProc)(HWND window);
-typedef bool (*SceneProc)();
+#include "scene_module.h"  // the five entry points
 
 struct SceneModule {
   HMODULE library = nullptr;

@@ -7,7 +7,8 @@ add_library(SVan SHARED
   scene_exports.cpp
   preview.cpp
   SVan.def)
-target_link_libraries(SVan PRIVATE svan_core sv_settings VELO KorPlugInC user32 gdi32)
+target_link_libraries(SVan PRIVATE svan_core sv_settings sv_scene_module_api VELO KorPlugInC user32
+  gdi32)
 sv_deliverable(SVan SUFFIX .ssp)
 include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests.cmake)
 

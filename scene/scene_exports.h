@@ -3,6 +3,10 @@
 
 #include <windows.h>
 
+#include <type_traits>
+
+#include "scene_module.h"
+
 #if defined(_MSC_VER) || defined(__MINGW32__)
 #define SVAN_EXPORT __declspec(dllexport)
 #else
@@ -16,3 +20,11 @@ SVAN_EXPORT bool PluginDestroy(HWND window);      // always true; the argument i
 SVAN_EXPORT bool PluginInitPreview(HWND window);  // true: the preview picture is ready
 SVAN_EXPORT bool PluginPreview();                 // true: painted
 }
+
+// The exports are what the host binds.
+static_assert(std::is_same<decltype(&PluginInit), SceneWindowProc>::value, "PluginInit");
+static_assert(std::is_same<decltype(&PluginExecute), SceneProc>::value, "PluginExecute");
+static_assert(std::is_same<decltype(&PluginDestroy), SceneWindowProc>::value, "PluginDestroy");
+static_assert(std::is_same<decltype(&PluginInitPreview), SceneWindowProc>::value,
+              "PluginInitPreview");
+static_assert(std::is_same<decltype(&PluginPreview), SceneProc>::value, "PluginPreview");
