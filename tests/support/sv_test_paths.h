@@ -13,8 +13,8 @@ namespace svtest {
 // A Unix path of the build as the test program sees it: "Z:\..." under Windows, unchanged
 // natively.
 std::string BuildPath(const std::string& unixPath);
-std::string SourcePath(const std::string& relative = "");  // in the source tree
-std::string DistPath(const std::string& relative = "");    // in the install folder of the build
+std::string SourcePath(const std::string& relative = "");   // in the source tree
+std::string DistPath(const std::string& relative = "");     // in the install folder of the build
 std::string TestBinPath(const std::string& relative = "");  // in the test binaries' folder
 
 // This process's scratch folder (made on first use; removed when the process ends, unless a
