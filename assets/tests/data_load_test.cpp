@@ -20,6 +20,7 @@
 #include "VELO.h"
 #include "bass.h"
 #include "sprite_set.h"
+#include "sv_frame_readback.h"
 
 namespace {
 
@@ -90,44 +91,12 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
   Frame Read() {
     Frame frame;
     frame.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-    if (IsGL()) {
-      std::vector<unsigned char> rgb(static_cast<size_t>(kWidth) * kHeight * 3);
-      glFinish();
-      glReadBuffer(GL_BACK);
-      glPixelStorei(GL_PACK_ALIGNMENT, 1);
-      glReadPixels(0, 0, kWidth, kHeight, GL_RGB, GL_UNSIGNED_BYTE, rgb.data());
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          const unsigned char* p = &rgb[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 3];
-          frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[0], p[1], p[2]};
-        }
-      return frame;
-    }
-    IDirect3DDevice9* device = vlEngine.device;
-    IDirect3DSurface9 *back = nullptr, *copy = nullptr;
-    D3DSURFACE_DESC desc;
-    if (FAILED(device->GetBackBuffer(0, 0, D3DBACKBUFFER_TYPE_MONO, &back))) {
-      ADD_FAILURE() << "no back buffer";
-      return frame;
-    }
-    back->GetDesc(&desc);
-    device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format, D3DPOOL_SYSTEMMEM,
-                                        &copy, nullptr);
-    D3DLOCKED_RECT locked;
-    if (copy && SUCCEEDED(device->GetRenderTargetData(back, copy)) &&
-        SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      for (int y = 0; y < kHeight; ++y)
-        for (int x = 0; x < kWidth; ++x) {
-          const unsigned char* p =
-              static_cast<const unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
-          frame.pixels[static_cast<size_t>(y) * kWidth + x] = {p[2], p[1], p[0]};
-        }
-      copy->UnlockRect();
-    } else {
-      ADD_FAILURE() << "back buffer not readable";
-    }
-    if (copy) copy->Release();
-    back->Release();
+    std::vector<uint8_t> rgb;
+    const bool read = IsGL() ? svtest::ReadGlFrame(kWidth, kHeight, rgb)
+                             : svtest::ReadD3d9Frame(vlEngine.device, kWidth, kHeight, rgb);
+    EXPECT_TRUE(read) << "frame not readable";
+    for (size_t i = 0; i < frame.pixels.size(); ++i)
+      frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
     return frame;
   }
 

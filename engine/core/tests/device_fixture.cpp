@@ -1,6 +1,8 @@
 // device_fixture.cpp - window, device and pixel read-back for the device tests.
 #include "device_fixture.h"
 
+#include "sv_frame_readback.h"
+
 namespace {
 
 LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
@@ -42,40 +44,13 @@ void PumpMessages() {
 
 std::vector<Rgb> ReadFrame(int width, int height) {
   std::vector<Rgb> frame(static_cast<size_t>(width) * height, Rgb{-1, -1, -1});
-  if (vlEngine.mode & VL_MODE_OPENGL) {
-    std::vector<unsigned char> rgba(static_cast<size_t>(width) * height * 4);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    for (int y = 0; y < height; ++y)
-      for (int x = 0; x < width; ++x) {
-        const unsigned char* p = &rgba[((height - 1 - y) * width + x) * 4];  // GL rows go up
-        frame[y * width + x] = Rgb{p[0], p[1], p[2]};
-      }
-    return frame;
-  }
-  IDirect3DDevice9* device = vlEngine.device;
-  IDirect3DSurface9* target = nullptr;
-  IDirect3DSurface9* copy = nullptr;
-  D3DSURFACE_DESC desc = {};
-  if (!device || FAILED(device->GetRenderTarget(0, &target))) return frame;
-  target->GetDesc(&desc);
-  if (SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, desc.Format,
-                                                    D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-      SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-    D3DLOCKED_RECT locked = {};
-    if (SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY))) {
-      for (int y = 0; y < height && y < static_cast<int>(desc.Height); ++y)
-        for (int x = 0; x < width && x < static_cast<int>(desc.Width); ++x) {
-          const unsigned char* p =
-              static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
-          frame[y * width + x] = Rgb{p[2], p[1], p[0]};  // X8R8G8B8 / A8R8G8B8: B, G, R in memory
-        }
-      copy->UnlockRect();
-    }
-  }
-  if (copy) copy->Release();
-  target->Release();
+  std::vector<uint8_t> rgb;
+  const bool read = (vlEngine.mode & VL_MODE_OPENGL)
+                        ? svtest::ReadGlFrame(width, height, rgb)
+                        : svtest::ReadD3d9Frame(vlEngine.device, width, height, rgb);
+  if (!read) return frame;
+  for (size_t i = 0; i < frame.size(); ++i)
+    frame[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
   return frame;
 }
 

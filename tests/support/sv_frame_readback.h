@@ -1,0 +1,19 @@
+// sv_frame_readback.h - the pixels of the frame being drawn, read back from a real device of
+// either back end, for the device tests of the engine, the drawables and the data set.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+struct IDirect3DDevice9;
+
+namespace svtest {
+
+// width x height pixels from the top-left, rows top first, three bytes R, G, B each. Parts of
+// the rectangle outside the frame stay 0. False when the frame cannot be read.
+// OpenGL: the back buffer of the current context (after glFinish).
+bool ReadGlFrame(int width, int height, std::vector<uint8_t>& rgb);
+// Direct3D 9: the device's render target (the back buffer), copied to system memory.
+bool ReadD3d9Frame(IDirect3DDevice9* device, int width, int height, std::vector<uint8_t>& rgb);
+
+}  // namespace svtest
