@@ -2,6 +2,8 @@
 // object, projection, frames, the 2D switch and the screenshot.
 #include "gfx_backend.h"
 
+#include "colour_pack.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <vector>
@@ -48,13 +50,6 @@ void ReleaseAndClear(T*& object) {
   }
 }
 
-// D3DCOLOR_COLORVALUE: each component times 255, truncated, its low 8 bits, as A8R8G8B8.
-D3DCOLOR PackClearColor(const float c[4]) {
-  auto byte = [](float v) {
-    return static_cast<D3DCOLOR>(static_cast<long long>(v * 255.0f) & 0xFF);
-  };
-  return (byte(c[3]) << 24) | (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
-}
 }  // namespace
 
 // Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here. The Direct3D object
@@ -177,7 +172,9 @@ void gfx_d3d9::SetProjection(uint16_t width, uint16_t height, float nearDistance
 void gfx_d3d9::RenderBegin() {
   if (!vlEngine.device) return;
   vlEngine.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                         PackClearColor(vlEngine.clearColor), 1.0f, 0);
+                         vl::PackColour(vlEngine.clearColor[0], vlEngine.clearColor[1],
+                                        vlEngine.clearColor[2], vlEngine.clearColor[3]),
+                         1.0f, 0);
   vlEngine.device->BeginScene();
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "particle_backend.h"
+#include "colour_pack.h"
 #include "particle_points.h"
 
 namespace particle_d3d9 {
@@ -74,7 +75,7 @@ uint32_t LockNextSegment(CVL_PARTICLE& particle) {
 
 void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                 float a) {
-  const PointVertex point{x, y, z, vl::PackPointColour(r, g, b, a)};
+  const PointVertex point{x, y, z, vl::PackColour(r, g, b, a)};
   std::memcpy(particle.writePointer, &point, sizeof point);
   particle.writePointer += sizeof point;
 }

@@ -194,6 +194,27 @@ TEST_P(ParticleDevice, ColourBytesAreTruncated) {
   }
 }
 
+// Components outside 0..1 are clamped per channel: a slightly negative grey draws nothing
+// (it once packed to almost white), an over-bright red stays red.
+TEST_P(ParticleDevice, ColoursOutsideTheUnitRangeAreClamped) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  const struct {
+    float r, g, b, a;
+    Rgb expected;
+  } cases[] = {
+      {-0.05f, -0.05f, -0.05f, 0.9f, {0, 0, 0}},
+      {2.0f, -1.0f, 0.0f, 1.0f, {255, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    BeginPoints();
+    EXPECT_EQ(particle.Render(0, 0, Ahead(50), c.r, c.g, c.b, c.a), VL_OK);
+    const Frame frame = ReadFrame();
+    EndFrame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), c.expected, 1))
+        << frame.At(kWidth / 2, kHeight / 2) << " for " << c.r;
+  }
+}
+
 TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
   const uint32_t mode = vlEngine.mode;
   vlEngine.mode = 0;
