@@ -62,8 +62,13 @@ uint32_t gfx_gl::Open(uint16_t bitsPerPixel, bool fullScreen) {
 }
 
 // Re-applies the saved desktop settings also after a windowed device.
+// The Direct3D object that mode questions asked before the back end was chosen goes too.
 void gfx_gl::Uninit(HWND window) {
   ChangeDisplaySettingsA(&vlEngine.desktopMode, 0);
+  if (vlEngine.d3d) {
+    vlEngine.d3d->Release();
+    vlEngine.d3d = nullptr;
+  }
   if (vlEngine.hglrc) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(vlEngine.hglrc);

@@ -40,6 +40,7 @@ constexpr uint32_t VL_ERR_CREATE_DEVICE = 0x2000000D;
 constexpr uint32_t VL_ERR_LOCK_VERTEX_BUFFER = 0x2000000E;
 constexpr uint32_t VL_ERR_DRAW_POINTS = 0x2000000F;
 constexpr uint32_t VL_ERR_CREATE_VERTEX_BUFFER = 0x20000011;
+constexpr uint32_t VL_ERR_NO_DEVICE = 0x20000012;  // no open device (closed, or never opened)
 
 // Textures
 constexpr uint32_t VL_ERR_CREATE_TEXTURE = 0x30000001;    // D3DXCreateTexture failed
@@ -52,3 +53,4 @@ constexpr uint32_t VL_ERR_LOCK_TEXTURE = 0x30000004;      // locking gave no mem
 constexpr uint32_t VL_ERR_SPRITE_FRAMES = 0x40000001;       // bad frame size or count
 constexpr uint32_t VL_ERR_SPRITE_NO_TEXTURE = 0x40000002;   // the sprite has no texture
 constexpr uint32_t VL_ERR_SPRITE_FRAME_INDEX = 0x40000003;  // frame index out of range
+constexpr uint32_t VL_ERR_NO_SPRITE_OBJECT = 0x40000004;    // the device has no sprite object

@@ -27,9 +27,8 @@ class ParticleDevice : public DeviceTest {
 
   void TearDown() override {
     ReleaseTextures(&particle.texture);
-    if (particle.vertexBuffer) particle.vertexBuffer->Release();
-    particle.vertexBuffer = nullptr;
-    DeviceTest::TearDown();
+    DeviceTest::TearDown();  // closing the device releases the point buffer
+    EXPECT_EQ(particle.vertexBuffer, nullptr);
   }
 
   // Points are unlit XYZ|DIFFUSE vertices: Direct3D lights them black until lighting is off
