@@ -48,6 +48,8 @@ constexpr uint32_t VL_ERR_IMAGE_NOT_LOADED = 0x30000002;  // no image-import plu
 constexpr uint32_t VL_ERR_IMAGE_FORMAT = 0x30000003;      // neither 24 nor 32 bits per pixel
 constexpr uint32_t VL_ERR_NO_MEMORY_LOAD = 0x30000003;    // loading from memory is not available
 constexpr uint32_t VL_ERR_LOCK_TEXTURE = 0x30000004;      // locking gave no memory
+constexpr uint32_t VL_ERR_IMAGE_RECORD = 0x30000005;     // the importer handed back a damaged image
+constexpr uint32_t VL_ERR_IMAGE_TOO_LARGE = 0x30000006;  // larger than a texture may be
 
 // Sprites
 constexpr uint32_t VL_ERR_SPRITE_FRAMES = 0x40000001;       // bad frame size or count

@@ -16,9 +16,8 @@ class LostDevice : public DeviceTest {
     if (HasFatalFailure()) return;
     gfx.Uninit(window);
     DestroyWindow(window);
-    window = CreateWindowExA(0, "STATIC", "lost device", WS_POPUP | WS_VISIBLE, 0, 0,
-                             kScreenWidth, kScreenHeight, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+    window = CreateWindowExA(0, "STATIC", "lost device", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
+                             kScreenHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(window, nullptr);
     Pump();
     ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kScreenWidth, kScreenHeight, 32, 0, true), VL_OK);

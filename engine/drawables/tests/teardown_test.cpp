@@ -36,8 +36,7 @@ class Teardown : public DeviceTest {
 
   // Opens the device again on the fixture's window.
   void Reopen() {
-    ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false),
-              VL_OK);
+    ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), VL_OK);
     gfx.SetProjection(kWidth, kHeight, 1.0f, 20000.0f);
   }
 
@@ -50,9 +49,8 @@ TEST_P(Teardown, UninitLeavesTheDeviceNoReferences) {
     const char* name;
     unsigned made;
   } cases[] = {
-      {"none", kNone},         {"texture", kTexture}, {"particle", kParticle},
-      {"sky", kSky},           {"sprite", kSprite},
-      {"all", kTexture | kParticle | kSky | kSprite},
+      {"none", kNone}, {"texture", kTexture}, {"particle", kParticle},
+      {"sky", kSky},   {"sprite", kSprite},   {"all", kTexture | kParticle | kSky | kSprite},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
