@@ -33,10 +33,11 @@ bool ReadJpegSize(std::FILE* file, uint32_t* width, uint32_t* height) {
   for (int segments = 0; segments < 1000; ++segments) {
     int byte = std::fgetc(file);
     if (byte != 0xFF) return false;
-    do byte = std::fgetc(file);
-    while (byte == 0xFF);  // fill bytes
+    do {
+      byte = std::fgetc(file);  // past fill bytes
+    } while (byte == 0xFF);
     if (byte == EOF || byte == 0xD9 || byte == 0xDA) return false;  // end, or scan before a frame
-    if (byte == 0x01 || (byte >= 0xD0 && byte <= 0xD7)) continue;  // markers without a length
+    if (byte == 0x01 || (byte >= 0xD0 && byte <= 0xD7)) continue;   // markers without a length
     unsigned char length[2];
     if (std::fread(length, 1, 2, file) != 2) return false;
     const uint32_t bytes = BigEndian16(length);

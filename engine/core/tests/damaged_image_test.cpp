@@ -29,7 +29,8 @@ class DamagedImage : public DeviceTest {
   CVL_PLUGINS plugins;
 };
 
-// The file's extension picks the importer and with it the record (the importers do not read the file).
+// The file's extension picks the importer and with it the record (the importers do not read the
+// file).
 TEST_P(DamagedImage, EveryDamagedRecordIsALoadFailureWithItsCode) {
   const struct {
     const char* file;
@@ -112,7 +113,7 @@ TEST_P(DamagedImage, FilesDeclaringMoreThanATextureMayHaveAreRefusedBeforeDecodi
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, DamagedImage,
-                         ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9), BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, DamagedImage, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
+                         BackEndName);
 
 }  // namespace

@@ -54,8 +54,8 @@ TEST(TextureSize, PaddedSidesWithinTheDeviceAndTheBudget) {
   } cases[] = {
       {1024, 1024, 16384, true},   {4096, 4096, 16384, true},  {1, 16384, 16384, true},
       {3000, 3000, 16384, true},   {4097, 4096, 16384, false},  // pads to 8192 x 4096
-      {16384, 4096, 16384, false}, {8192, 8192, 16384, false},  {2048, 2048, 1024, false},
-      {1025, 1, 1024, false},      {1024, 1, 1024, true},       {0, 8, 16384, false},
+      {16384, 4096, 16384, false}, {8192, 8192, 16384, false}, {2048, 2048, 1024, false},
+      {1025, 1, 1024, false},      {1024, 1, 1024, true},      {0, 8, 16384, false},
       {16385, 1, 65536, false},
   };
   for (const auto& c : cases)
@@ -85,9 +85,9 @@ std::vector<unsigned char> PngHeader(uint32_t width, uint32_t height) {
 
 // SOI, an APP0 segment, a DQT-sized filler, then SOF0 (or SOF2) with the sides.
 std::vector<unsigned char> JpegHeader(uint16_t width, uint16_t height, unsigned char sof) {
-  std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0,
-                                      1,    1,    0,    0,    1, 0,  1,   0,   0,   0xFF, 0xFF,
-                                      0xDB, 0,    4,    0,    0};
+  std::vector<unsigned char> bytes = {0xFF, 0xD8, 0xFF, 0xE0, 0,    16, 'J', 'F', 'I',
+                                      'F',  0,    1,    1,    0,    0,  1,   0,   1,
+                                      0,    0,    0xFF, 0xFF, 0xDB, 0,  4,   0,   0};
   const unsigned char frame[] = {0xFF,
                                  sof,
                                  0,
