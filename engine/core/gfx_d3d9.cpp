@@ -224,7 +224,6 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
   return VL_OK;
 }
 
-// The display settings and the device context are left alone.
 void gfx_d3d9::TrackResource(IUnknown* resource) {
   if (resource) LiveResources().push_back(resource);
 }
@@ -251,7 +250,7 @@ void gfx_d3d9::RegisterClient(const DeviceClient* client) {
 }
 
 // Every object made on the device goes before the device itself, so that it has no references
-// left when it is released.
+// left when it is released. The display settings and the device context are left alone.
 void gfx_d3d9::Uninit() {
   CancelShots();  // no frame follows: the back buffer holds nothing defined
   if (vlEngine.device)

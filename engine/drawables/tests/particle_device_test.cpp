@@ -245,6 +245,24 @@ TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   EXPECT_EQ(particle.texture.glTexture, VL_NO_TEXTURE);
 }
 
+// A point given outside a batch, or after its batch has ended, has no locked segment to go to:
+// it is refused, and nothing is written through the pointer of the last lock.
+TEST_P(ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
+  if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  BeginPoints();
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_ERR_LOCK_VERTEX_BUFFER);  // no batch yet
+  EXPECT_EQ(particle.RenderMassBegin(), VL_OK);
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_OK);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  EXPECT_EQ(particle.writePointer, nullptr);
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_ERR_LOCK_VERTEX_BUFFER);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_ERR_LOCK_VERTEX_BUFFER);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);  // the batch's point
+}
+
 // A second Create makes a new point buffer and lets the first one go.
 TEST_P(ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
   if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
