@@ -40,4 +40,20 @@ void CancelShots();
 void TrackResource(IUnknown* resource);
 // Stops tracking; true when the resource was still tracked, i.e. not yet released by Uninit.
 bool UntrackResource(IUnknown* resource);
+// Whether a resource is tracked: made on the open device and not yet released.
+bool IsTracked(const IUnknown* resource);
+
+// Whether drawing reaches the device now: false with no open device, and while a lost device
+// waits to come back (drawables then do nothing, successfully).
+bool CanDraw();
+// Users of resources in the default pool or of device objects of their own: releaseForReset
+// runs before the device is Reset (it may run again if Reset fails), recreate after a
+// successful Reset, close when the device closes (before the device is released).
+struct DeviceClient {
+  void (*releaseForReset)();
+  void (*recreate)();
+  void (*close)();
+};
+// Registers a client once (a second call with the same record does nothing).
+void RegisterClient(const DeviceClient* client);
 }  // namespace gfx_d3d9

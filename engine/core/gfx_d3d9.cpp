@@ -5,7 +5,10 @@
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include "colour_pack.h"
+
 #include <algorithm>
+#include <iterator>
 #include <cstdio>
 #include <vector>
 
@@ -25,6 +28,91 @@ bool FormatFits(D3DFORMAT format, uint16_t bitsPerPixel, bool sixteenBitsKnown) 
     default:
       return true;
   }
+}
+
+// A lost device is checked again after this pause, so a saver waiting for its device takes
+// little processor time and still answers its messages.
+constexpr DWORD kLostDevicePauseMs = 50;
+
+// What a Reset needs: the parameters the device was made with, whether it is lost, whether the
+// frame being drawn was skipped for it.
+D3DPRESENT_PARAMETERS presentParameters = {};
+bool deviceLost = false;
+bool frameSkipped = false;
+
+std::vector<const gfx_d3d9::DeviceClient*>& Clients() {
+  static std::vector<const gfx_d3d9::DeviceClient*> clients;
+  return clients;
+}
+
+// The device state a Reset puts back to its defaults, and that the engine sets once or leaves
+// in force between frames.
+constexpr D3DRENDERSTATETYPE kKeptRenderStates[] = {
+    D3DRS_CULLMODE,         D3DRS_LIGHTING,     D3DRS_ZENABLE,       D3DRS_ZWRITEENABLE,
+    D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,     D3DRS_DESTBLEND,     D3DRS_POINTSPRITEENABLE,
+    D3DRS_POINTSCALEENABLE, D3DRS_POINTSIZE,    D3DRS_POINTSIZE_MIN, D3DRS_POINTSCALE_A,
+    D3DRS_POINTSCALE_B,     D3DRS_POINTSCALE_C, D3DRS_AMBIENT,
+};
+constexpr D3DSAMPLERSTATETYPE kKeptSamplerStates[] = {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER,
+                                                      D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV};
+constexpr D3DTEXTURESTAGESTATETYPE kKeptStageStates[] = {D3DTSS_COLOROP,   D3DTSS_COLORARG1,
+                                                         D3DTSS_COLORARG2, D3DTSS_ALPHAOP,
+                                                         D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2};
+constexpr D3DTRANSFORMSTATETYPE kKeptTransforms[] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
+
+struct KeptState {
+  DWORD render[sizeof kKeptRenderStates / sizeof kKeptRenderStates[0]];
+  DWORD sampler[sizeof kKeptSamplerStates / sizeof kKeptSamplerStates[0]];
+  DWORD stage[sizeof kKeptStageStates / sizeof kKeptStageStates[0]];
+  D3DMATRIX transform[sizeof kKeptTransforms / sizeof kKeptTransforms[0]];
+};
+
+KeptState SaveState(IDirect3DDevice9* device) {
+  KeptState kept = {};
+  for (size_t i = 0; i < std::size(kKeptRenderStates); ++i)
+    device->GetRenderState(kKeptRenderStates[i], &kept.render[i]);
+  for (size_t i = 0; i < std::size(kKeptSamplerStates); ++i)
+    device->GetSamplerState(0, kKeptSamplerStates[i], &kept.sampler[i]);
+  for (size_t i = 0; i < std::size(kKeptStageStates); ++i)
+    device->GetTextureStageState(0, kKeptStageStates[i], &kept.stage[i]);
+  for (size_t i = 0; i < std::size(kKeptTransforms); ++i)
+    device->GetTransform(kKeptTransforms[i], &kept.transform[i]);
+  return kept;
+}
+
+void RestoreState(IDirect3DDevice9* device, const KeptState& kept) {
+  for (size_t i = 0; i < std::size(kKeptRenderStates); ++i)
+    device->SetRenderState(kKeptRenderStates[i], kept.render[i]);
+  for (size_t i = 0; i < std::size(kKeptSamplerStates); ++i)
+    device->SetSamplerState(0, kKeptSamplerStates[i], kept.sampler[i]);
+  for (size_t i = 0; i < std::size(kKeptStageStates); ++i)
+    device->SetTextureStageState(0, kKeptStageStates[i], kept.stage[i]);
+  for (size_t i = 0; i < std::size(kKeptTransforms); ++i)
+    device->SetTransform(kKeptTransforms[i], &kept.transform[i]);
+}
+
+// Releases the default-pool resources, resets the device with its own parameters and makes
+// them again; false (the device still waiting) when Reset fails.
+bool ResetDevice() {
+  IDirect3DDevice9* device = vlEngine.device;
+  const KeptState kept = SaveState(device);
+  for (const auto* client : Clients()) client->releaseForReset();
+  if (vlEngine.sprite) vlEngine.sprite->OnLostDevice();
+  D3DPRESENT_PARAMETERS present = presentParameters;  // Reset may write into them
+  if (FAILED(device->Reset(&present))) return false;
+  if (vlEngine.sprite) vlEngine.sprite->OnResetDevice();
+  RestoreState(device, kept);
+  for (const auto* client : Clients()) client->recreate();
+  return true;
+}
+
+// A lost device: true once it can be drawn on again.
+bool Recover() {
+  const HRESULT state = vlEngine.device->TestCooperativeLevel();
+  if (state == D3DERR_DEVICENOTRESET && !ResetDevice()) return false;
+  if (state != D3D_OK && state != D3DERR_DEVICENOTRESET) return false;
+  deviceLost = false;
+  return true;
 }
 
 // Resources that live until the device closes.
@@ -51,13 +139,6 @@ void ReleaseAndClear(T*& object) {
   }
 }
 
-// D3DCOLOR_COLORVALUE: each component times 255, truncated, its low 8 bits, as A8R8G8B8.
-D3DCOLOR PackClearColor(const float c[4]) {
-  auto byte = [](float v) {
-    return static_cast<D3DCOLOR>(static_cast<long long>(v * 255.0f) & 0xFF);
-  };
-  return (byte(c[3]) << 24) | (byte(c[0]) << 16) | (byte(c[1]) << 8) | byte(c[2]);
-}
 }  // namespace
 
 // Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here. The Direct3D object
@@ -137,12 +218,15 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
     return VL_ERR_CREATE_DEVICE;
   }
 
+  presentParameters = present;
+  deviceLost = false;
+  frameSkipped = false;
   vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-  D3DXCreateSprite(vlEngine.device, &vlEngine.sprite);
+  // Without a sprite object the device still draws everything else; sprites then report it.
+  if (FAILED(D3DXCreateSprite(vlEngine.device, &vlEngine.sprite))) vlEngine.sprite = nullptr;
   return VL_OK;
 }
 
-// The display settings and the device context are left alone.
 void gfx_d3d9::TrackResource(IUnknown* resource) {
   if (resource) LiveResources().push_back(resource);
 }
@@ -155,8 +239,27 @@ bool gfx_d3d9::UntrackResource(IUnknown* resource) {
   return true;
 }
 
+bool gfx_d3d9::IsTracked(const IUnknown* resource) {
+  if (!resource) return false;
+  const auto& live = LiveResources();
+  return std::find(live.begin(), live.end(), resource) != live.end();
+}
+
+bool gfx_d3d9::CanDraw() { return vlEngine.device && !deviceLost; }
+
+void gfx_d3d9::RegisterClient(const DeviceClient* client) {
+  auto& clients = Clients();
+  if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
+}
+
+// Every object made on the device goes before the device itself, so that it has no references
+// left when it is released. The display settings and the device context are left alone.
 void gfx_d3d9::Uninit() {
   CancelShots();  // no frame follows: the back buffer holds nothing defined
+  if (vlEngine.device)
+    for (const auto* client : Clients()) client->close();
+  deviceLost = false;
+  frameSkipped = false;
   auto& live = LiveResources();
   for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Release();
   live.clear();
@@ -177,18 +280,32 @@ void gfx_d3d9::SetProjection(uint16_t width, uint16_t height, float nearDistance
   vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 }
 
+// A lost device is asked whether it is back (and Reset when it is ready for that); until then
+// the frame is skipped after a short pause.
 void gfx_d3d9::RenderBegin() {
   if (!vlEngine.device) return;
+  frameSkipped = deviceLost && !Recover();
+  if (frameSkipped) {
+    Sleep(kLostDevicePauseMs);
+    return;
+  }
   vlEngine.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                         PackClearColor(vlEngine.clearColor), 1.0f, 0);
+                         vl::PackColour(vlEngine.clearColor[0], vlEngine.clearColor[1],
+                                        vlEngine.clearColor[2], vlEngine.clearColor[3]),
+                         1.0f, 0);
   vlEngine.device->BeginScene();
 }
 
 void gfx_d3d9::RenderFinish() {
   if (!vlEngine.device) return;
+  if (frameSkipped) {
+    frameSkipped = false;
+    return;
+  }
   vlEngine.device->EndScene();
   WritePendingShots();  // the frame as it is about to be shown
-  vlEngine.device->Present(nullptr, nullptr, nullptr, nullptr);
+  if (vlEngine.device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
+    deviceLost = true;
 }
 
 // 2D drawing goes through the sprite object, which works in screen pixels by itself.

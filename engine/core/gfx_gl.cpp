@@ -2,6 +2,8 @@
 // and context, projection, frames and the 2D pass.
 #include "gfx_backend.h"
 
+#include "colour_pack.h"
+
 #include <GL/gl.h>
 #include <GL/glu.h>
 
@@ -60,8 +62,13 @@ uint32_t gfx_gl::Open(uint16_t bitsPerPixel, bool fullScreen) {
 }
 
 // Re-applies the saved desktop settings also after a windowed device.
+// The Direct3D object that mode questions asked before the back end was chosen goes too.
 void gfx_gl::Uninit(HWND window) {
   ChangeDisplaySettingsA(&vlEngine.desktopMode, 0);
+  if (vlEngine.d3d) {
+    vlEngine.d3d->Release();
+    vlEngine.d3d = nullptr;
+  }
   if (vlEngine.hglrc) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(vlEngine.hglrc);
@@ -87,7 +94,11 @@ void gfx_gl::SelectModelView() {
   glLoadIdentity();
 }
 
-void gfx_gl::SetClearColor(float r, float g, float b, float a) { glClearColor(r, g, b, a); }
+// Clamped here as on Direct3D 9, whatever the GL implementation makes of values outside 0..1.
+void gfx_gl::SetClearColor(float r, float g, float b, float a) {
+  glClearColor(vl::ClampColourComponent(r), vl::ClampColourComponent(g),
+               vl::ClampColourComponent(b), vl::ClampColourComponent(a));
+}
 
 // Pushes whichever matrix stack is selected; RenderFinish pops the same one.
 void gfx_gl::RenderBegin() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "texture_backend.h"
+#include "texture_checks.h"
 #include "texture_pad.h"
 
 namespace {
@@ -43,12 +44,13 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   std::vector<char> path(file, file + std::strlen(file) + 1);
+  if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
   SKorIMAGE image = {};
   if (vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
     return VL_ERR_IMAGE_NOT_LOADED;
-  if (image.bpp != 24 && image.bpp != 32) {
+  if (const uint32_t damaged = texture_checks::AfterDecode(image)) {
     ReleaseImage(image);
-    return VL_ERR_IMAGE_FORMAT;
+    return damaged;
   }
 
   const uint32_t textureWidth = vl::TextureSide(image.width);

@@ -1,5 +1,5 @@
-// texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: a dynamic A8R8G8B8 texture in the default pool,
-// filled by one lock and a row-by-row copy.
+// texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: an A8R8G8B8 texture in the managed pool (it
+// outlives a Reset of a lost device), filled by one lock and a row-by-row copy.
 #include "texture_backend.h"
 
 #include <d3d9.h>
@@ -31,8 +31,8 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
   }
   texture.d3dTexture = nullptr;
   IDirect3DDevice9* device = vlEngine.device;
-  if (!device || FAILED(D3DXCreateTexture(device, width, height, 1, D3DUSAGE_DYNAMIC,
-                                          D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &texture.d3dTexture))) {
+  if (!device || FAILED(D3DXCreateTexture(device, width, height, 1, 0, D3DFMT_A8R8G8B8,
+                                          D3DPOOL_MANAGED, &texture.d3dTexture))) {
     texture.d3dTexture = nullptr;
     return VL_ERR_CREATE_TEXTURE;
   }
@@ -72,9 +72,14 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
 }
 
 // Binding also selects the filter the texture was made with.
+// A texture released with an earlier device binds as none.
 void texture_d3d9::Bind(const CVL_TEXTURE& texture) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return;
+  if (!gfx_d3d9::IsTracked(texture.d3dTexture)) {
+    device->SetTexture(0, nullptr);
+    return;
+  }
   device->SetTexture(0, texture.d3dTexture);
   const auto found = texture.d3dTexture ? Filters().find(texture.d3dTexture) : Filters().end();
   if (found == Filters().end()) return;

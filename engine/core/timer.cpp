@@ -1,14 +1,29 @@
-// timer.cpp - CVL_TIMER on the runtime's clock() (milliseconds: CLOCKS_PER_SEC is 1000).
+// timer.cpp - CVL_TIMER on QueryPerformanceCounter, in milliseconds since VELO.dll loaded (as
+// the runtime's clock() counted from process start). The counter is monotonic and 64 bits
+// wide, so a run of any length never sees the clock wrap or step back.
 #include "vl_timer.h"
 
-#include <ctime>
+#include <windows.h>
 
 #include "timer_rules.h"
 
-static_assert(CLOCKS_PER_SEC == 1000, "the timer counts clock() ticks as milliseconds");
-
 namespace {
-int32_t Now() { return static_cast<int32_t>(std::clock()); }
+int64_t Counter() {
+  LARGE_INTEGER count = {};
+  QueryPerformanceCounter(&count);
+  return count.QuadPart;
+}
+
+int64_t Frequency() {
+  LARGE_INTEGER frequency = {};
+  QueryPerformanceFrequency(&frequency);
+  return frequency.QuadPart;
+}
+
+const int64_t kOrigin = Counter();
+const int64_t kFrequency = Frequency();
+
+int64_t Now() { return vl::CounterMilliseconds(Counter() - kOrigin, kFrequency); }
 }  // namespace
 
 void CVL_TIMER::Reset() { vl::TimerReset(*this, Now()); }

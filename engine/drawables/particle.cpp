@@ -19,7 +19,7 @@ CVL_PARTICLE::CVL_PARTICLE()
       writePointer(nullptr) {}
 
 // The vertex buffer may be shared with copies; it lives until the device closes.
-CVL_PARTICLE::~CVL_PARTICLE() {}
+CVL_PARTICLE::~CVL_PARTICLE() { particle_d3d9::Forget(*this); }
 
 uint32_t CVL_PARTICLE::Create(const char* path) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;

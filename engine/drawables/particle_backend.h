@@ -27,4 +27,6 @@ uint32_t RenderMassBegin(CVL_PARTICLE& particle);
 uint32_t RenderMass(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                     float a);
 uint32_t RenderMassFinish(CVL_PARTICLE& particle);
+// The particle is going away: the buffers it made stay until the device closes, for its copies.
+void Forget(const CVL_PARTICLE& particle);
 }  // namespace particle_d3d9

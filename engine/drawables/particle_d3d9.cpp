@@ -4,9 +4,12 @@
 #include <d3d9.h>
 
 #include <cstring>
-#include <unordered_map>
+#include <vector>
+
+#include "gfx_backend.h"
 
 #include "particle_backend.h"
+#include "colour_pack.h"
 #include "particle_points.h"
 
 namespace particle_d3d9 {
@@ -23,11 +26,81 @@ static_assert(sizeof(PointVertex) == 16, "point vertices are 16 bytes");
 // Points written into the locked segment since the last draw. Engine-wide: one batch at a time.
 unsigned pendingPoints = 0;
 
-// Which particle object made which buffer: copies share it, only its maker lets it go.
-// Never destroyed, so objects of static storage may outlive it safely.
-std::unordered_map<IDirect3DVertexBuffer9*, const CVL_PARTICLE*>& Makers() {
-  static auto* makers = new std::unordered_map<IDirect3DVertexBuffer9*, const CVL_PARTICLE*>;
-  return *makers;
+// The state of the batch between RenderMassBegin and RenderMassFinish: points go into a locked
+// segment, are dropped while the device is lost, or are refused after a failed lock or draw
+// (nothing is written through the pointer of an earlier lock).
+enum class Batch { kIdle, kWriting, kSkipping, kFailed };
+Batch batch = Batch::kIdle;
+uint32_t batchError = VL_OK;
+
+// Every point buffer made on the open device. The buffers live in the default pool: a Reset
+// needs them released and made again, under new names. The particle that made a buffer
+// follows it; copies that still hold an earlier name find it through formerNames. Never
+// destroyed, so objects of static storage may outlive it safely.
+struct PointBuffer {
+  IDirect3DVertexBuffer9* current;
+  CVL_PARTICLE* maker;  // none once the maker is destroyed
+  UINT bytes;
+  std::vector<IDirect3DVertexBuffer9*> formerNames;
+};
+std::vector<PointBuffer>& Buffers() {
+  static auto* buffers = new std::vector<PointBuffer>;
+  return *buffers;
+}
+
+HRESULT MakeBuffer(UINT bytes, IDirect3DVertexBuffer9** buffer) {
+  *buffer = nullptr;
+  return vlEngine.device->CreateVertexBuffer(
+      bytes, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS, kPointFvf, D3DPOOL_DEFAULT,
+      buffer, nullptr);
+}
+
+void ReleaseForReset() {
+  for (PointBuffer& entry : Buffers()) {
+    if (!entry.current) continue;
+    entry.formerNames.push_back(entry.current);
+    entry.current->Release();
+    entry.current = nullptr;
+    if (entry.maker) entry.maker->vertexBuffer = nullptr;
+  }
+  batch = Batch::kIdle;
+}
+
+// A buffer that cannot be made again stays missing: its particles report a lock failure.
+void Recreate() {
+  for (PointBuffer& entry : Buffers()) {
+    if (entry.current || FAILED(MakeBuffer(entry.bytes, &entry.current))) continue;
+    if (entry.maker) {
+      entry.maker->vertexBuffer = entry.current;
+      entry.maker->base = 0;
+    }
+  }
+}
+
+void Close() {
+  for (PointBuffer& entry : Buffers()) {
+    if (entry.current) entry.current->Release();
+    if (entry.maker) entry.maker->vertexBuffer = nullptr;
+  }
+  Buffers().clear();
+  batch = Batch::kIdle;
+}
+
+const gfx_d3d9::DeviceClient kClient = {ReleaseForReset, Recreate, Close};
+
+// The particle's buffer on the open device (following a Reset), or none.
+IDirect3DVertexBuffer9* CurrentBuffer(CVL_PARTICLE& particle) {
+  if (!particle.vertexBuffer) return nullptr;
+  auto& buffers = Buffers();
+  for (const PointBuffer& entry : buffers)
+    if (entry.current == particle.vertexBuffer) return entry.current;
+  for (const PointBuffer& entry : buffers)
+    for (IDirect3DVertexBuffer9* name : entry.formerNames)
+      if (name == particle.vertexBuffer) {
+        particle.vertexBuffer = entry.current;
+        return entry.current;
+      }
+  return nullptr;
 }
 
 DWORD FloatBits(float value) {
@@ -54,6 +127,7 @@ void SetPointState(CVL_PARTICLE& particle) {
 
 void ResetPointState() {
   IDirect3DDevice9* device = vlEngine.device;
+  if (!device) return;
   device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
   device->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
   device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
@@ -61,12 +135,15 @@ void ResetPointState() {
 }
 
 // Moves on to the next segment of the ring and locks it.
+// A failed lock leaves no write pointer behind.
 uint32_t LockNextSegment(CVL_PARTICLE& particle) {
+  particle.writePointer = nullptr;
   particle.base = vl::NextSegmentBase(particle.base, particle.flush, particle.capacity);
   void* data = nullptr;
   const DWORD flags = vl::SegmentDiscards(particle.base) ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
   if (FAILED(particle.vertexBuffer->Lock(particle.base * sizeof(PointVertex),
-                                         particle.flush * sizeof(PointVertex), &data, flags)))
+                                         particle.flush * sizeof(PointVertex), &data, flags)) ||
+      !data)
     return VL_ERR_LOCK_VERTEX_BUFFER;
   particle.writePointer = static_cast<unsigned char*>(data);
   return VL_OK;
@@ -74,7 +151,7 @@ uint32_t LockNextSegment(CVL_PARTICLE& particle) {
 
 void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                 float a) {
-  const PointVertex point{x, y, z, vl::PackPointColour(r, g, b, a)};
+  const PointVertex point{x, y, z, vl::PackColour(r, g, b, a)};
   std::memcpy(particle.writePointer, &point, sizeof point);
   particle.writePointer += sizeof point;
 }
@@ -83,6 +160,7 @@ void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
 uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
   IDirect3DDevice9* device = vlEngine.device;
   particle.vertexBuffer->Unlock();
+  particle.writePointer = nullptr;
   device->SetStreamSource(0, particle.vertexBuffer, 0, sizeof(PointVertex));
   device->SetFVF(kPointFvf);
   if (FAILED(device->DrawPrimitive(D3DPT_POINTLIST, particle.base, count)))
@@ -93,63 +171,113 @@ uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
 }  // namespace
 
 uint32_t Create(CVL_PARTICLE& particle, const char* path) {
+  if (!vlEngine.device) return VL_ERR_NO_DEVICE;
+  gfx_d3d9::RegisterClient(&kClient);
+  const UINT bytes = particle.capacity * sizeof(PointVertex);
   IDirect3DVertexBuffer9* buffer = nullptr;
-  if (FAILED(vlEngine.device->CreateVertexBuffer(
-          particle.capacity * sizeof(PointVertex),
-          D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY | D3DUSAGE_POINTS, kPointFvf, D3DPOOL_DEFAULT,
-          &buffer, nullptr)))
-    return VL_ERR_CREATE_VERTEX_BUFFER;
+  if (FAILED(MakeBuffer(bytes, &buffer))) return VL_ERR_CREATE_VERTEX_BUFFER;
   // The buffer of this object's earlier Create is no longer used.
-  auto& makers = Makers();
-  const auto earlier = makers.find(particle.vertexBuffer);
-  if (earlier != makers.end() && earlier->second == &particle) {
-    makers.erase(earlier);
-    particle.vertexBuffer->Release();
+  auto& buffers = Buffers();
+  for (auto it = buffers.begin(); it != buffers.end(); ++it) {
+    if (it->maker == &particle && it->current == particle.vertexBuffer) {
+      if (it->current) it->current->Release();
+      buffers.erase(it);
+      break;
+    }
   }
   particle.vertexBuffer = buffer;
-  makers[buffer] = &particle;
+  particle.writePointer = nullptr;
+  buffers.push_back(PointBuffer{buffer, &particle, bytes, {}});
   return particle.texture.LoadFromFile(path);
+}
+
+void Forget(const CVL_PARTICLE& particle) {
+  for (PointBuffer& entry : Buffers())
+    if (entry.maker == &particle) entry.maker = nullptr;
 }
 
 // A single point uses up a whole segment.
 uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                 float a) {
+  if (!vlEngine.device) return VL_ERR_NO_DEVICE;
+  if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
+  if (!CurrentBuffer(particle)) return VL_ERR_LOCK_VERTEX_BUFFER;
   SetPointState(particle);
-  if (const uint32_t locked = LockNextSegment(particle)) return locked;
+  if (const uint32_t locked = LockNextSegment(particle)) {
+    ResetPointState();
+    return locked;
+  }
   WritePoint(particle, x, y, z, r, g, b, a);
-  if (const uint32_t drawn = DrawPending(particle, 1)) return drawn;
+  const uint32_t drawn = DrawPending(particle, 1);
   pendingPoints = 0;
   ResetPointState();
-  return VL_OK;
+  return drawn;
 }
 
 uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
-  SetPointState(particle);
   pendingPoints = 0;
-  return LockNextSegment(particle);
+  particle.writePointer = nullptr;
+  if (!vlEngine.device) {
+    batch = Batch::kFailed;
+    batchError = VL_ERR_NO_DEVICE;
+    return batchError;
+  }
+  if (!gfx_d3d9::CanDraw()) {
+    batch = Batch::kSkipping;
+    return VL_OK;
+  }
+  if (!CurrentBuffer(particle)) {
+    batch = Batch::kFailed;
+    batchError = VL_ERR_LOCK_VERTEX_BUFFER;
+    return batchError;
+  }
+  SetPointState(particle);
+  batchError = LockNextSegment(particle);
+  batch = batchError == VL_OK ? Batch::kWriting : Batch::kFailed;
+  if (batchError != VL_OK) ResetPointState();
+  return batchError;
 }
 
 uint32_t RenderMass(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                     float a) {
+  if (batch == Batch::kSkipping) return VL_OK;
+  if (batch != Batch::kWriting || !particle.writePointer) {
+    return batch == Batch::kFailed ? batchError : VL_ERR_LOCK_VERTEX_BUFFER;
+  }
   WritePoint(particle, x, y, z, r, g, b, a);
   if (++pendingPoints < particle.flush) return VL_OK;
-  if (const uint32_t drawn = DrawPending(particle, pendingPoints)) return drawn;
-  if (const uint32_t locked = LockNextSegment(particle)) return locked;
   pendingPoints = 0;
-  return VL_OK;
+  uint32_t result = DrawPending(particle, particle.flush);
+  if (result == VL_OK) result = LockNextSegment(particle);
+  if (result != VL_OK) {
+    batch = Batch::kFailed;
+    batchError = result;
+  }
+  return result;
 }
 
 // A batch that ends on a segment boundary has nothing pending: no zero-point draw is issued
-// (a device may reject it), the segment is only unlocked.
+// (a device may reject it), the segment is only unlocked. A batch that failed reports its
+// failure again and unlocks nothing.
 uint32_t RenderMassFinish(CVL_PARTICLE& particle) {
+  const Batch ending = batch;
+  batch = Batch::kIdle;
+  if (ending == Batch::kSkipping) return VL_OK;
+  if (ending == Batch::kFailed) {
+    ResetPointState();
+    return batchError;
+  }
+  if (ending != Batch::kWriting || !particle.writePointer) return VL_ERR_LOCK_VERTEX_BUFFER;
+  uint32_t result = VL_OK;
   if (pendingPoints == 0) {
     particle.vertexBuffer->Unlock();
-  } else if (const uint32_t drawn = DrawPending(particle, pendingPoints)) {
-    return drawn;
+    particle.writePointer = nullptr;
+  } else {
+    result = DrawPending(particle, pendingPoints);
   }
   pendingPoints = 0;
   ResetPointState();
-  return VL_OK;
+  return result;
 }
 
 }  // namespace particle_d3d9

@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "colour_pack.h"
 #include "particle_backend.h"
 
 namespace particle_gl {
@@ -64,7 +65,8 @@ uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
                 float a) {
   SetUp(particle, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glPointSize(particle.size);
-  glColor4f(r, g, b, a);
+  glColor4f(vl::ClampColourComponent(r), vl::ClampColourComponent(g), vl::ClampColourComponent(b),
+            vl::ClampColourComponent(a));
   glBegin(GL_POINTS);
   glVertex3f(x, y, z);
   glEnd();
@@ -88,7 +90,8 @@ uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
 
 uint32_t RenderMass(CVL_PARTICLE&, float x, float y, float z, float r, float g, float b, float a) {
   glBegin(GL_POINTS);
-  glColor4f(r, g, b, a);
+  glColor4f(vl::ClampColourComponent(r), vl::ClampColourComponent(g), vl::ClampColourComponent(b),
+            vl::ClampColourComponent(a));
   glVertex3f(x, y, z);
   glEnd();
   return VL_OK;

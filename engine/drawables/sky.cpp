@@ -4,6 +4,7 @@
 
 #include <unordered_map>
 
+#include "gfx_backend.h"
 #include "sky_backend.h"
 #include "sky_xml.h"
 
@@ -23,6 +24,34 @@ struct Builder {
 std::unordered_map<const CVL_SKY*, Builder>& Builders() {
   static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
   return *builders;
+}
+
+// The Direct3D buffers go with the device that closes; their skies build them anew on the
+// next device. (The buffers are managed: a Reset keeps them.)
+void ReleaseD3dGeometry() {
+  auto& builders = Builders();
+  for (auto it = builders.begin(); it != builders.end();) {
+    if (!it->second.gl && it->second.owner == vlEngine.device) {
+      sky_d3d9::ReleaseGeometry(*const_cast<CVL_SKY*>(it->first), it->second.owner,
+                                it->second.buffer);
+      it = builders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+void Nothing() {}
+const gfx_d3d9::DeviceClient kD3dClient = {Nothing, Nothing, ReleaseD3dGeometry};
+
+// Whether a sky's Direct3D geometry is a buffer that a sky built on the open device (a copy
+// of a sky may hold one released with an earlier device).
+bool HoldsLiveD3dGeometry(const CVL_SKY& sky) {
+  if (sky.geometry == -1) return true;  // nothing held: built on first Render
+  for (const auto& entry : Builders())
+    if (!entry.second.gl && entry.second.buffer == sky.vertexBuffer &&
+        entry.second.owner == vlEngine.device)
+      return true;
+  return false;
 }
 }  // namespace
 
@@ -77,11 +106,17 @@ uint32_t CVL_SKY::Load(const char* front, const char* back, const char* left, co
 void CVL_SKY::SetDistance(float newDistance) { distance = newDistance; }
 
 uint32_t CVL_SKY::Render(CVL_CAMERA camera, bool blend) {
-  const int before = geometry;
   uint32_t result;
+  int before = geometry;
   if (UsesGL()) {
     result = sky_gl::Render(*this, camera, blend);
   } else if (UsesD3D9()) {
+    if (!vlEngine.device) return VL_ERR_NO_DEVICE;
+    if (!HoldsLiveD3dGeometry(*this)) {
+      geometry = before = -1;
+      vertexBuffer = nullptr;
+    }
+    gfx_d3d9::RegisterClient(&kD3dClient);
     result = sky_d3d9::Render(*this, camera, blend);
   } else {
     return VL_ERR_NO_BACKEND;

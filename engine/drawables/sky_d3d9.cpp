@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "gfx_backend.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -54,10 +55,12 @@ bool BuildBox(CVL_SKY& sky) {
   vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
   vl::BuildSkyVerticesD3d9(sky.distance, vertices);
   void* data = nullptr;
-  if (SUCCEEDED(buffer->Lock(0, kSkyBytes, &data, 0)) && data) {
-    std::memcpy(data, vertices, kSkyBytes);
-    buffer->Unlock();
+  if (FAILED(buffer->Lock(0, kSkyBytes, &data, 0)) || !data) {
+    buffer->Release();
+    return false;
   }
+  std::memcpy(data, vertices, kSkyBytes);
+  buffer->Unlock();
   sky.vertexBuffer = buffer;
   sky.geometry = 1;
   return true;
@@ -67,6 +70,7 @@ bool BuildBox(CVL_SKY& sky) {
 
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   IDirect3DDevice9* device = vlEngine.device;
+  if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
   device->SetRenderState(D3DRS_LIGHTING, FALSE);
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
@@ -74,13 +78,9 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   camera.Apply();
   SetRotationView(camera);
 
-  if (sky.geometry == -1) {
-    // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
-    if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    CVL_CAMERA again = camera;
-    sky.Render(again, blend);  // the drawing path below
-    return VL_OK;
-  }
+  // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
+  // A new box is drawn at once, with the states above.
+  if (sky.geometry == -1 && !BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
 
   // Backup: the faces clamp their texture coordinates, so a filtered edge texel never mixes
   // with the opposite edge of its image (a thin line along every edge of the box).

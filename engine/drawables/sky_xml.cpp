@@ -6,6 +6,7 @@
 // Planes may stand in any order; the first element of a name wins; everything else is ignored.
 #include "sky_xml.h"
 
+#include <cfloat>
 #include <cstdlib>
 #include <cstring>
 
@@ -34,9 +35,14 @@ SkyXmlResult ReadSkyXml(const char* path, float& distance, float disp[SKY_PLANE_
   const tinyxml2::XMLElement* desc = sky->FirstChildElement("Desc");
   if (!desc) return SKY_XML_BAD_SET;
 
-  // The distance is taken before the type is judged: a set of the wrong type keeps it.
+  // The distance is taken before the type is judged: a set of the wrong type keeps it. A box
+  // at a distance that is no finite positive float (0, negative, NaN, 1e39) would draw nothing
+  // at all: the set is refused and the distance not taken.
   const char* type = desc->Attribute("type");
-  distance = NumberAttribute(desc, "distance");
+  const char* distanceText = desc->Attribute("distance");
+  const double read = distanceText ? std::atof(distanceText) : 0.0;
+  if (!(read > 0.0 && read <= FLT_MAX) || static_cast<float>(read) <= 0.0f) return SKY_XML_BAD_SET;
+  distance = static_cast<float>(read);
   if (!type || !IsBoxType(type)) return SKY_XML_BAD_SET;
 
   for (int plane = 0; plane < SKY_PLANE_COUNT; ++plane) {

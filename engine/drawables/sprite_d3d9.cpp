@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "gfx_backend.h"
 #include "sprite_backend.h"
 
 namespace sprite_d3d9 {
@@ -25,7 +26,12 @@ uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsi
 }
 
 uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, const RECT* part) {
+  if (!vlEngine.device) return VL_ERR_NO_DEVICE;
+  if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
   ID3DXSprite* batch = vlEngine.sprite;
+  if (!batch) return VL_ERR_NO_SPRITE_OBJECT;
+  // A texture that went with an earlier device is not drawn from.
+  if (!gfx_d3d9::IsTracked(sprite.texture.d3dTexture)) return VL_ERR_SPRITE_NO_TEXTURE;
   RECT source = sprite.frames[frame];
   float left = static_cast<float>(sprite.anchorRect.left);
   float top = static_cast<float>(sprite.anchorRect.top);

@@ -40,6 +40,7 @@ constexpr uint32_t VL_ERR_CREATE_DEVICE = 0x2000000D;
 constexpr uint32_t VL_ERR_LOCK_VERTEX_BUFFER = 0x2000000E;
 constexpr uint32_t VL_ERR_DRAW_POINTS = 0x2000000F;
 constexpr uint32_t VL_ERR_CREATE_VERTEX_BUFFER = 0x20000011;
+constexpr uint32_t VL_ERR_NO_DEVICE = 0x20000012;  // no open device (closed, or never opened)
 
 // Textures
 constexpr uint32_t VL_ERR_CREATE_TEXTURE = 0x30000001;    // D3DXCreateTexture failed
@@ -47,8 +48,11 @@ constexpr uint32_t VL_ERR_IMAGE_NOT_LOADED = 0x30000002;  // no image-import plu
 constexpr uint32_t VL_ERR_IMAGE_FORMAT = 0x30000003;      // neither 24 nor 32 bits per pixel
 constexpr uint32_t VL_ERR_NO_MEMORY_LOAD = 0x30000003;    // loading from memory is not available
 constexpr uint32_t VL_ERR_LOCK_TEXTURE = 0x30000004;      // locking gave no memory
+constexpr uint32_t VL_ERR_IMAGE_RECORD = 0x30000005;     // the importer handed back a damaged image
+constexpr uint32_t VL_ERR_IMAGE_TOO_LARGE = 0x30000006;  // larger than a texture may be
 
 // Sprites
 constexpr uint32_t VL_ERR_SPRITE_FRAMES = 0x40000001;       // bad frame size or count
 constexpr uint32_t VL_ERR_SPRITE_NO_TEXTURE = 0x40000002;   // the sprite has no texture
 constexpr uint32_t VL_ERR_SPRITE_FRAME_INDEX = 0x40000003;  // frame index out of range
+constexpr uint32_t VL_ERR_NO_SPRITE_OBJECT = 0x40000004;    // the device has no sprite object

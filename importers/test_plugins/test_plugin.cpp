@@ -6,9 +6,11 @@
 //   TP_INIT_RESULT   what InitPlugin returns; TP_EXECUTE_RESULT likewise for Execute
 //   TP_MODEL         Execute fills an SKorMODEL instead of an SKorIMAGE
 //   TP_UNTERMINATED  name and filter filled to their last byte without a NUL
+//   TP_RECORD        Execute reports success with one of the damaged image records below
 // Execute records the path it was given: GetInfo(1, data) copies it into data (260 bytes);
 // GetInfo(0, data) writes TP_ID as a 32-bit integer.
 #include <new>
+#include <stdexcept>
 #include <string.h>
 
 #include "KorPlugInContract.h"
@@ -28,6 +30,15 @@
 #ifndef TP_INIT_RESULT
 #define TP_INIT_RESULT true
 #endif
+// The records of TP_RECORD: a sound one, then each fault.
+#define TP_RECORD_GOOD 0
+#define TP_RECORD_NO_PIXELS 1     // no pixel buffer
+#define TP_RECORD_SHORT_BUFFER 2  // 16 bytes declared as 4096 x 4096 x 24
+#define TP_RECORD_HUGE_SIDES 3    // 16 bytes declared as 0x7FFFFFFF x 0x7FFFFFFF
+#define TP_RECORD_ZERO_WIDTH 4
+#define TP_RECORD_NEGATIVE_HEIGHT 5
+#define TP_RECORD_THROWS 6  // Execute throws a C++ exception
+
 #ifndef TP_EXECUTE_RESULT
 #define TP_EXECUTE_RESULT true
 #endif
@@ -65,6 +76,23 @@ KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
   model->vertexCount = 1;
   model->vertices[0] = TP_ID;
   model->vertices[1] = model->vertices[2] = 0.0f;
+#elif defined(TP_RECORD)
+  // A record as a damaged or hostile importer reports it loaded (TP_RECORD picks which).
+  SKorIMAGE* image = static_cast<SKorIMAGE*>(record);
+  memset(image, 0, sizeof *image);
+  if (TP_RECORD == TP_RECORD_THROWS) throw std::runtime_error("importer failure");
+  if (TP_RECORD != TP_RECORD_NO_PIXELS) {
+    image->data = static_cast<unsigned char*>(::operator new(16, std::nothrow));
+    if (image->data == nullptr) return false;
+    memset(image->data, 0xFF, 16);  // a white 2 x 2 image at 32 bits
+  }
+  const struct {
+    int32_t width, height, bpp;
+  } kSides[] = {{2, 2, 32}, {4, 4, 32},  {4096, 4096, 24}, {0x7FFFFFFF, 0x7FFFFFFF, 32},
+                {0, 4, 32}, {4, -4, 32}, {2, 2, 32}};
+  image->width = kSides[TP_RECORD].width;
+  image->height = kSides[TP_RECORD].height;
+  image->bpp = kSides[TP_RECORD].bpp;
 #else
   // The image is the path itself: one row of 8-bit pixels, palette[0] = the plug-in's number.
   SKorIMAGE* image = static_cast<SKorIMAGE*>(record);

@@ -50,6 +50,15 @@ HMODULE LoadQuietly(const char* path) {
   return module;
 }
 
+// InitPlugin, with a plug-in's exception counted as a refusal.
+bool CallInitPlugin(KorPI_InitPluginFn init, SKorPLUGININFO* info) {
+  try {
+    return init(info);
+  } catch (...) {
+    return false;
+  }
+}
+
 }  // namespace
 
 uint32_t KorRegistry_Allocate(KorRegistryState r, int n) {
@@ -79,7 +88,7 @@ uint32_t KorRegistry_Attach(KorRegistryState r, const char* path) {
   entry.InitPlugin = Export<KorPI_InitPluginFn>(module, "InitPlugin");
   if (entry.InitPlugin == nullptr) {
     refusal = KORPIC_ERR_NO_INITPLUGIN;
-  } else if (!entry.InitPlugin(&entry.info)) {
+  } else if (!CallInitPlugin(entry.InitPlugin, &entry.info)) {
     refusal = KORPIC_ERR_INIT_REFUSED;
   } else {
     // The texts are read as NUL-terminated: a plug-in that filled a field to its end is cut.
@@ -154,7 +163,13 @@ uint32_t KorRegistry_GetInfo(KorRegistryState r, int index, int request, unsigne
   const int base = r.kind.requestBase;
   if (request < base) {
     if (index < 0 || index >= table.count) return KORPIC_ERR_INDEX;
-    if (r.entries[index].GetInfo != nullptr) r.entries[index].GetInfo(request, data);
+    if (r.entries[index].GetInfo != nullptr) {
+      try {
+        r.entries[index].GetInfo(request, data);
+      } catch (...) {
+        // A plug-in's exception ends at its call; the request stays unanswered.
+      }
+    }
     return KORPIC_ERR_NOT_ANSWERED;
   }
   if (index != -1 || request > base + KORPIC_REQUEST_EXTENSION_TABLE || data == nullptr)
@@ -192,7 +207,12 @@ int KorRegistry_Choose(KorRegistryState r, char* path) {
 bool KorRegistry_Execute(KorRegistryState r, int index, void* record, char* path) {
   const KorPluginTable table = View(r);
   if (index < 0 || index >= table.count || r.entries[index].Execute == nullptr) return false;
-  return r.entries[index].Execute(record, path);
+  // A plug-in's exception ends at its call: it is a failed execution, never the host's end.
+  try {
+    return r.entries[index].Execute(record, path);
+  } catch (...) {
+    return false;
+  }
 }
 
 void KorRegistry_Release(KorRegistryState r) {

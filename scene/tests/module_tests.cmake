@@ -3,7 +3,8 @@ sv_gtest(svan_module_test
   SOURCES tests/scene_module_test.cpp tests/test_data.cpp
   LIBS d3d9 windowscodecs ole32 gdi32 user32 advapi32
   DISPLAY REGISTRY TIMEOUT 300)
-target_include_directories(svan_module_test PRIVATE ${CMAKE_SOURCE_DIR}/engine/include)
+target_include_directories(svan_module_test PRIVATE ${CMAKE_SOURCE_DIR}/engine/include
+                                                    ${CMAKE_SOURCE_DIR}/plugins/include)
 add_dependencies(svan_module_test SVan)
 
 # The real Starvane.scr from the installed prefix (tools/wine-env install first).

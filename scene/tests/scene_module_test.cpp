@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "test_data.h"
+#include "vl_engine.h"
 #include "vl_errors.h"
 
 using namespace scenetest;
@@ -430,3 +431,45 @@ TEST_F(SceneModuleTest, PreviewStretchesTheShotToThePane) {
 }
 
 }  // namespace
+
+// The saver's full-screen Direct3D 9 device lost while another application is active (a lock
+// screen, a prompt): the frames go on without error, and once the saver is active again the
+// device is back and the sky, stars and logo are drawn as before.
+TEST_F(SceneModuleTest, DrawsAgainAfterTheDeviceWasLost) {
+  Settings settings;
+  settings.iMus = 0;  // Direct3D 9, the default
+  StoreSettings(settings);
+  SceneModule scene;
+  ASSERT_TRUE(scene.Load());
+  const SVL_ENGINE* engine = reinterpret_cast<const SVL_ENGINE*>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("VELO.dll"), "vlEngine")));
+  ASSERT_NE(engine, nullptr);
+  HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+  ASSERT_TRUE(scene.PluginInit(window));
+  ASSERT_NE(engine->device, nullptr);
+  auto frames = [&](int count) {
+    for (int frame = 0; frame < count; ++frame) {
+      Pump();
+      EXPECT_TRUE(scene.PluginExecute()) << frame;
+      Sleep(10);
+    }
+  };
+  frames(10);
+  SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
+  frames(10);
+  EXPECT_EQ(engine->device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  EXPECT_TRUE(IsIconic(window));  // Wine minimises a full-screen window that loses activation
+  // Back as a user brings it back: restored, then active.
+  SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
+  frames(40);
+  EXPECT_EQ(engine->device->TestCooperativeLevel(), D3D_OK);
+  Capture shot = CaptureScreen();
+  shot.Save("svan_module_after_lost_device");
+  EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 8.0);
+  EXPECT_GT(shot.DistinctColours(), 50);
+  const int lx = width_ - 270, ly = height_ - 180;
+  EXPECT_EQ(0xE0E0E0u, shot.At(lx + 1, ly + 1));
+  EXPECT_TRUE(scene.PluginDestroy(window));
+  DestroyWindow(window);
+}

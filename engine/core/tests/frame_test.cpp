@@ -16,7 +16,12 @@ TEST_P(FrameDevice, ClearColourReachesThePixels) {
     Rgb expected;
   };
   const Case cases[] = {
-      {1, 0, 0, {255, 0, 0}}, {0, 1, 0, {0, 255, 0}}, {0.5f, 0.25f, 1, {127, 63, 255}}};
+      {1, 0, 0, {255, 0, 0}},
+      {0, 1, 0, {0, 255, 0}},
+      {0.5f, 0.25f, 1, {127, 63, 255}},
+      {-0.05f, -0.05f, -0.05f, {0, 0, 0}},  // slightly negative: black, not near-white
+      {2.0f, -1.0f, 1.5f, {255, 0, 255}},   // each channel clamped on its own
+  };
   for (const Case& c : cases) {
     gfx.SetClearColor(c.r, c.g, c.b, 1);
     gfx.RenderBegin();

@@ -12,8 +12,11 @@ class TextureDevice : public DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     EnterScratchFolder(IsGL() ? "texture-gl" : "texture-d3d9");
-    if (vlEngine.imageImporters.count == 0)
+    static bool attached = false;  // once per process, whatever other tests attached
+    if (!attached) {
       ASSERT_EQ(plugins.AttachImageImportPlugin(TestRasterPlugin().c_str()), VL_OK);
+      attached = true;
+    }
     ASSERT_EQ(OpenDevice(), VL_OK);
   }
   CVL_PLUGINS plugins;

@@ -1,10 +1,12 @@
 // Back-end-free drawing logic: sprite grids and anchors, point colours, the point ring, the
 // corner tables of the sky box.
+#include "colour_pack.h"
 #include "particle_points.h"
 #include "sky_geometry.h"
 #include "sprite_grid.h"
 
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -91,14 +93,37 @@ TEST(SpriteGrid, PartsClampTheirTextureCoordinates) {
             (SpriteRect{-24, -12, -8, 4}));
 }
 
-TEST(ParticlePoints, ColourBytesAreTruncated) {
-  EXPECT_EQ(PackPointColour(1.0f, 1.0f, 1.0f, 1.0f), 0xFFFFFFFFu);
-  EXPECT_EQ(PackPointColour(0.5f, 0.5f, 0.5f, 0.5f), 0x7F7F7F7Fu);
-  EXPECT_EQ(PackPointColour(1.0f, 0.0f, 0.0f, 0.5f), 0x7FFF0000u);  // alpha high, then red
-  EXPECT_EQ(PackPointColour(0.0f, 0.0f, 1.0f, 0.0f), 0x000000FFu);  // blue lowest
-  EXPECT_EQ(PackPointColour(0.1f, 0.2f, 0.3f, 0.4f), (102u << 24) | (25u << 16) | (51u << 8) | 76u);
-  // Not clamped: 2.0 red (510) carries into the alpha byte.
-  EXPECT_EQ(PackPointColour(2.0f, 0.0f, 0.0f, 0.0f), 510u * 65536u);
+// Each channel is clamped to 0..1 before it is packed: nothing wraps or carries into the next
+// byte, and a slightly negative colour (a star after a negative frame time) stays dark.
+TEST(ColourPack, ChannelsAreClampedThenTruncated) {
+  const float nan = std::nanf("");
+  const struct {
+    float r, g, b, a;
+    uint32_t packed;
+  } cases[] = {
+      {1.0f, 1.0f, 1.0f, 1.0f, 0xFFFFFFFFu},
+      {0.5f, 0.5f, 0.5f, 0.5f, 0x7F7F7F7Fu},
+      {1.0f, 0.0f, 0.0f, 0.5f, 0x7FFF0000u},  // alpha high, then red
+      {0.0f, 0.0f, 1.0f, 0.0f, 0x000000FFu},  // blue lowest
+      {0.1f, 0.2f, 0.3f, 0.4f, (102u << 24) | (25u << 16) | (51u << 8) | 76u},
+      {-0.05f, -0.05f, -0.05f, 0.9f, 0xE5000000u},  // dark, not near-white
+      {2.0f, 0.0f, 0.0f, 0.0f, 0x00FF0000u},        // no carry into alpha
+      {-1e30f, 1e30f, 0.0f, -2.0f, 0x0000FF00u},
+      {nan, nan, nan, nan, 0u},
+      {-0.0f, 1.0000001f, 0.999f, 1.5f, 0xFF00FFFEu},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PackColour(c.r, c.g, c.b, c.a), c.packed)
+        << c.r << " " << c.g << " " << c.b << " " << c.a;
+}
+
+TEST(ColourPack, ComponentsClampToUnitRange) {
+  const float kInf = std::numeric_limits<float>::infinity();
+  const struct {
+    float in, out;
+  } cases[] = {{-0.05f, 0.0f}, {0.0f, 0.0f}, {0.25f, 0.25f}, {1.0f, 1.0f},
+               {1.5f, 1.0f},   {kInf, 1.0f}, {-kInf, 0.0f},  {std::nanf(""), 0.0f}};
+  for (const auto& c : cases) EXPECT_EQ(ClampColourComponent(c.in), c.out) << c.in;
 }
 
 TEST(ParticlePoints, RingWalksFourSegments) {

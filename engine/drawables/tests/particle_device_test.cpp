@@ -27,9 +27,8 @@ class ParticleDevice : public DeviceTest {
 
   void TearDown() override {
     ReleaseTextures(&particle.texture);
-    if (particle.vertexBuffer) particle.vertexBuffer->Release();
-    particle.vertexBuffer = nullptr;
-    DeviceTest::TearDown();
+    DeviceTest::TearDown();  // closing the device releases the point buffer
+    EXPECT_EQ(particle.vertexBuffer, nullptr);
   }
 
   // Points are unlit XYZ|DIFFUSE vertices: Direct3D lights them black until lighting is off
@@ -194,6 +193,27 @@ TEST_P(ParticleDevice, ColourBytesAreTruncated) {
   }
 }
 
+// Components outside 0..1 are clamped per channel: a slightly negative grey draws nothing
+// (it once packed to almost white), an over-bright red stays red.
+TEST_P(ParticleDevice, ColoursOutsideTheUnitRangeAreClamped) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  const struct {
+    float r, g, b, a;
+    Rgb expected;
+  } cases[] = {
+      {-0.05f, -0.05f, -0.05f, 0.9f, {0, 0, 0}},
+      {2.0f, -1.0f, 0.0f, 1.0f, {255, 0, 0}},
+  };
+  for (const auto& c : cases) {
+    BeginPoints();
+    EXPECT_EQ(particle.Render(0, 0, Ahead(50), c.r, c.g, c.b, c.a), VL_OK);
+    const Frame frame = ReadFrame();
+    EndFrame();
+    EXPECT_TRUE(Near(frame.At(kWidth / 2, kHeight / 2), c.expected, 1))
+        << frame.At(kWidth / 2, kHeight / 2) << " for " << c.r;
+  }
+}
+
 TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
   const uint32_t mode = vlEngine.mode;
   vlEngine.mode = 0;
@@ -223,6 +243,24 @@ TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_POINT_PARAMETERS);
   EXPECT_EQ(particle.texture.width, 0u);
   EXPECT_EQ(particle.texture.glTexture, VL_NO_TEXTURE);
+}
+
+// A point given outside a batch, or after its batch has ended, has no locked segment to go to:
+// it is refused, and nothing is written through the pointer of the last lock.
+TEST_P(ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
+  if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  BeginPoints();
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_ERR_LOCK_VERTEX_BUFFER);  // no batch yet
+  EXPECT_EQ(particle.RenderMassBegin(), VL_OK);
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_OK);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  EXPECT_EQ(particle.writePointer, nullptr);
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_ERR_LOCK_VERTEX_BUFFER);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_ERR_LOCK_VERTEX_BUFFER);
+  const Frame frame = ReadFrame();
+  EndFrame();
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);  // the batch's point
 }
 
 // A second Create makes a new point buffer and lets the first one go.

@@ -20,11 +20,9 @@ const Rgb kPlaneColours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
 class SkyDevice : public DeviceTest {
  protected:
   void TearDown() override {
-    // The fixture's sky is destroyed after the device has closed, so its box is given back here.
     ReleaseTextures(sky.planes, 6);
-    if (sky.vertexBuffer) sky.vertexBuffer->Release();
-    sky.vertexBuffer = nullptr;
-    DeviceTest::TearDown();
+    DeviceTest::TearDown();  // closing the device releases the sky's box
+    EXPECT_EQ(sky.vertexBuffer, nullptr);
   }
 
   // Six 16 x 16 images in their plane's colour, top-left quadrant white, and a description.

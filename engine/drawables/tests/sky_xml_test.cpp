@@ -118,14 +118,42 @@ TEST(SkyXml, TypeIsABoxOverTheLengthOfTheTypeText) {
   }
 }
 
-TEST(SkyXml, AbsentNumbersReadAsZero) {
+TEST(SkyXml, AbsentDispReadsAsZero) {
   std::string planes = AllPlanes();
   planes.replace(planes.find(" disp=\"3\""), 9, "");  // LeftPlane without disp
-  const SkyRead read = ReadText(Sky("<Desc type=\"Box\"/>", planes));
+  const SkyRead read = ReadText(Sky(kBoxDesc, planes));
   ASSERT_EQ(read.result, SKY_XML_OK);
-  EXPECT_EQ(read.distance, 0.0f);        // not the default 100
   EXPECT_EQ(read.disp[SKY_LEFT], 0.0f);  // not the default 0.001
   EXPECT_FLOAT_EQ(read.disp[SKY_RIGHT], 4.0f);
+}
+
+// A box needs a distance that is a finite positive number; any other (absent, zero, negative,
+// not a number, beyond the float range) refuses the set and is not stored.
+TEST(SkyXml, DistanceMustBeAFinitePositiveNumber) {
+  const struct {
+    const char* desc;
+    SkyXmlResult result;
+    float distance;
+  } cases[] = {
+      {"<Desc type=\"Box\" distance=\"250.5\"/>", SKY_XML_OK, 250.5f},
+      {"<Desc type=\"Box\" distance=\"1e-3\"/>", SKY_XML_OK, 0.001f},
+      {"<Desc type=\"Box\" distance=\"3e38\"/>", SKY_XML_OK, 3e38f},
+      {"<Desc type=\"Box\" distance=\" 12.5abc\"/>", SKY_XML_OK, 12.5f},  // as atof reads it
+      {"<Desc type=\"Box\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"0\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"-3e1\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"abc\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"NaN\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"inf\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"1e39\"/>", SKY_XML_BAD_SET, kUntouched},
+      {"<Desc type=\"Box\" distance=\"1e-50\"/>", SKY_XML_BAD_SET, kUntouched},  // 0 as float
+  };
+  for (const auto& c : cases) {
+    const SkyRead read = ReadText(Sky(c.desc, AllPlanes()));
+    EXPECT_EQ(read.result, c.result) << c.desc;
+    EXPECT_FLOAT_EQ(read.distance, c.distance) << c.desc;
+  }
 }
 
 TEST(SkyXml, NumbersAreReadAsAtofReadsThem) {
@@ -135,10 +163,11 @@ TEST(SkyXml, NumbersAreReadAsAtofReadsThem) {
   } cases[] = {{" 12.5abc", 12.5f}, {"abc", 0.0f}, {"-3e1", -30.0f}, {"+.5", 0.5f},
                {"7,5", 7.0f},       {"", 0.0f},    {"1e2x", 100.0f}};
   for (const Case& c : cases) {
-    const SkyRead read =
-        ReadText(Sky(std::string("<Desc type=\"Box\" distance=\"") + c.text + "\"/>", AllPlanes()));
+    std::string planes = AllPlanes();
+    planes.replace(planes.find(" disp=\"3\""), 9, std::string(" disp=\"") + c.text + "\"");
+    const SkyRead read = ReadText(Sky(kBoxDesc, planes));
     EXPECT_EQ(read.result, SKY_XML_OK) << c.text;
-    EXPECT_FLOAT_EQ(read.distance, c.value) << "\"" << c.text << "\"";
+    EXPECT_FLOAT_EQ(read.disp[SKY_LEFT], c.value) << "\"" << c.text << "\"";
   }
 }
 

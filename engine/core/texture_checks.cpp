@@ -1,0 +1,51 @@
+// texture_checks.cpp - the device's texture limit and the size of an importer's pixel buffer,
+// fed to the portable image checks.
+#include "texture_checks.h"
+
+#include <GL/gl.h>
+#include <malloc.h>
+
+#include "image_checks.h"
+
+namespace {
+
+// The largest texture side of the open device; the importers' limit with no device.
+uint64_t DeviceMaxSide() {
+  if ((vlEngine.mode & VL_MODE_OPENGL) && vlEngine.hglrc) {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    if (side > 0) return static_cast<uint64_t>(side);
+  } else if ((vlEngine.mode & VL_MODE_D3D9) && vlEngine.device) {
+    D3DCAPS9 caps = {};
+    if (SUCCEEDED(vlEngine.device->GetDeviceCaps(&caps)))
+      return caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth
+                                                          : caps.MaxTextureHeight;
+  }
+  return vl::kImportMaxSide;
+}
+
+}  // namespace
+
+uint32_t texture_checks::BeforeDecode(const char* path) {
+  uint32_t width = 0, height = 0;
+  if (!vl::ReadDeclaredImageSize(path, &width, &height)) return VL_OK;
+  return vl::TextureSizeAccepted(width, height, DeviceMaxSide()) ? VL_OK : VL_ERR_IMAGE_TOO_LARGE;
+}
+
+// Importers allocate their buffers with the runtime's operator new, which takes them from the
+// runtime's heap: _msize tells how large the buffer really is.
+uint32_t texture_checks::AfterDecode(const SKorIMAGE& image) {
+  const size_t block = image.data ? _msize(image.data) : 0;
+  switch (vl::CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block)) {
+    case vl::ImageRecordFault::kNone:
+      break;
+    case vl::ImageRecordFault::kBadDepth:
+      return VL_ERR_IMAGE_FORMAT;
+    default:
+      return VL_ERR_IMAGE_RECORD;
+  }
+  return vl::TextureSizeAccepted(static_cast<uint64_t>(image.width),
+                                 static_cast<uint64_t>(image.height), DeviceMaxSide())
+             ? VL_OK
+             : VL_ERR_IMAGE_TOO_LARGE;
+}

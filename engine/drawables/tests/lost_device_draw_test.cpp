@@ -1,0 +1,134 @@
+// A full-screen Direct3D 9 device that is lost (its application deactivated, as a lock screen
+// or a prompt does) and comes back: the engine skips frames while it waits, then resets the
+// device and draws as before, with its point buffers, textures, sprite and states.
+#include "draw_device.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // the test display
+
+class LostDevice : public DeviceTest {
+ protected:
+  void SetUp() override {
+    DeviceTest::SetUp();  // VL_Init and the image importer, on a windowed device
+    if (HasFatalFailure()) return;
+    gfx.Uninit(window);
+    DestroyWindow(window);
+    window = CreateWindowExA(0, "STATIC", "lost device", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
+                             kScreenHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(window, nullptr);
+    Pump();
+    ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kScreenWidth, kScreenHeight, 32, 0, true), VL_OK);
+    gfx.SetProjection(kScreenWidth, kScreenHeight, 1.0f, 20000.0f);
+    gfx.SetClearColor(0.0f, 0.0f, 0.5f, 1.0f);
+    image = WriteImage("lost_white.rga", Texels(16, 16, {255, 255, 255}));
+    particle.size = 350.0f;
+    particle.color[0] = particle.color[1] = particle.color[2] = particle.color[3] = 1.0f;
+    ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+    ASSERT_EQ(logo.LoadFromFile(image.c_str()), VL_OK);
+    vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);  // kept across the Reset
+  }
+
+  static void Pump() {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
+  }
+  void SetActive(bool active) {
+    SendMessageA(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+    Pump();
+  }
+
+  // One frame: 1200 stars in a batch (three segments and a part) at the point that projects to
+  // the pixel (320, 256), and the logo at the top-left corner. Every drawable's result is
+  // collected; the frame is read back before it is shown when `read` is set.
+  Frame DrawFrame(bool read, uint32_t* worst) {
+    *worst = VL_OK;
+    auto note = [worst](uint32_t result) {
+      if (result != VL_OK) *worst = result;
+    };
+    const float z = 50.0f, t = std::tan(65.0f * 3.14159265f / 360.0f);
+    const float x = -0.5f * t * kScreenWidth / kScreenHeight * z, y = 0.5f * t * z;
+    gfx.RenderBegin();
+    note(particle.RenderMassBegin());
+    for (int i = 0; i < 1200; ++i) note(particle.RenderMass(x, y, z));
+    note(particle.RenderMassFinish());
+    note(logo.Render(0, 0, 0, 0));
+    Frame frame;
+    if (read) frame = ReadFrame();
+    gfx.RenderFinish();
+    return frame;
+  }
+
+  std::string image;
+  CVL_PARTICLE particle;
+  CVL_SPRITE logo;
+};
+
+const Rgb kClear{0, 0, 127}, kWhite{255, 255, 255};
+
+TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
+  uint32_t worst = VL_OK;
+  Frame before = DrawFrame(true, &worst);
+  EXPECT_EQ(worst, VL_OK);
+  EXPECT_EQ(before.At(320, 256), kWhite);
+  EXPECT_EQ(before.At(5, 5), kWhite);
+  EXPECT_EQ(before.At(600, 450), kClear);
+
+  SetActive(false);
+  DrawFrame(false, &worst);  // Present reports the loss
+  EXPECT_EQ(worst, VL_OK);
+  EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3DERR_DEVICELOST);
+  // While lost, frames are skipped with a pause, and every drawable does nothing successfully.
+  for (int i = 0; i < 3; ++i) {
+    const DWORD start = GetTickCount();
+    DrawFrame(false, &worst);
+    EXPECT_EQ(worst, VL_OK);
+    EXPECT_GE(GetTickCount() - start, 30u) << "a lost device is not polled in a tight loop";
+    Pump();
+  }
+
+  SetActive(true);
+  EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
+  const Frame after = DrawFrame(true, &worst);
+  EXPECT_EQ(worst, VL_OK);
+  EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(after.At(320, 256), kWhite) << "stars (point buffer made again, states kept)";
+  EXPECT_EQ(after.At(5, 5), kWhite) << "logo (sprite object and managed texture kept)";
+  EXPECT_EQ(after.At(600, 450), kClear) << "clear colour";
+  DWORD cull = 0;
+  vlEngine.device->GetRenderState(D3DRS_CULLMODE, &cull);
+  EXPECT_EQ(cull, DWORD(D3DCULL_NONE));
+
+  // Lost and back a second time, straight after a Reset.
+  SetActive(false);
+  DrawFrame(false, &worst);
+  SetActive(true);
+  const Frame again = DrawFrame(true, &worst);
+  EXPECT_EQ(worst, VL_OK);
+  EXPECT_EQ(again.At(320, 256), kWhite);
+}
+
+// A copy of a particle made before the loss follows the buffer that replaced its maker's.
+TEST_P(LostDevice, CopiesOfAParticleFollowTheBufferMadeAfterTheReset) {
+  CVL_PARTICLE copy = particle;
+  uint32_t worst = VL_OK;
+  SetActive(false);
+  DrawFrame(false, &worst);
+  SetActive(true);
+  DrawFrame(false, &worst);  // resets
+  ASSERT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_NE(copy.vertexBuffer, particle.vertexBuffer);  // still the old name
+  gfx.RenderBegin();
+  EXPECT_EQ(copy.RenderMassBegin(), VL_OK);
+  EXPECT_EQ(copy.RenderMass(0, 0, 50), VL_OK);
+  EXPECT_EQ(copy.RenderMassFinish(), VL_OK);
+  gfx.RenderFinish();
+  EXPECT_EQ(copy.vertexBuffer, particle.vertexBuffer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Direct3D9, LostDevice, ::testing::Values(uint32_t(VL_MODE_D3D9)),
+                         BackendName);
+
+}  // namespace
