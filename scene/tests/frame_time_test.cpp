@@ -95,8 +95,8 @@ TEST_F(FrameTime, APauseAnimatesAsTheLongestFrameAndBackwardsTimeAsNone) {
   struct Case {
     float frameTime;
     float asIf;  // the frame time it animates by
-  } cases[] = {{0.1001f, 0.1f}, {1, 0.1f},   {3600, 0.1f},  {inf, 0.1f},
-               {-2e6f, 0},       {-0.01f, 0}, {-inf, 0},     {std::nanf(""), 0}};
+  } cases[] = {{0.1001f, 0.1f}, {1, 0.1f},   {3600, 0.1f}, {inf, 0.1f},
+               {-2e6f, 0},      {-0.01f, 0}, {-inf, 0},    {std::nanf(""), 0}};
   for (const Moment* m : {&afterBurst, &inPicture}) {
     for (const Case& c : cases) {
       Resume(*m);

@@ -42,9 +42,7 @@ struct StarState {
   float x, y, z, vx, vy, vz, brightness, alpha;
 };
 
-Star ToStar(const StarState& s) {
-  return {s.x, s.y, s.z, s.vx, s.vy, s.vz, s.brightness, s.alpha};
-}
+Star ToStar(const StarState& s) { return {s.x, s.y, s.z, s.vx, s.vy, s.vz, s.brightness, s.alpha}; }
 
 void ExpectStar(const StarState& want, const Star& got, const char* name) {
   EXPECT_NEAR(want.x, got.x, kTolerance) << name;
@@ -112,19 +110,39 @@ TEST_F(MotionRules, PictureStarStep) {
     StarState before, after;  // vy, vz stay as they are
   } cases[] = {
       // Speed grows by 10/s and the step uses the new speed; every coordinate moves by it.
-      {"from rest", 0, 0.1f, {10, -4, 7, 0, 3, -3, 0, 0.9f}, {9.9f, -3.9f, 6.9f, 1, 3, -3, 0.005f, 0.905f}},
+      {"from rest",
+       0,
+       0.1f,
+       {10, -4, 7, 0, 3, -3, 0, 0.9f},
+       {9.9f, -3.9f, 6.9f, 1, 3, -3, 0.005f, 0.905f}},
       // At 40 the speed stays; alpha 1 stays; brightness falls towards the pixel's.
       {"top speed", 1, 0.1f, {-20, 30, -10, 40, 0, 0, 0.9f, 1}, {-16, 26, -6, 40, 0, 0, 0.895f, 1}},
       // The cap is tested before the speed grows; arriving stops on the pixel, a coordinate
       // already there stays; alpha above 1 falls to 1; brightness stops at the pixel's.
-      {"arrives", 2, 0.1f, {4.5f, 3, -2, 39.5f, 0, 0, 0.94f, 1.02f}, {4, 3, 0, 40.5f, 0, 0, 240 / 255.0f, 1}},
+      {"arrives",
+       2,
+       0.1f,
+       {4.5f, 3, -2, 39.5f, 0, 0, 0.94f, 1.02f},
+       {4, 3, 0, 40.5f, 0, 0, 240 / 255.0f, 1}},
       // A burst star (negative speed) first flies away from its pixel.
-      {"flies away", 3, 0.1f, {5, 0, 3, -20, 7, 1, 0.1f, 0.5f}, {6.9f, -1.9f, 4.9f, -19, 7, 1, 0.095f, 0.505f}},
+      {"flies away",
+       3,
+       0.1f,
+       {5, 0, 3, -20, 7, 1, 0.1f, 0.5f},
+       {6.9f, -1.9f, 4.9f, -19, 7, 1, 0.095f, 0.505f}},
       // A shorter frame: everything scales with it; reaching the pixel's brightness exactly;
       // alpha below 1 grows and may pass 1 (it is set back to 1 in the next frame).
-      {"short frame", 0, 0.05f, {3.01f, 0, -0.02f, 0, 0, 0, 0.25f, 0.999f}, {3, 0, 0, 0.5f, 0, 0, 64 / 255.0f, 1.0015f}},
+      {"short frame",
+       0,
+       0.05f,
+       {3.01f, 0, -0.02f, 0, 0, 0, 0.25f, 0.999f},
+       {3, 0, 0, 0.5f, 0, 0, 64 / 255.0f, 1.0015f}},
       // Nothing moves in a frame of no time, but the star is still drawn.
-      {"no time", 1, 0, {-20, 30, -10, 12, 0, 0, 0.3f, 0.95f}, {-20, 30, -10, 12, 0, 0, 0.3f, 0.95f}},
+      {"no time",
+       1,
+       0,
+       {-20, 30, -10, 12, 0, 0, 0.3f, 0.95f},
+       {-20, 30, -10, 12, 0, 0, 0.3f, 0.95f}},
   };
   for (const Case& c : cases) {
     Prepare(true);
@@ -153,8 +171,8 @@ TEST_F(MotionRules, PictureStarsFormTheUprightPicture) {
   ASSERT_TRUE(anim.Step(0.1f, sprites, stars, out));
   // Row 0 is the top, x grows to the right: picture pixel (row, column) is drawn at
   // (column - 2, 2 - row) with the pixel's brightness.
-  const float want[4][3] = {{1, 2, 64 / 255.0f}, {-2, 1, 144 / 255.0f}, {2, -1, 240 / 255.0f},
-                            {-1, -2, 16 / 255.0f}};
+  const float want[4][3] = {
+      {1, 2, 64 / 255.0f}, {-2, 1, 144 / 255.0f}, {2, -1, 240 / 255.0f}, {-1, -2, 16 / 255.0f}};
   ASSERT_EQ(4u, out.picture.size());
   for (int n = 0; n < 4; ++n) {
     EXPECT_EQ(want[n][0], out.picture[n].x) << n;
@@ -178,9 +196,15 @@ TEST_F(MotionRules, FreeStarStep) {
       {"drifting", 0.1f, {1, 2, 3, 10, -10, 0, 0.9f, 1}, {2, 1, 3, 9.5f, -9.5f, 0, 0.895f, 0.995f}},
       // Below 0.5 a velocity stops (after its move); alpha below 0.9 jumps to 0.9;
       // brightness below 0.75 rises by 0.05/s.
-      {"stopping", 0.1f, {0, 0, 0, 1.05f, -0.95f, 0.6f, 0.5f, 0.5f}, {0.105f, -0.095f, 0.06f, 0.55f, 0, 0, 0.505f, 0.9f}},
+      {"stopping",
+       0.1f,
+       {0, 0, 0, 1.05f, -0.95f, 0.6f, 0.5f, 0.5f},
+       {0.105f, -0.095f, 0.06f, 0.55f, 0, 0, 0.505f, 0.9f}},
       // A shorter frame; brightness falls to 0.75 and no lower.
-      {"short frame", 0.05f, {-7, 8, 9, 3, -3, -40, 0.751f, 0.95f}, {-6.85f, 7.85f, 7, 2.75f, -2.75f, -39.75f, 0.75f, 0.9475f}},
+      {"short frame",
+       0.05f,
+       {-7, 8, 9, 3, -3, -40, 0.751f, 0.95f},
+       {-6.85f, 7.85f, 7, 2.75f, -2.75f, -39.75f, 0.75f, 0.9475f}},
       // Rising, brightness may pass 0.75 (it falls back in the next frames); alpha 0.9 stays.
       {"rising", 0.1f, {5, 5, 5, 0, 0, 0, 0.749f, 0.9f}, {5, 5, 5, 0, 0, 0, 0.754f, 0.9f}},
       {"dark", 0.1f, {5, 5, 5, 0, 0, 0, 0, 0.9f}, {5, 5, 5, 0, 0, 0, 0.005f, 0.9f}},
@@ -213,42 +237,75 @@ TEST_F(MotionRules, CameraStep) {
     AxisCase axis[3];  // x, y, z
   } cases[] = {
       // Accelerating at 1/s^2 towards the target, the position moved by the new velocity.
-      {"accelerate", 0.1f, 90,
-       {{100, 0, 0, 0.1f, 0.01f, kKept}, {-40, -10, 0, -0.1f, -10.01f, kKept},
+      {"accelerate",
+       0.1f,
+       90,
+       {{100, 0, 0, 0.1f, 0.01f, kKept},
+        {-40, -10, 0, -0.1f, -10.01f, kKept},
         {150, 100, 1, 1.1f, 100.11f, kKept}}},
-      {"short frame", 0.05f, 90,
-       {{100, 0, 0, 0.05f, 0.0025f, kKept}, {-40, -10, 1, 0.95f, -9.9525f, kKept},
+      {"short frame",
+       0.05f,
+       90,
+       {{100, 0, 0, 0.05f, 0.0025f, kKept},
+        {-40, -10, 1, 0.95f, -9.9525f, kKept},
         {-100, 150, 0, -0.05f, 149.9975f, kKept}}},
       // The cap of 2 is tested before the change: 1.95 becomes 2.05, 2 and -2 stay.
-      {"cap", 0.1f, 90,
-       {{100, 0, 1.95f, 2.05f, 0.205f, kKept}, {-40, -10, -2, -2, -10.2f, kKept},
+      {"cap",
+       0.1f,
+       90,
+       {{100, 0, 1.95f, 2.05f, 0.205f, kKept},
+        {-40, -10, -2, -2, -10.2f, kKept},
         {-100, 150, -1.95f, -2.05f, 149.795f, kKept}}},
-      {"above cap", 0.1f, 90,
-       {{-100, 0, -2.05f, -2.05f, -0.205f, kKept}, {-5, -30, 2, 2, -29.8f, kKept},
+      {"above cap",
+       0.1f,
+       90,
+       {{-100, 0, -2.05f, -2.05f, -0.205f, kKept},
+        {-5, -30, 2, 2, -29.8f, kKept},
         {180, 100, 2.05f, 2.05f, 100.205f, kKept}}},
       // A target counts as reached by the integer parts of position and target.
-      {"reached", 0.1f, 90,
-       {{10.9f, 10.2f, 1, 1.1f, 10.31f, kSpan400}, {-40, -10, 0, -0.1f, -10.01f, kKept},
+      {"reached",
+       0.1f,
+       90,
+       {{10.9f, 10.2f, 1, 1.1f, 10.31f, kSpan400},
+        {-40, -10, 0, -0.1f, -10.01f, kKept},
         {120.3f, 120.9f, -1, -1.1f, 120.79f, kSpan400}}},
-      {"not reached", 0.1f, 90,
-       {{11.1f, 10.9f, 0.5f, 0.6f, 10.96f, kKept}, {-40, -10, 0, -0.1f, -10.01f, kKept},
+      {"not reached",
+       0.1f,
+       90,
+       {{11.1f, 10.9f, 0.5f, 0.6f, 10.96f, kKept},
+        {-40, -10, 0, -0.1f, -10.01f, kKept},
         {-100, 91.5f, -1, -1.1f, 91.39f, kKept}}},
       // Moving up, y turns at -1 with a target of -199..0; moving down, at -50 with any.
       // Moving down, z turns at the minimum distance.
-      {"y top, z minimum", 0.1f, 90,
-       {{100, 0, 0, 0.1f, 0.01f, kKept}, {50, -0.5f, 0, 0.1f, -0.49f, kUp200},
+      {"y top, z minimum",
+       0.1f,
+       90,
+       {{100, 0, 0, 0.1f, 0.01f, kKept},
+        {50, -0.5f, 0, 0.1f, -0.49f, kUp200},
         {-100, 90.5f, -1, -1.1f, 90.39f, kSpan400}}},
-      {"y at -1", 0.1f, 140,
-       {{-30.5f, -30.2f, -1, -1.1f, -30.31f, kSpan400}, {50, -1.5f, 1, 1.1f, -1.39f, kUp200},
+      {"y at -1",
+       0.1f,
+       140,
+       {{-30.5f, -30.2f, -1, -1.1f, -30.31f, kSpan400},
+        {50, -1.5f, 1, 1.1f, -1.39f, kUp200},
         {-100, 140.9f, -1, -1.1f, 140.79f, kSpan400}}},
-      {"y below -1", 0.1f, 50,
-       {{100, 0, 0, 0.1f, 0.01f, kKept}, {50, -2.5f, 1, 1.1f, -2.39f, kKept},
+      {"y below -1",
+       0.1f,
+       50,
+       {{100, 0, 0, 0.1f, 0.01f, kKept},
+        {50, -2.5f, 1, 1.1f, -2.39f, kKept},
         {-100, 51.5f, -1, -1.1f, 51.39f, kKept}}},
-      {"y bottom", 0.1f, 50,
-       {{100, 0, 0, 0.1f, 0.01f, kKept}, {-100, -50.5f, -1, -1.1f, -50.61f, kSpan400},
+      {"y bottom",
+       0.1f,
+       50,
+       {{100, 0, 0, 0.1f, 0.01f, kKept},
+        {-100, -50.5f, -1, -1.1f, -50.61f, kSpan400},
         {-100, 50.5f, -1, -1.1f, 50.39f, kSpan400}}},
-      {"y above bottom", 0.1f, 50,
-       {{100, 0, 0, 0.1f, 0.01f, kKept}, {-100, -49.5f, -1, -1.1f, -49.61f, kKept},
+      {"y above bottom",
+       0.1f,
+       50,
+       {{100, 0, 0, 0.1f, 0.01f, kKept},
+        {-100, -49.5f, -1, -1.1f, -49.61f, kKept},
         {100, 30, 0, 0.1f, 30.01f, kKept}}},
   };
   for (const Case& c : cases) {
@@ -266,10 +323,13 @@ TEST_F(MotionRules, CameraStep) {
     size_t next = 0;
     for (int a = 0; a < 3; ++a) {
       const AxisCase& want = c.axis[a];
-      EXPECT_NEAR(want.velocityAfter, anim.velocity[a], Slack(want.velocityAfter)) << c.name << " axis " << a;
-      EXPECT_NEAR(want.positionAfter, anim.camera[a], Slack(want.positionAfter)) << c.name << " axis " << a;
+      EXPECT_NEAR(want.velocityAfter, anim.velocity[a], Slack(want.velocityAfter))
+          << c.name << " axis " << a;
+      EXPECT_NEAR(want.positionAfter, anim.camera[a], Slack(want.positionAfter))
+          << c.name << " axis " << a;
       float target = want.target;
-      if (want.targetAfter == kSpan400) target = static_cast<float>(draws[next++] * 400 / 32768 - 200);
+      if (want.targetAfter == kSpan400)
+        target = static_cast<float>(draws[next++] * 400 / 32768 - 200);
       if (want.targetAfter == kUp200) target = static_cast<float>(draws[next++] * -200 / 32768);
       EXPECT_EQ(target, anim.target[a]) << c.name << " axis " << a;
     }
