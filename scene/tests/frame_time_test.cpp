@@ -123,6 +123,7 @@ TEST_F(FrameTime, TheSceneGoesOnAfterAPause) {
         // One frame's worth of flight at most: 2.1 units/s for 0.1 s.
         EXPECT_LE(std::fabs(anim.camera[a] - before[a]), 0.21f) << pause << " axis " << a;
       }
+      const float spinBefore = anim.layerSpin;
       for (int frame = 0; frame < 60; ++frame) {
         out.NewFrame();
         ASSERT_TRUE(anim.Step(kFrame, sprites, stars, out));
@@ -145,6 +146,11 @@ TEST_F(FrameTime, TheSceneGoesOnAfterAPause) {
           }
         }
       }
+      // Not frozen: in that second the camera flew on and the layers turned by 0.2 degrees.
+      float flown = 0;
+      for (int a = 0; a < 3; ++a) flown += std::fabs(anim.camera[a] - before[a]);
+      EXPECT_GT(flown, 0.1f) << pause;
+      EXPECT_NEAR(spinBefore - 0.2f, anim.layerSpin, 0.01f) << pause;
     }
   }
 }
