@@ -391,4 +391,43 @@ TEST_F(MotionRules, BurstVelocities) {
   }
 }
 
+// The start values, from the generator's draws in their order: the camera's target z, then the
+// layer spin, each rand x 300 / 32768; then per star x, z, y, each rand x 1000 / 32768 - 500
+// with -200 < v < 200 spread five times; the first picture rand x 25 / 32768.
+TEST_F(MotionRules, StartValues) {
+  auto shell = [](int draw) {
+    int v = draw * 1000 / 32768 - 500;
+    return static_cast<float>(v > -200 && v < 200 ? v * 5 : v);
+  };
+  for (unsigned seed : {1u, 31337u, 4000000000u}) {
+    SceneSeed(seed);
+    std::vector<int> draws;
+    for (int i = 0; i < 2 + 3 * kEdge * kEdge + 1; ++i) draws.push_back(SceneRand());
+    SceneSeed(seed);
+    FrameSetup setup;
+    setup.minCameraDistance = 140;
+    anim.Start(setup);
+    PlaceStars(stars, sprites.StarCount());
+    anim.ChooseFirstPicture(25);
+    EXPECT_EQ(static_cast<float>(draws[0] * 300 / 32768), anim.target[2]) << seed;
+    EXPECT_EQ(static_cast<float>(draws[1] * 300 / 32768), anim.layerSpin) << seed;
+    for (int a = 0; a < 3; ++a) {
+      EXPECT_EQ(a == 2 ? 50.0f : 0.0f, anim.camera[a]) << seed;
+      EXPECT_EQ(0.0f, anim.velocity[a]) << seed;
+    }
+    EXPECT_EQ(0.0f, anim.target[0]);
+    EXPECT_EQ(0.0f, anim.target[1]);
+    EXPECT_TRUE(anim.scattering);
+    EXPECT_EQ(0.0f, anim.phaseTimer);
+    EXPECT_EQ(-1, anim.lastPictureIndex);
+    for (int k = 0; k < kEdge * kEdge; ++k) {
+      const Star& st = stars.stars[k];
+      EXPECT_EQ(shell(draws[2 + 3 * k]), st.x) << k;
+      EXPECT_EQ(shell(draws[3 + 3 * k]), st.z) << k;
+      EXPECT_EQ(shell(draws[4 + 3 * k]), st.y) << k;
+    }
+    EXPECT_EQ(draws.back() * 25 / 32768, anim.pictureIndex) << seed;
+  }
+}
+
 }  // namespace
