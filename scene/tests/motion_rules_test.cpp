@@ -208,6 +208,8 @@ TEST_F(MotionRules, FreeStarStep) {
       // Rising, brightness may pass 0.75 (it falls back in the next frames); alpha 0.9 stays.
       {"rising", 0.1f, {5, 5, 5, 0, 0, 0, 0.749f, 0.9f}, {5, 5, 5, 0, 0, 0, 0.754f, 0.9f}},
       {"dark", 0.1f, {5, 5, 5, 0, 0, 0, 0, 0.9f}, {5, 5, 5, 0, 0, 0, 0.005f, 0.9f}},
+      // Settled: brightness 0.75 and alpha 0.9 stay.
+      {"settled", 0.1f, {5, 5, 5, 0, 0, 0, 0.75f, 0.9f}, {5, 5, 5, 0, 0, 0, 0.75f, 0.9f}},
       // No time: nothing moves, but a velocity below 0.5 is still stopped.
       {"no time", 0, {1, 2, 3, 10, -10, 0.3f, 0.2f, 1}, {1, 2, 3, 10, -10, 0, 0.2f, 1}},
   };
