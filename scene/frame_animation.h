@@ -29,9 +29,9 @@ class FrameAnimation {
   // Start-up, last step: the first picture, rand x 25 / 32768 (0 when not usable).
   void ChooseFirstPicture(int usablePictures);
 
-  // One frame, animated by dt held to 0..kMaxFrameTime. False when a star or the logo failed
-  // to draw (the frame is finished first).
-  bool Step(float dt, const SpriteSet& sprites, StarTable& stars, FrameRenderer& out);
+  // One frame, animated by the time since the previous one held to 0..kMaxFrameTime. False
+  // when a star or the logo failed to draw (the frame is finished first).
+  bool Step(float frameTime, const SpriteSet& sprites, StarTable& stars, FrameRenderer& out);
 
   // State, public as the rest of the system keeps it.
   FrameSetup setup;
