@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "frame_animation.h"
@@ -429,6 +430,42 @@ TEST_F(MotionRules, StartValues) {
       EXPECT_EQ(shell(draws[4 + 3 * k]), st.y) << k;
     }
     EXPECT_EQ(draws.back() * 25 / 32768, anim.pictureIndex) << seed;
+  }
+}
+
+// At the end of a picture phase the next picture is rand x M / 32768 of the M usable ones (the
+// frame's only draw here); on a new picture the table is shuffled by E x E swaps of two stars
+// drawn as rand x count / 32768 each (here with no burst: no picture was shown before).
+TEST_F(MotionRules, NextPictureAndShuffle) {
+  for (unsigned seed : {5u, 77u, 123456u, 99999u}) {
+    Prepare(true);
+    anim.phaseTimer = 19.95f;
+    SceneSeed(seed);
+    const int draw = SceneRand();
+    SceneSeed(seed);
+    ASSERT_TRUE(anim.Step(0.1f, sprites, stars, out));
+    ASSERT_TRUE(anim.scattering);
+    EXPECT_EQ(draw * 2 / 32768, anim.pictureIndex) << seed;  // 3 pictures: 2 usable
+
+    Prepare(false);
+    anim.lastPictureIndex = -1;  // the first frame: shuffled, nothing burst
+    anim.pictureStarCount = 0;
+    std::vector<Star> want(stars.stars, stars.stars + stars.count);
+    SceneSeed(seed);
+    for (int k = 0; k < stars.count; ++k) {
+      const int i = SceneRand() * stars.count / 32768;
+      const int j = SceneRand() * stars.count / 32768;
+      std::swap(want[i], want[j]);
+    }
+    const int after = SceneRand();
+    SceneSeed(seed);
+    ASSERT_TRUE(anim.Step(0, sprites, stars, out));  // no time: the stars keep their places
+    for (int k = 0; k < stars.count; ++k) {
+      EXPECT_EQ(want[k].x, stars.stars[k].x) << seed << " star " << k;
+      EXPECT_EQ(want[k].y, stars.stars[k].y) << seed << " star " << k;
+      EXPECT_EQ(want[k].z, stars.stars[k].z) << seed << " star " << k;
+    }
+    EXPECT_EQ(after, SceneRand()) << seed;  // and no draw more or less
   }
 }
 
