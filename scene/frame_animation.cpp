@@ -29,6 +29,12 @@ void Approach(float& coordinate, float target, float step) {
   }
 }
 
+// The time a frame animates by: 0 for a negative or not-a-number step, at most kMaxFrameTime.
+float AnimationTime(float dt) {
+  if (!(dt > 0)) return 0;
+  return dt < kMaxFrameTime ? dt : kMaxFrameTime;
+}
+
 }  // namespace
 
 void FrameAnimation::Start(const FrameSetup& s) {
@@ -188,8 +194,9 @@ bool FrameAnimation::RenderFreeStars(float dt, int edge, StarTable& stars, Frame
   return true;
 }
 
-bool FrameAnimation::Step(float dt, const SpriteSet& sprites, StarTable& stars,
+bool FrameAnimation::Step(float frameTime, const SpriteSet& sprites, StarTable& stars,
                           FrameRenderer& out) {
+  const float dt = AnimationTime(frameTime);
   UpdatePhase(dt, sprites.UsablePictures());
   out.RenderBegin();
   DriftCamera(dt);

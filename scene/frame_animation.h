@@ -9,6 +9,10 @@
 
 constexpr int kMaxFreeStars = 8500;  // free stars drawn per frame
 constexpr float kCameraStartZ = 50.0f;
+// Longest time one frame animates by. A pause (a sleeping machine, a stalled timer) then goes
+// on as one ordinary frame instead of throwing camera and stars out by the whole pause; a
+// negative time (a timer that wrapped) animates by nothing.
+constexpr float kMaxFrameTime = 0.1f;
 
 // Scene values that the frame needs from the start-up.
 struct FrameSetup {
@@ -25,8 +29,9 @@ class FrameAnimation {
   // Start-up, last step: the first picture, rand x 25 / 32768 (0 when not usable).
   void ChooseFirstPicture(int usablePictures);
 
-  // One frame. False when a star or the logo failed to draw (the frame is finished first).
-  bool Step(float dt, const SpriteSet& sprites, StarTable& stars, FrameRenderer& out);
+  // One frame, animated by the time since the previous one held to 0..kMaxFrameTime. False
+  // when a star or the logo failed to draw (the frame is finished first).
+  bool Step(float frameTime, const SpriteSet& sprites, StarTable& stars, FrameRenderer& out);
 
   // State, public as the rest of the system keeps it.
   FrameSetup setup;

@@ -57,7 +57,10 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   scene.refreshRate = SearchRefreshRate(engine, w, h);
   log.Write("%i\nInitialize... ", scene.refreshRate);
 
-  if (s.iMus != 0 && engine.SoundInit() != 0) return false;  // nothing more is logged
+  // Music is optional: a failed audio device is told in the sound step's line, and the scene
+  // starts without music.
+  const uint32_t soundDevice = s.iMus != 0 ? engine.SoundInit() : 0;
+  scene.soundOpen = s.iMus != 0 && soundDevice == 0;
 
   const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
   log.Write("(Mode: %i)  ", mode);
@@ -131,9 +134,15 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   if (s.iMus != 0) {
     log.Write("Load sound track... ");
-    if ((code = engine.SoundLoad("data\\track.mp3")) != 0) return LoadFailed(scene, engine, code);
-    log.WriteLine("OK");
-    engine.SoundPlay();
+    code = scene.soundOpen ? engine.SoundLoad("data\\track.mp3") : soundDevice;
+    if (code != 0) {
+      log.WriteError("FAILED: %i", static_cast<int>(code));
+      if (scene.soundOpen) engine.SoundUninit();
+      scene.soundOpen = false;
+    } else {
+      log.WriteLine("OK");
+      engine.SoundPlay();
+    }
   }
 
   log.WriteLine("Reset timer");
@@ -144,9 +153,10 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
 void SceneStop(SceneState& scene, SceneEngine& engine) {
   scene.log.Close();
-  if (scene.settings.iMus != 0) {
+  if (scene.soundOpen) {
     engine.SoundStop();
     engine.SoundUninit();
+    scene.soundOpen = false;
   }
   engine.GfxUninit();
 }

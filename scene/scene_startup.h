@@ -12,6 +12,7 @@ struct SceneState {
   SaverSettings settings;
   int width = 0, height = 0;
   int refreshRate = 0;
+  bool soundOpen = false;  // the audio output is open (music on and its device found)
   HtmlLog log;
   SpriteSet sprites;
   StarTable stars;

@@ -9,75 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "frame_test_support.h"
 #include "scene_random.h"
 
 namespace {
-
-struct Point {
-  float x, y, z, brightness, alpha;
-};
-
-// Records what a frame asks to draw.
-class RecordingRenderer : public FrameRenderer {
- public:
-  std::vector<std::string> calls;         // everything but single stars
-  std::vector<Point> picture, freeStars;  // the stars of the last frame
-  std::vector<CameraAngles> layerAngles;
-  float logoX = 0, logoY = 0;
-  float cameraX = 0, cameraY = 0, cameraZ = 0;
-  int failStar = -1;  // index (over both batches) of a star draw that fails
-  bool failLogo = false;
-  int starCalls = 0;
-
-  void NewFrame() {
-    calls.clear();
-    picture.clear();
-    freeStars.clear();
-    layerAngles.clear();
-  }
-  void RenderBegin() override { calls.push_back("begin"); }
-  CameraAngles PlaceViewCamera(float x, float y, float z) override {
-    calls.push_back("camera");
-    cameraX = x, cameraY = y, cameraZ = z;
-    return {10.0f, 20.0f, 0.0f};
-  }
-  void RenderSkyBox() override { calls.push_back("sky"); }
-  void SetLayerAngles(const CameraAngles& a) override {
-    calls.push_back("angles");
-    layerAngles.push_back(a);
-  }
-  void RenderLayer(SkyLayer l) override {
-    calls.push_back(l == SkyLayer::Fog ? "fog" : l == SkyLayer::Clouds ? "clouds" : "planets");
-  }
-  void ApplyViewCamera() override { calls.push_back("apply"); }
-  void BeginStars(StarBatch b) override {
-    calls.push_back(b == StarBatch::Picture ? "picture{" : "free{");
-  }
-  uint32_t RenderStar(StarBatch b, float x, float y, float z, float br, float a) override {
-    if (starCalls++ == failStar) return 0x2000000F;
-    (b == StarBatch::Picture ? picture : freeStars).push_back({x, y, z, br, a});
-    return 0;
-  }
-  void FinishStars(StarBatch) override { calls.push_back("}"); }
-  uint32_t RenderLogo(float x, float y) override {
-    calls.push_back("logo");
-    logoX = x, logoY = y;
-    return failLogo ? 0x40000002u : 0u;
-  }
-  void RenderFinish() override { calls.push_back("finish"); }
-};
-
-// A sprite set of n pictures of edge e; picture k has pixel value fill(k, row, column).
-SpriteSet MakeSprites(int n, int e, int (*fill)(int, int, int)) {
-  std::vector<uint8_t> bytes = {static_cast<uint8_t>(n), 0, static_cast<uint8_t>(e), 0};
-  for (int k = 0; k < n; ++k)
-    for (int r = 0; r < e; ++r)
-      for (int c = 0; c < e; ++c) bytes.push_back(static_cast<uint8_t>(fill(k, r, c)));
-  SpriteSet s;
-  s.Assign(bytes.data(), bytes.size());
-  s.CorrectColors();
-  return s;
-}
 
 int Full(int, int, int) { return 255; }
 int Checker(int k, int r, int c) { return (r + c + k) % 2 ? 200 : 0; }
@@ -126,11 +61,11 @@ TEST_F(FrameAnimationTest, FrameCallsComeInOrder) {
 TEST_F(FrameAnimationTest, PhasesCycleFiveAndThirtyFiveSeconds) {
   SpriteSet s = MakeSprites(25, 8, Checker);
   Start(s);
-  const float dt = 0.125f;  // exact in binary: the phase timer adds up without rounding
+  const float dt = 0.0625f;  // exact in binary: the phase timer adds up without rounding
   std::vector<std::pair<bool, int>> runs;  // (scattering, frames)
   int lastPicture = anim.pictureIndex;
   int changes = 0;
-  for (int frame = 0; frame < 1300; ++frame) {
+  for (int frame = 0; frame < 2600; ++frame) {
     out.NewFrame();
     ASSERT_TRUE(anim.Step(dt, s, stars, out));
     bool picturePhase =
@@ -147,12 +82,12 @@ TEST_F(FrameAnimationTest, PhasesCycleFiveAndThirtyFiveSeconds) {
   ASSERT_GE(runs.size(), 7u);
   // The phase timer must exceed its limit: each phase lasts one step longer than its seconds.
   EXPECT_TRUE(runs[0].first);
-  EXPECT_EQ(40, runs[0].second);  // the first 5 s (frames 1..40)
+  EXPECT_EQ(80, runs[0].second);  // the first 5 s (frames 1..80)
   for (size_t i = 1; i + 1 < runs.size(); ++i) {
     if (runs[i].first) {
-      EXPECT_EQ(41, runs[i].second) << i;  // 5 s scatter
+      EXPECT_EQ(81, runs[i].second) << i;  // 5 s scatter
     } else {
-      EXPECT_EQ(281, runs[i].second) << i;  // 35 s picture
+      EXPECT_EQ(561, runs[i].second) << i;  // 35 s picture
     }
   }
   EXPECT_GE(changes, 2);  // a new picture is drawn at each scatter start (24 to choose from)
@@ -215,14 +150,15 @@ TEST_F(FrameAnimationTest, FirstFrameShufflesWithoutBurst) {
 
 TEST_F(FrameAnimationTest, PictureStarsNeverPassTheirPixel) {
   SpriteSet s = MakeSprites(2, 16, Diagonal);
-  for (float dt : {1000.0f, 0.3f}) {
+  // 1000 s frames animate as the longest frame does; 0.3 s is longer than that too.
+  for (float dt : {1000.0f, 0.3f, 0.05f}) {
     Start(s);
     anim.pictureIndex = 0;
     RunToPicturePhase(s, 0.5f);  // the frame that switched already moved the stars once
-    anim.phaseTimer = -1e9f;     // keep the picture phase through the huge steps
+    anim.phaseTimer = -1e9f;     // keep the picture phase through the long run
     std::vector<Point> previous = out.picture;
     ASSERT_EQ(16u, previous.size());
-    for (int frame = 0; frame < 200; ++frame) {
+    for (int frame = 0; frame < 1500; ++frame) {
       out.NewFrame();
       ASSERT_TRUE(anim.Step(dt, s, stars, out));
       ASSERT_EQ(16u, out.picture.size());
@@ -240,16 +176,13 @@ TEST_F(FrameAnimationTest, PictureStarsNeverPassTheirPixel) {
         EXPECT_LE(p.brightness, 240.0f / 255.0f);
       }
       previous = out.picture;
-      if (dt > 100) break;
     }
-    if (dt > 100) {
-      // One huge step lands every star exactly on its pixel with the pixel's brightness.
-      for (int r = 0; r < 16; ++r) {
-        EXPECT_EQ(static_cast<float>(r - 8), out.picture[r].x);
-        EXPECT_EQ(static_cast<float>(8 - r), out.picture[r].y);
-        EXPECT_EQ(0.0f, out.picture[r].z);
-        EXPECT_EQ(240.0f / 255.0f, out.picture[r].brightness);
-      }
+    // In the end every star sits exactly on its pixel with the pixel's brightness.
+    for (int r = 0; r < 16; ++r) {
+      EXPECT_EQ(static_cast<float>(r - 8), out.picture[r].x) << dt;
+      EXPECT_EQ(static_cast<float>(8 - r), out.picture[r].y) << dt;
+      EXPECT_EQ(0.0f, out.picture[r].z) << dt;
+      EXPECT_EQ(240.0f / 255.0f, out.picture[r].brightness) << dt;
     }
   }
 }
@@ -348,7 +281,7 @@ TEST_F(FrameAnimationTest, LayerHeadingsAndSpin) {
   EXPECT_GE(spin, 0.0f);
   EXPECT_LT(spin, 300.0f);
   out.NewFrame();
-  ASSERT_TRUE(anim.Step(0.5f, s, stars, out));
+  ASSERT_TRUE(anim.Step(0.0625f, s, stars, out));
   // Only the sky box is drawn; all three headings are still set.
   std::vector<std::string> calls = {"begin", "camera", "sky", "angles", "angles", "angles",
                                     "apply", "free{",  "}",   "logo",   "finish"};
@@ -361,9 +294,9 @@ TEST_F(FrameAnimationTest, LayerHeadingsAndSpin) {
     EXPECT_EQ(10.0f, a.pitch);
     EXPECT_EQ(0.0f, a.roll);
   }
-  EXPECT_FLOAT_EQ(spin - 0.1f, anim.layerSpin);
-  for (int i = 0; i < 100; ++i) anim.Step(0.5f, s, stars, out);
-  EXPECT_NEAR(spin - 0.1f * 101, anim.layerSpin, 0.01f);  // never wrapped
+  EXPECT_FLOAT_EQ(spin - 0.0125f, anim.layerSpin);
+  for (int i = 0; i < 100; ++i) anim.Step(0.0625f, s, stars, out);
+  EXPECT_NEAR(spin - 0.0125f * 101, anim.layerSpin, 0.01f);  // never wrapped
 }
 
 TEST_F(FrameAnimationTest, SamePictureAgainMeansNoBurstAndNoShuffle) {
@@ -372,10 +305,10 @@ TEST_F(FrameAnimationTest, SamePictureAgainMeansNoBurstAndNoShuffle) {
   RunToPicturePhase(s, 0.5f);
   ASSERT_EQ(128, anim.pictureStarCount);
   // Run to the last frame of the picture phase.
-  while (anim.phaseTimer + 0.5f <= 20) anim.Step(0.5f, s, stars, out);
+  while (anim.phaseTimer + 0.0625f <= 20) anim.Step(0.0625f, s, stars, out);
   std::vector<Star> before(stars.stars, stars.stars + stars.count);
   out.NewFrame();
-  ASSERT_TRUE(anim.Step(0.5f, s, stars, out));
+  ASSERT_TRUE(anim.Step(0.0625f, s, stars, out));
   ASSERT_TRUE(anim.scattering);
   EXPECT_EQ(0, anim.pictureIndex);
   EXPECT_EQ(0, anim.pictureStarCount);
@@ -384,8 +317,8 @@ TEST_F(FrameAnimationTest, SamePictureAgainMeansNoBurstAndNoShuffle) {
     EXPECT_EQ(0.0f, stars.stars[k].vy);
     EXPECT_EQ(0.0f, stars.stars[k].vz);
     EXPECT_GT(before[k].vx, 5.0f);
-    EXPECT_FLOAT_EQ(before[k].vx - 2.5f, stars.stars[k].vx);
-    EXPECT_FLOAT_EQ(before[k].x + before[k].vx * 0.5f, stars.stars[k].x);
+    EXPECT_FLOAT_EQ(before[k].vx - 0.3125f, stars.stars[k].vx);
+    EXPECT_FLOAT_EQ(before[k].x + before[k].vx * 0.0625f, stars.stars[k].x);
   }
   for (int k = 128; k < stars.count; ++k) EXPECT_EQ(before[k].y, stars.stars[k].y);
 }

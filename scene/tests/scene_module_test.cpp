@@ -341,7 +341,49 @@ TEST_P(SceneFailure, LogsAndReleases) {
 INSTANTIATE_TEST_SUITE_P(Settings, SceneStartUp, ::testing::Range(0, 4));
 INSTANTIATE_TEST_SUITE_P(Paths, SceneFailure, ::testing::Range(0, 4));
 
-TEST_F(SceneModuleTest, NoAudioEndsTheLogAfterTheRefreshRate) {
+// A second of a quiet tone as a RIFF WAVE file in a sample format of its own.
+std::string Wave(uint16_t formatTag, uint16_t channels, uint16_t bits) {
+  const uint32_t rate = 44100, frames = rate, block = channels * bits / 8u;
+  std::string data(frames * block, '\0');
+  for (uint32_t i = 0; i < frames; ++i) data[i * block + block - 1] = (i / 50) % 2 ? 0x08 : 0x78;
+  auto u32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+  return "RIFF" + u32(36 + static_cast<uint32_t>(data.size())) + "WAVE" + "fmt " + u32(16) +
+         u16(formatTag) + u16(channels) + u32(rate) + u32(rate * block) +
+         u16(static_cast<uint16_t>(block)) + u16(bits) + "data" +
+         u32(static_cast<uint32_t>(data.size())) + data;
+}
+
+// An MP3 whose ID3v2 tag claims a megabyte: more than the whole file.
+std::string OversizedTagMp3() {
+  std::string tag = "ID3\x04";
+  tag += std::string("\x00\x00", 2);
+  tag += std::string("\x00\x40\x00\x00", 4);  // 2^20 bytes, seven bits per byte
+  return tag + std::string(400, '\xFF');
+}
+
+struct SoundCase {
+  const char* name;
+  bool holdOutput;    // the audio output is taken: the scene finds no device to open
+  std::string track;  // data\track.mp3; empty: the data set's playable one
+};
+
+// One start-up per process, as above.
+class SceneSound : public SceneModuleTest, public ::testing::WithParamInterface<int> {};
+
+// Music is optional: no audio device, or a track our bass.dll cannot play, is logged in the sound
+// step's line and the scene starts and draws without music.
+TEST_P(SceneSound, StartsWithoutMusicWhenTheSoundFails) {
+  const SoundCase cases[] = {
+      {"no audio device", true, ""},
+      {"float WAVE", false, Wave(3, 2, 32)},
+      {"24-bit WAVE", false, Wave(1, 2, 24)},
+      {"6 channels", false, Wave(1, 6, 16)},
+      {"ID3 tag larger than the file", false, OversizedTagMp3()},
+  };
+  const SoundCase& c = cases[GetParam()];
+  SCOPED_TRACE(c.name);
+  if (!c.track.empty()) ASSERT_TRUE(WriteAll(File("data\\track.mp3"), c.track));
   // Our bass.dll refuses a second BASS_Init: holding the output makes the scene's fail.
   HMODULE bass = LoadLibraryA("bass.dll");
   ASSERT_NE(nullptr, bass);
@@ -350,23 +392,44 @@ TEST_F(SceneModuleTest, NoAudioEndsTheLogAfterTheRefreshRate) {
   auto init = Export<InitFn>(bass, "BASS_Init");
   auto free = Export<FreeFn>(bass, "BASS_Free");
   ASSERT_TRUE(init && free);
-  ASSERT_TRUE(init(-1, 44100, 0, nullptr, nullptr));
+  if (c.holdOutput) ASSERT_TRUE(init(-1, 44100, 0, nullptr, nullptr));
   StoreSettings(Settings{});  // music on
   {
     SceneModule scene;
     ASSERT_TRUE(scene.Load());
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
-    EXPECT_FALSE(scene.PluginInit(window));
-    std::string adapter = AdapterLines(2);
-    adapter.resize(adapter.find("(Mode"));
-    EXPECT_EQ(Crlf(Head() + adapter), ReadAll(File("log.htm")));
-    EXPECT_TRUE(scene.PluginDestroy(window));  // nothing was opened: still safe
-    EXPECT_EQ(Crlf(Head() + adapter + kTail), ReadAll(File("log.htm")));
+    ASSERT_TRUE(scene.PluginInit(window));
+    const std::string end = Crlf(
+        "Load logo<br />\nOK<br />\n"
+        "Load sound track... <b><font color=\"RED\">FAILED: 1</font></b><br />\n"
+        "Reset timer<br />\n");
+    std::string log = ReadAll(File("log.htm"));
+    ASSERT_GE(log.size(), end.size());
+    EXPECT_EQ(end, log.substr(log.size() - end.size()));
+    EXPECT_EQ(Crlf(Head() + AdapterLines(2) + "Done<br />\n"), log.substr(0, log.find("Attach")));
+    for (int frame = 0; frame < 20; ++frame) {
+      Pump();
+      EXPECT_TRUE(scene.PluginExecute()) << frame;
+      Sleep(10);
+    }
+    Capture shot = CaptureScreen();
+    EXPECT_GT(shot.MeanBrightness(0, 0, shot.width, shot.height), 8.0);
+    EXPECT_EQ(0xE0E0E0u, shot.At(width_ - 270 + 1, height_ - 180 + 1));  // the logo
+    EXPECT_TRUE(scene.PluginDestroy(window));
+    EXPECT_EQ(log + Crlf(kTail), ReadAll(File("log.htm")));
     DestroyWindow(window);
   }
-  free();
+  // The scene left the audio library as it found it: held by us, or closed.
+  if (c.holdOutput) {
+    EXPECT_TRUE(free());
+  } else {
+    EXPECT_FALSE(free());
+  }
+  EXPECT_TRUE(init(-1, 44100, 0, nullptr, nullptr));  // and the output opens again
+  EXPECT_TRUE(free());
   FreeLibrary(bass);
 }
+INSTANTIATE_TEST_SUITE_P(Faults, SceneSound, ::testing::Range(0, 5));
 
 TEST_F(SceneModuleTest, StartsWhenTheLogCannotBeCreated) {
   CreateDirectoryA(File("log.htm").c_str(), nullptr);  // a folder where the file would go

@@ -263,8 +263,6 @@ TEST(SceneStartup, FailurePaths) {
     std::string log;                     // from "(Mode" on, tail included
     std::vector<std::string> lastCalls;  // the calls from the failure on
   } cases[] = {
-      // No audio: nothing more is logged; PluginDestroy closes the log and releases.
-      {"sound-init", 1, "" + kTail, {"sound-init", "sound-stop", "sound-uninit", "gfx-uninit"}},
       {"gfx-init",
        0x2000000D,
        "(Mode: 2)  <b><font color=\"RED\">FAILED</font></b><br />\n" + kTail,
@@ -293,17 +291,6 @@ TEST(SceneStartup, FailurePaths) {
            kTail,
        {"particles free 350.000000 data\\particle.png", "gfx-uninit", "sound-uninit", "sound-stop",
         "sound-uninit", "gfx-uninit"}},
-      {"sound-load",
-       1,
-       done + layers +
-           "Init particles... OK<br />\nOK<br />\n"
-           "Load sprites \xAB"
-           "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
-           "Load logo<br />\nOK<br />\nLoad sound track... "
-           "<b><font color=\"RED\">FAILED: 1</font></b><br />\n" +
-           kTail,
-       {"sound-load data\\track.mp3", "gfx-uninit", "sound-uninit", "sound-stop", "sound-uninit",
-        "gfx-uninit"}},
   };
   for (const Case& c : cases) {
     RecordingEngine engine;
@@ -315,6 +302,81 @@ TEST(SceneStartup, FailurePaths) {
     ASSERT_GE(run.calls.size(), c.lastCalls.size());
     std::vector<std::string> last(run.calls.end() - c.lastCalls.size(), run.calls.end());
     EXPECT_EQ(c.lastCalls, last) << c.failAt;
+  }
+}
+
+// Music is optional: without an audio device or with a track that cannot be played, the sound
+// step's line says so with the call's code and the scene starts without music.
+TEST(SceneStartup, StartsWithoutMusicWhenTheSoundFails) {
+  const std::string before =
+      "(Mode: 2)  Done<br />\n"
+      "Attach PlugIns<br />\n"
+      "Load SkyBox \xAB"
+      "data\\skyboxm.xml\xBB... OK<br />\n"
+      "Load fogs \xAB"
+      "data\\fogsm.xml\xBB... OK<br />\n"
+      "Load planets \xAB"
+      "data\\planetsm.xml\xBB... OK<br />\n"
+      "Load clouds...OK<br />\n"
+      "Init particles... OK<br />\nOK<br />\n"
+      "Load sprites \xAB"
+      "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
+      "Load logo<br />\nOK<br />\n"
+      "Load sound track... ";
+  const std::vector<std::string> head = {"gfx-init 2 1280x1024x32 60",
+                                         "view 1280x1024 0.100000 30000.000000",
+                                         "plugins PlugIns",
+                                         "sky data\\skyboxm.xml",
+                                         "sky data\\fogsm.xml",
+                                         "sky data\\planetsm.xml",
+                                         "sky data\\clouds.xml",
+                                         "particles picture 350.500000 data\\particle.png",
+                                         "particles free 350.000000 data\\particle.png",
+                                         "logo data\\logo.png"};
+  struct Case {
+    const char* failAt;
+    uint32_t code;
+    std::string line;  // the sound step's result
+    std::vector<std::string> soundCalls, tailCalls;
+  } cases[] = {
+      // No audio device: no track is opened, nothing is stopped or closed later.
+      {"sound-init",
+       1,
+       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n",
+       {"sound-init"},
+       {"timer", "gfx-uninit"}},
+      {"sound-init",
+       7,
+       "<b><font color=\"RED\">FAILED: 7</font></b><br />\n",
+       {"sound-init"},
+       {"timer", "gfx-uninit"}},
+      // A track that cannot be played: the audio output is closed at once.
+      {"sound-load",
+       1,
+       "<b><font color=\"RED\">FAILED: 1</font></b><br />\n",
+       {"sound-init"},
+       {"sound-load data\\track.mp3", "sound-uninit", "timer", "gfx-uninit"}},
+      // Both fine: the music plays until the saver ends.
+      {"",
+       0,
+       "OK<br />\n",
+       {"sound-init"},
+       {"sound-load data\\track.mp3", "sound-play", "timer", "sound-stop", "sound-uninit",
+        "gfx-uninit"}},
+  };
+  for (const Case& c : cases) {
+    RecordingEngine engine;
+    engine.failAt = c.failAt;
+    engine.failCode = c.code;
+    StartUp run = StartAndStop(engine);
+    EXPECT_TRUE(run.ok) << c.failAt;
+    EXPECT_EQ(Crlf(kAdapterLines + before + c.line + "Reset timer<br />\n" + kTail), run.log)
+        << c.failAt;
+    std::vector<std::string> calls = c.soundCalls;
+    calls.insert(calls.end(), head.begin(), head.end());
+    calls.insert(calls.end(), c.tailCalls.begin(), c.tailCalls.end());
+    EXPECT_EQ(calls, run.calls) << c.failAt << " " << c.code;
+    EXPECT_EQ(64, g_scene.stars.count);  // the scene is there
   }
 }
 
