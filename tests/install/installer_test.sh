@@ -188,14 +188,50 @@ for _ in $(seq 100); do [ -e "$inst" ] || break; sleep 0.2; done
 timeout 60 wineserver -w
 snapshot after
 check '[ ! -e "$inst" ] && [ ! -e "$menu" ]' "install folder and Start-menu folder gone"
-for k in files hkcu hklm; do
-  if diff "$work/before.$k" "$work/after.$k" >"$work/diff.$k"; then
-    echo "ok: $k as before the install"
-  else
-    fail "$k differ from before the install:"
-    cat "$work/diff.$k"
-  fi
-done
+same_as() {  # <before> <after>
+  local k
+  for k in files hkcu hklm; do
+    if diff "$work/$1.$k" "$work/$2.$k" >"$work/diff-$2.$k"; then
+      echo "ok: $k as before the install"
+    else
+      fail "$k differ from before the install:"
+      cat "$work/diff-$2.$k"
+    fi
+  done
+}
+same_as before after
+
+saver_value() { sed -n 's/^"SCRNSAVE.EXE"=//p' <<<"$(key_lines 'HKCU\Control Panel\Desktop')"; }
+
+echo "== no saver was set before: install, uninstall"
+wine reg delete 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /f >/dev/null 2>&1
+wine reg delete 'HKCU\Control Panel\Desktop' /v ScreenSaveActive /f >/dev/null 2>&1
+timeout 60 wineserver -w
+snapshot before-none
+win "$setup" /S
+check '[ "$(saver_value)" = "\"$esc_inst\\\\Starvane.scr\"" ]' "Starvane is the active saver"
+win "$inst_win\\uninstall.exe" /S
+snapshot after-none
+same_as before-none after-none
+
+echo "== /NOACTIVE leaves the active saver alone; a saver chosen later is not taken back"
+wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d 'C:\windows\system32\other.scr' /f >/dev/null 2>&1
+timeout 60 wineserver -w
+snapshot before-noactive
+win "$setup" /S /NOACTIVE
+check '[ "$(saver_value)" = "\"C:\\\\windows\\\\system32\\\\other.scr\"" ]' "active saver unchanged by /NOACTIVE"
+check '[ -f "$inst/Starvane.scr" ]' "installed with /NOACTIVE"
+win "$inst_win\\uninstall.exe" /S
+snapshot after-noactive
+same_as before-noactive after-noactive
+win "$setup" /S
+wine reg add 'HKCU\Control Panel\Desktop' /v SCRNSAVE.EXE /d 'C:\windows\system32\third.scr' /f >/dev/null 2>&1
+timeout 60 wineserver -w
+win "$inst_win\\uninstall.exe" /S
+check '[ "$(saver_value)" = "\"C:\\\\windows\\\\system32\\\\third.scr\"" ]' "a saver the user chose after the install stays active"
+
+# The prefix is large: kept only when something failed.
+[ "$failures" = 0 ] && rm -rf "$WINEPREFIX"
 
 echo "== $failures failure(s)"
 [ "$failures" = 0 ]
