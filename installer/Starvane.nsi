@@ -28,7 +28,8 @@ RequestExecutionLevel user
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
 InstallDir "$LOCALAPPDATA\Programs\Starvane"
-InstallDirRegKey HKCU "${PRODUCT_KEY}" ""
+; An upgrade goes where the installer put the first install (not into a folder set up by hand).
+InstallDirRegKey HKCU "${UNINST_KEY}" "InstallLocation"
 BrandingText "${PRODUCT} ${VERSION}"
 
 VIProductVersion "${VERSION}.0"

@@ -59,7 +59,42 @@ void PlantLibraries(const std::string& folder) {
         << name;
 }
 
-TEST(DllSearch, PlantedLibrariesBesideTheSaverOrInTheCurrentFolderAreNotLoaded) {
+// The install-folder value as it was before the test (other tests of the prefix rely on it),
+// put back afterwards.
+class DllSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return;
+    DWORD size = 0;
+    if (RegQueryValueExA(key, nullptr, nullptr, &savedType_, nullptr, &size) == ERROR_SUCCESS) {
+      saved_.resize(size);
+      hadValue_ = RegQueryValueExA(key, nullptr, nullptr, &savedType_,
+                                   reinterpret_cast<BYTE*>(&saved_[0]), &size) == ERROR_SUCCESS;
+      saved_.resize(size);
+    }
+    RegCloseKey(key);
+  }
+  void TearDown() override {
+    if (!hadValue_) {
+      DeleteInstallFolderValue();
+      return;
+    }
+    HKEY key;
+    if (RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS)
+      return;
+    RegSetValueExA(key, nullptr, 0, savedType_, reinterpret_cast<const BYTE*>(saved_.data()),
+                   static_cast<DWORD>(saved_.size()));
+    RegCloseKey(key);
+  }
+  static constexpr const char* kProductKey = "Software\\Korvath\\Starvane Nimbus";
+  bool hadValue_ = false;
+  DWORD savedType_ = REG_SZ;
+  std::string saved_;
+};
+
+TEST_F(DllSearch, PlantedLibrariesBesideTheSaverOrInTheCurrentFolderAreNotLoaded) {
   const std::string root = kRoot, install = root + "\\install", beside = root + "\\beside",
                     current = root + "\\current";
   RemoveTree(root);
@@ -112,7 +147,7 @@ struct FolderValue {
   std::string data;  // bytes as stored (a terminating zero only where it is part of them)
 };
 
-TEST(DllSearch, InstallFolderValuesThatAreNoFolderLoadNothing) {
+TEST_F(DllSearch, InstallFolderValuesThatAreNoFolderLoadNothing) {
   const std::string root = kRoot, host = root + "\\host";
   const std::string planted = "C:\\SVan.ssp", plantedLog = "C:\\calls.log";
   RemoveTree(root);
@@ -137,8 +172,8 @@ TEST(DllSearch, InstallFolderValuesThatAreNoFolderLoadNothing) {
   for (const FolderValue& c : cases) {
     SCOPED_TRACE(c.what);
     HKEY key;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, nullptr,
-                              0, KEY_WRITE, nullptr, &key, nullptr),
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr,
+                              &key, nullptr),
               ERROR_SUCCESS);
     ASSERT_EQ(RegSetValueExA(key, nullptr, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
                              static_cast<DWORD>(c.data.size())),
@@ -159,7 +194,6 @@ TEST(DllSearch, InstallFolderValuesThatAreNoFolderLoadNothing) {
     DeleteFileA(plantedLog.c_str());
   }
   DeleteFileA(planted.c_str());
-  DeleteInstallFolderValue();
   RemoveTree(root);
 }
 
