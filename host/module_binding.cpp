@@ -2,6 +2,7 @@
 #include "module_binding.h"
 
 #include <stdio.h>
+#include <string.h>
 
 #include "saver_settings.h"
 
@@ -9,34 +10,65 @@ namespace {
 
 void ShowBindError(const char* text) { MessageBoxA(nullptr, text, "ERROR!", MB_ICONERROR); }
 
+// The install folder: the key's default value, a string that fits the buffer with its
+// terminating zero. Anything else (no key, no value, another type, too long, empty) is no folder
+// at all, so that nothing is ever looked up from the current drive's root.
+bool ReadInstallFolder(const char* keyPath, char (&folder)[SV_PATH_CHARS]) {
+  memset(folder, 0, sizeof(folder));
+  HKEY key = 0;
+  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &key,
+                      nullptr) != ERROR_SUCCESS)
+    return false;
+  DWORD size = sizeof(folder), type = 0;
+  const LONG read =
+      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
+  RegCloseKey(key);
+  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  const bool terminated = memchr(folder, '\0', sizeof(folder)) != nullptr;
+  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == '\0') {
+    memset(folder, 0, sizeof(folder));
+    return false;
+  }
+  return true;
+}
+
+// Loads the module by its full path so that the libraries it imports resolve from its own folder
+// (the install folder) and the system folder only: never from the folder this program was
+// started from, the current folder or PATH. Later loads of the process (the plug-ins' imports)
+// search the install folder and the system folder too.
+HMODULE LoadFromInstallFolder(const char* folder, const char* path) {
+  wchar_t wideFolder[SV_PATH_CHARS];
+  if (MultiByteToWideChar(CP_ACP, 0, folder, -1, wideFolder, SV_PATH_CHARS) > 0 &&
+      SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS) &&
+      AddDllDirectory(wideFolder) != nullptr) {
+    return LoadLibraryExA(path, nullptr,
+                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
+                              LOAD_LIBRARY_SEARCH_SYSTEM32);
+  }
+  // Systems without the search-directory functions: the module's folder first, then the
+  // current folder (already the install folder) and the system folders.
+  return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
 }  // namespace
 
 bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule& module) {
   char keyPath[SV_PATH_CHARS];
   snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, productKey);
 
-  char folder[SV_PATH_CHARS] = {};
-  HKEY key = 0;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &key,
-                      nullptr) == ERROR_SUCCESS) {
-    DWORD size = sizeof(folder), type = 0;
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) !=
-        ERROR_SUCCESS)
-      folder[0] = '\0';
-    folder[sizeof(folder) - 1] = '\0';
-    RegCloseKey(key);
-  }
-  SetCurrentDirectoryA(folder);
+  char folder[SV_PATH_CHARS];
+  const bool haveFolder = ReadInstallFolder(keyPath, folder);
+  if (haveFolder) SetCurrentDirectoryA(folder);
 
   char path[SV_PATH_CHARS];
-  if (snprintf(path, sizeof(path), "%s\\%s", folder, moduleFile) >= static_cast<int>(sizeof(path)))
-    path[0] = '\0';  // a path that does not fit loads nothing
-  HMODULE library = path[0] ? LoadLibraryA(path) : nullptr;
+  if (!haveFolder ||
+      snprintf(path, sizeof(path), "%s\\%s", folder, moduleFile) >= static_cast<int>(sizeof(path)))
+    path[0] = '\0';  // no folder or a path that does not fit: nothing is loaded
+  HMODULE library = path[0] ? LoadFromInstallFolder(folder, path) : nullptr;
   if (!library) {
     ShowBindError("[-1] No module!");
     return false;
   }
-
   struct Entry {
     const char* name;
     FARPROC* slot;

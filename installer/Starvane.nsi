@@ -1,0 +1,236 @@
+; The Starvane installer: a per-user install (no administrator rights) into
+; %LOCALAPPDATA%\Programs\Starvane, the install-folder key, optionally the active screen saver,
+; Start-menu entries and an Apps & Features entry; and its uninstaller, which takes all of it away
+; again and gives back the screen saver that was active before.
+;
+; Defined by the build (makensis -D...): VERSION, OUTFILE, ICON, FILES (install commands),
+; UNFILES (uninstall commands).
+; Command line: /S silent, /NOACTIVE do not make Starvane the active screen saver, /D=folder.
+
+Unicode true
+Target amd64-unicode
+SetCompressor /SOLID lzma
+RequestExecutionLevel user
+
+!include "MUI2.nsh"
+!include "FileFunc.nsh"
+!include "LogicLib.nsh"
+
+!define PRODUCT "Starvane"
+!define COMPANY "Korvath"
+!define PRODUCT_KEY "Software\Korvath\Starvane Nimbus"
+!define COMPANY_KEY "Software\Korvath"
+!define UNINST_LIST "Software\Microsoft\Windows\CurrentVersion\Uninstall"
+!define UNINST_KEY "${UNINST_LIST}\Starvane"
+!define DESKTOP_KEY "Control Panel\Desktop"
+!define MENU_FOLDER "$SMPROGRAMS\Starvane"
+
+Name "${PRODUCT}"
+OutFile "${OUTFILE}"
+InstallDir "$LOCALAPPDATA\Programs\Starvane"
+; An upgrade goes where the installer put the first install (not into a folder set up by hand).
+InstallDirRegKey HKCU "${UNINST_KEY}" "InstallLocation"
+BrandingText "${PRODUCT} ${VERSION}"
+
+VIProductVersion "${VERSION}.0"
+VIFileVersion "${VERSION}.0"
+VIAddVersionKey "ProductName" "${PRODUCT}"
+VIAddVersionKey "CompanyName" "${COMPANY}"
+VIAddVersionKey "FileDescription" "${PRODUCT} setup"
+VIAddVersionKey "FileVersion" "${VERSION}"
+VIAddVersionKey "ProductVersion" "${VERSION}"
+VIAddVersionKey "LegalCopyright" "${COMPANY}"
+
+!define MUI_ICON "${ICON}"
+!define MUI_UNICON "${ICON}"
+!define MUI_ABORTWARNING
+!insertmacro MUI_PAGE_COMPONENTS
+!insertmacro MUI_PAGE_DIRECTORY
+!insertmacro MUI_PAGE_INSTFILES
+!insertmacro MUI_UNPAGE_CONFIRM
+!insertmacro MUI_UNPAGE_INSTFILES
+!insertmacro MUI_LANGUAGE "English"
+
+Section "Starvane" SecFiles
+  SectionIn RO
+  SetShellVarContext current
+
+  ; The uninstaller removes the Programs folder and the list of uninstall entries only when this
+  ; install made them (an upgrade keeps what the first install found).
+  ${IfNot} ${FileExists} "$LOCALAPPDATA\Programs\*.*"
+    StrCpy $R9 1
+  ${Else}
+    ReadRegDWORD $R9 HKCU "${UNINST_KEY}" "MadeProgramsFolder"
+  ${EndIf}
+  StrCpy $R8 0
+  ReadRegDWORD $R8 HKCU "${UNINST_KEY}" "MadeUninstallList"
+  ${If} $R8 != 1
+    ClearErrors
+    EnumRegKey $0 HKCU "${UNINST_LIST}" 0
+    ${If} ${Errors}
+      StrCpy $R8 1
+    ${EndIf}
+  ${EndIf}
+
+  ; Every file of the install folder, by name: the uninstaller removes these and nothing else.
+  !include "${FILES}"
+  WriteUninstaller "$INSTDIR\uninstall.exe"
+
+  WriteRegStr HKCU "${PRODUCT_KEY}" "" "$INSTDIR"
+
+  CreateDirectory "${MENU_FOLDER}"
+  CreateShortCut "${MENU_FOLDER}\Starvane settings.lnk" "$INSTDIR\Starvane.scr" "/c" \
+    "$INSTDIR\Starvane.scr" 0
+  CreateShortCut "${MENU_FOLDER}\Uninstall Starvane.lnk" "$INSTDIR\uninstall.exe"
+
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
+  WriteRegStr HKCU "${UNINST_KEY}" "Publisher" "${COMPANY}"
+  WriteRegStr HKCU "${UNINST_KEY}" "DisplayIcon" "$INSTDIR\Starvane.scr"
+  WriteRegStr HKCU "${UNINST_KEY}" "InstallLocation" "$INSTDIR"
+  WriteRegStr HKCU "${UNINST_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
+  WriteRegStr HKCU "${UNINST_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoModify" 1
+  WriteRegDWORD HKCU "${UNINST_KEY}" "NoRepair" 1
+  ${If} $R9 == 1
+    WriteRegDWORD HKCU "${UNINST_KEY}" "MadeProgramsFolder" 1
+  ${EndIf}
+  ${If} $R8 == 1
+    WriteRegDWORD HKCU "${UNINST_KEY}" "MadeUninstallList" 1
+  ${EndIf}
+  ${GetSize} "$INSTDIR" "/S=0K" $0 $1 $2
+  WriteRegDWORD HKCU "${UNINST_KEY}" "EstimatedSize" $0
+SectionEnd
+
+Section "Make Starvane the active screen saver" SecActive
+  SetShellVarContext current
+  ; Remember the saver that was active before, unless that is already this one (an upgrade
+  ; keeps what the first install remembered).
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  Call IsThisSaver
+  Pop $1
+  ${If} $1 != 1
+    WriteRegDWORD HKCU "${UNINST_KEY}" "PreviousRecorded" 1
+    ClearErrors
+    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${IfNot} ${Errors}
+      WriteRegStr HKCU "${UNINST_KEY}" "PreviousScreenSaver" "$0"
+    ${Else}
+      DeleteRegValue HKCU "${UNINST_KEY}" "PreviousScreenSaver"
+    ${EndIf}
+    ClearErrors
+    ReadRegStr $0 HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+    ${IfNot} ${Errors}
+      WriteRegStr HKCU "${UNINST_KEY}" "PreviousScreenSaveActive" "$0"
+    ${Else}
+      DeleteRegValue HKCU "${UNINST_KEY}" "PreviousScreenSaveActive"
+    ${EndIf}
+  ${EndIf}
+  WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$INSTDIR\Starvane.scr"
+  WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
+SectionEnd
+
+!insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecFiles} "The screen saver and its data."
+  !insertmacro MUI_DESCRIPTION_TEXT ${SecActive} "Starvane starts when the computer is idle."
+!insertmacro MUI_FUNCTION_DESCRIPTION_END
+
+Function .onInit
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/NOACTIVE" $R1
+  ${IfNot} ${Errors}
+    SectionSetFlags ${SecActive} 0
+  ${EndIf}
+FunctionEnd
+
+; $0: a SCRNSAVE.EXE value. Pushes 1 when it names this install's saver (long or short form).
+!macro IS_THIS_SAVER un
+Function ${un}IsThisSaver
+  ${If} $0 == ""
+    Push 0
+    Return
+  ${EndIf}
+  ${If} $0 == "$INSTDIR\Starvane.scr"
+    Push 1
+    Return
+  ${EndIf}
+  GetFullPathName /SHORT $2 "$0"
+  GetFullPathName /SHORT $3 "$INSTDIR\Starvane.scr"
+  ${If} $2 != ""
+  ${AndIf} $2 == $3
+    Push 1
+    Return
+  ${EndIf}
+  Push 0
+FunctionEnd
+!macroend
+!insertmacro IS_THIS_SAVER ""
+!insertmacro IS_THIS_SAVER "un."
+
+Section "Uninstall"
+  SetShellVarContext current
+
+  ; Give back the saver that was active before, when this one is still the active one.
+  ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+  Call un.IsThisSaver
+  Pop $1
+  ${If} $1 == 1
+    ReadRegDWORD $1 HKCU "${UNINST_KEY}" "PreviousRecorded"
+    ClearErrors
+    ReadRegStr $0 HKCU "${UNINST_KEY}" "PreviousScreenSaver"
+    ${If} $1 == 1
+    ${AndIfNot} ${Errors}
+      WriteRegStr HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE" "$0"
+    ${Else}
+      DeleteRegValue HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
+    ${EndIf}
+    ${If} $1 == 1
+      ClearErrors
+      ReadRegStr $0 HKCU "${UNINST_KEY}" "PreviousScreenSaveActive"
+      ${IfNot} ${Errors}
+        WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "$0"
+      ${Else}
+        DeleteRegValue HKCU "${DESKTOP_KEY}" "ScreenSaveActive"
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+
+  !include "${UNFILES}"
+  Delete "$INSTDIR\log.htm"
+  Delete "$INSTDIR\uninstall.exe"
+  RMDir "$INSTDIR"
+  ReadRegDWORD $1 HKCU "${UNINST_KEY}" "MadeProgramsFolder"
+  ${If} $1 == 1
+    RMDir "$LOCALAPPDATA\Programs"
+  ${EndIf}
+
+  Delete "${MENU_FOLDER}\Starvane settings.lnk"
+  Delete "${MENU_FOLDER}\Uninstall Starvane.lnk"
+  RMDir "${MENU_FOLDER}"
+
+  DeleteRegKey HKCU "${PRODUCT_KEY}"
+  DeleteRegKey /ifempty HKCU "${COMPANY_KEY}"
+  ReadRegDWORD $1 HKCU "${UNINST_KEY}" "MadeUninstallList"
+  DeleteRegKey HKCU "${UNINST_KEY}"
+  ${If} $1 == 1
+    DeleteRegKey /ifempty HKCU "${UNINST_LIST}"
+  ${EndIf}
+SectionEnd
+
+; The uninstaller runs from a copy of itself in the temporary folder (so that it can remove the
+; original), and a running program cannot delete itself: a command started here removes the copy
+; and its folder once it has ended. Only that file and that folder, only when it is such a copy.
+Function un.onUninstSuccess
+  ${GetFileName} "$EXEDIR" $0
+  StrCpy $0 $0 4
+  ${GetParent} "$EXEDIR" $1
+  GetFullPathName /SHORT $1 "$1"
+  GetFullPathName /SHORT $2 "$TEMP"
+  ${If} $0 == "~nsu"
+  ${AndIf} $1 == $2
+  ${AndIf} $EXEDIR != $INSTDIR
+    SetOutPath "$TEMP"  ; not the folder to be removed
+    Exec '"$SYSDIR\cmd.exe" /c ping -n 3 127.0.0.1 >nul & del /f /q "$EXEPATH" & rmdir "$EXEDIR"'
+  ${EndIf}
+FunctionEnd
