@@ -80,6 +80,10 @@ class SkyDevice : public DeviceTest {
 // the quad carrying the Back image, the Direct3D viewer along +z at the Front plane.
 TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(sky.planes[i].pixels, nullptr) << kPlaneNames[i];  // the device alone holds it
+    EXPECT_EQ(sky.planes[i].width, 16u) << kPlaneNames[i];
+  }
   struct Case {
     float heading, pitch;
     int gl, d3d;  // the plane seen
