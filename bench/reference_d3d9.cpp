@@ -89,10 +89,15 @@ bool Open(HWND window, int width, int height, RefScene& scene) {
   starCount = scene.stars;
   d3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (!d3d) return false;
+  // The device the saver opens: the same back buffer, depth and vertex processing.
+  D3DCAPS9 caps = {};
+  if (FAILED(d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps))) return false;
+  const DWORD behaviour = caps.VertexProcessingCaps != 0 ? D3DCREATE_HARDWARE_VERTEXPROCESSING
+                                                         : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
   D3DPRESENT_PARAMETERS pp = {};
   pp.BackBufferWidth = width;
   pp.BackBufferHeight = height;
-  pp.BackBufferFormat = D3DFMT_X8R8G8B8;
+  pp.BackBufferFormat = D3DFMT_A8R8G8B8;
   pp.BackBufferCount = 1;
   pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
   pp.hDeviceWindow = window;
@@ -100,8 +105,8 @@ bool Open(HWND window, int width, int height, RefScene& scene) {
   pp.EnableAutoDepthStencil = TRUE;
   pp.AutoDepthStencilFormat = D3DFMT_D16;
   pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-  if (FAILED(d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window,
-                               D3DCREATE_SOFTWARE_VERTEXPROCESSING, &pp, &device)))
+  if (FAILED(
+          d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &pp, &device)))
     return false;
   if (empty) return true;
   if (FAILED(D3DXCreateSprite(device, &sprite))) return false;

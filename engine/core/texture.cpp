@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "image_prefetch.h"
 #include "texture_backend.h"
 #include "texture_pad.h"
 
@@ -44,7 +45,8 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   std::vector<char> path(file, file + std::strlen(file) + 1);
   SKorIMAGE image = {};
-  if (vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
+  if (!vl::TakePrefetchedImage(file, &image) &&
+      vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
     return VL_ERR_IMAGE_NOT_LOADED;
   if (image.bpp != 24 && image.bpp != 32) {
     ReleaseImage(image);

@@ -37,6 +37,7 @@
 #endif
 #if __has_include("vl_sky.h")
 #include "vl_sky.h"
+#include "vl_prefetch.h"
 #endif
 #if __has_include("vl_text.h")
 #include "vl_text.h"
