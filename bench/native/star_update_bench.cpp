@@ -87,7 +87,41 @@ void FrameUpdate(benchmark::State& state) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The frame on which the picture changes: the burst of the last picture's stars and the
+// shuffle of the whole table come on top of the frame update (state.range(0): sprite edge).
+void PictureChangeFrame(benchmark::State& state) {
+  const int edge = static_cast<int>(state.range(0));
+  SceneSeed(1);
+  SpriteSet sprites = DiscSprites(edge);
+  auto stars = std::make_unique<StarTable>();
+  stars->count = sprites.StarCount();
+  PlaceStars(*stars, stars->count);
+  FrameAnimation animation;
+  FrameSetup setup;
+  setup.width = 1280;
+  setup.height = 1024;
+  animation.Start(setup);
+  animation.ChooseFirstPicture(sprites.UsablePictures());
+  SummingRenderer out;
+  const float dt = 1.0f / 60.0f;
+  for (int i = 0; i < 6 * 60; ++i) animation.Step(dt, sprites, *stars, out);  // a picture formed
+  const int formed = animation.pictureStarCount;
+  for (auto _ : state) {
+    animation.lastPictureIndex = -1;  // the change, every frame
+    animation.pictureStarCount = formed;
+    animation.Step(dt, sprites, *stars, out);
+    benchmark::DoNotOptimize(out.sum);
+    animation.phaseTimer -= dt;
+  }
+  state.counters["stars"] = stars->count;
+  state.counters["ns_per_star"] = benchmark::Counter(
+      static_cast<double>(stars->count) * static_cast<double>(state.iterations()),
+      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 }  // namespace
+
+BENCHMARK(PictureChangeFrame)->ArgNames({"edge"})->Arg(80)->Arg(128);
 
 BENCHMARK(FrameUpdate)
     ->ArgNames({"edge", "picture"})
