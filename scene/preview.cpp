@@ -51,8 +51,11 @@ SVAN_EXPORT bool PluginInitPreview(HWND window) {
   ReleaseDC(window, dc);
   if (!previewBitmap) return false;
 
+  // The bitmap holds its own copy: the decoded pixels go now.
   paintWidth = previewImage.width;
   paintHeight = previewImage.height;
+  ::operator delete(previewImage.data);
+  previewImage = SKorIMAGE{};
   previewWindow = window;
   return true;
 }

@@ -27,6 +27,9 @@ class SceneEngine {
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
   virtual void AttachImagePlugins(const char* folder) = 0;
   virtual uint32_t LoadSky(SkyPart part, const char* path) = 0;
+  // Starts decoding the images of these sky descriptions on worker threads, so that the
+  // LoadSky calls that follow find them decoded. Nothing is logged and no result is looked at.
+  virtual void PrefetchSkyImages(const char* const* descriptions, int count) {}
   // Sets size and colour (1, 1, 1, 0.5) of the batch's particles and creates them from path.
   virtual uint32_t CreateParticles(StarBatch batch, float size, const char* path) = 0;
   virtual void LoadLogo(const char* path) = 0;

@@ -33,6 +33,21 @@ int SearchRefreshRate(SceneEngine& engine, int width, int height) {
   return best;
 }
 
+const char* CloudFile(int sky) { return sky == 2 ? "data\\cloudsh.xml" : "data\\clouds.xml"; }
+
+// The descriptions the start-up loads, in its order, handed to the engine's decoding workers
+// before the device opens: their images are decoded while the device opens and the earlier
+// sets upload.
+void PrefetchSkies(SceneEngine& engine, const SaverSettings& s, int sky) {
+  const char* descriptions[4];
+  int count = 0;
+  descriptions[count++] = kSkyBoxFiles[sky];
+  if (s.iFog != 0) descriptions[count++] = kFogFiles[sky];
+  if (s.iPln != 0) descriptions[count++] = kPlanetFiles[sky];
+  if (s.iCld != 0) descriptions[count++] = CloudFile(sky);
+  engine.PrefetchSkyImages(descriptions, count);
+}
+
 // The load failure path: red line with the call's code, device and audio released.
 bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code) {
   scene.log.WriteError("FAILED: %i", static_cast<int>(code));
@@ -51,6 +66,8 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   const SaverSettings& s = scene.settings;
   engine.ChooseResolution(s, scene.width, scene.height);
   const int w = scene.width, h = scene.height;
+  const int sky = Quality(s.iSky);
+  PrefetchSkies(engine, s, sky);
 
   log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
   log.Write("Searching best refresh rate... ");
@@ -74,7 +91,6 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   log.WriteLine("Attach PlugIns");
   engine.AttachImagePlugins("PlugIns");
 
-  const int sky = Quality(s.iSky);
   uint32_t code;
   log.Write("Load SkyBox \xAB%s\xBB... ", kSkyBoxFiles[sky]);
   if ((code = engine.LoadSky(SkyPart::Box, kSkyBoxFiles[sky])) != 0)
@@ -93,7 +109,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
     log.WriteLine("OK");
   }
   if (s.iCld != 0) {
-    const char* clouds = sky == 2 ? "data\\cloudsh.xml" : "data\\clouds.xml";
+    const char* clouds = CloudFile(sky);
     log.Write("Load clouds...");
     if ((code = engine.LoadSky(SkyPart::Clouds, clouds)) != 0)
       return LoadFailed(scene, engine, code);

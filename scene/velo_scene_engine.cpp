@@ -10,6 +10,10 @@ CVL_PARTICLE& Particles(StarBatch batch) {
 uint16_t U16(int v) { return static_cast<uint16_t>(v); }
 }  // namespace
 
+void VeloSceneEngine::PrefetchSkyImages(const char* const* descriptions, int count) {
+  VL_PrefetchSkyImages("PlugIns", descriptions, count);
+}
+
 void VeloSceneEngine::LoadSettings(SaverSettings& settings) { SceneLoadSettings(settings); }
 
 void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& height) {
@@ -76,7 +80,11 @@ uint32_t VeloSceneEngine::SoundLoad(const char* path) { return music.Load(path);
 void VeloSceneEngine::SoundPlay() { music.Play(true); }
 void VeloSceneEngine::SoundStop() { music.Stop(); }
 void VeloSceneEngine::SoundUninit() { music.Uninit(); }
-void VeloSceneEngine::GfxUninit() { sceneGfx.Uninit(sceneWindow); }
+// Images decoded ahead that no load took (a start-up that stopped half way) go with the device.
+void VeloSceneEngine::GfxUninit() {
+  VL_DropPrefetchedImages();
+  sceneGfx.Uninit(sceneWindow);
+}
 void VeloSceneEngine::ResetTimer() { frameTimer.Reset(); }
 
 void VeloFrameRenderer::RenderBegin() { sceneGfx.RenderBegin(); }

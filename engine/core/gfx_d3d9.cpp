@@ -144,7 +144,7 @@ void ReleaseAndClear(T*& object) {
 // Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here. The Direct3D object
 // that an earlier question made is asked again: making one costs about a quarter of a second
 // under Wine, and the scene's refresh search asks dozens of questions before the device opens
-// (Open makes a fresh object for the device).
+// (Open uses that object too).
 bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                              uint16_t refreshRate) {
   if (!vlEngine.d3d && !CreateD3D()) return false;
@@ -161,9 +161,11 @@ bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPi
 
 // Failures before the device checks leave the Direct3D object in place; failures from the
 // checks on release everything through Uninit.
+// The Direct3D object of the mode questions asked just before is the device's too: a second one
+// would cost as much again.
 uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                         uint16_t refreshRate, bool fullScreen) {
-  if (!CreateD3D()) return VL_ERR_CREATE_D3D;
+  if (!vlEngine.d3d && !CreateD3D()) return VL_ERR_CREATE_D3D;
   IDirect3D9* d3d = vlEngine.d3d;
 
   // The search's result is not used further on this back end.

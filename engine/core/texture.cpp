@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "image_prefetch.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
 #include "texture_pad.h"
@@ -46,7 +47,8 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   std::vector<char> path(file, file + std::strlen(file) + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
   SKorIMAGE image = {};
-  if (vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
+  if (!vl::TakePrefetchedImage(file, &image) &&
+      vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
     return VL_ERR_IMAGE_NOT_LOADED;
   if (const uint32_t damaged = texture_checks::AfterDecode(image)) {
     ReleaseImage(image);

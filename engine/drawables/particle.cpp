@@ -3,6 +3,7 @@
 #include "vl_particle.h"
 
 #include "particle_backend.h"
+#include "texture_texels.h"
 
 namespace {
 bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
@@ -23,9 +24,16 @@ CVL_PARTICLE::~CVL_PARTICLE() { particle_d3d9::Forget(*this); }
 
 uint32_t CVL_PARTICLE::Create(const char* path) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  if (UsesGL()) return particle_gl::Create(*this, path);
-  if (UsesD3D9()) return particle_d3d9::Create(*this, path);
-  return VL_ERR_NO_BACKEND;
+  uint32_t created;
+  if (UsesGL()) {
+    created = particle_gl::Create(*this, path);
+  } else if (UsesD3D9()) {
+    created = particle_d3d9::Create(*this, path);
+  } else {
+    return VL_ERR_NO_BACKEND;
+  }
+  vl::ReleaseTexels(texture);  // the device has the image now
+  return created;
 }
 
 uint32_t CVL_PARTICLE::Render(float x, float y, float z, float r, float g, float b, float a) {

@@ -7,6 +7,7 @@
 #include "gfx_backend.h"
 #include "sky_backend.h"
 #include "sky_xml.h"
+#include "texture_texels.h"
 
 namespace {
 bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
@@ -97,6 +98,7 @@ uint32_t CVL_SKY::Load(const char* front, const char* back, const char* left, co
   const char* files[vl::SKY_PLANE_COUNT] = {front, back, left, right, top, bottom};
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
     const uint32_t loaded = planes[plane].LoadFromFile(files[plane], true);
+    vl::ReleaseTexels(planes[plane]);  // the device has the face now
     if (loaded != VL_OK) return loaded;
   }
   return VL_OK;

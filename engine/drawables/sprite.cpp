@@ -6,6 +6,7 @@
 #include <new>
 
 #include "sprite_backend.h"
+#include "texture_texels.h"
 
 namespace {
 bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
@@ -94,6 +95,7 @@ uint32_t CVL_SPRITE::Create(unsigned int w, unsigned int h, int count, int ancho
 uint32_t CVL_SPRITE::LoadFromFile(const char* path) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   const uint32_t loaded = texture.LoadFromFile(path);
+  vl::ReleaseTexels(texture);  // the device has the image now
   if (loaded != VL_OK) return loaded;
   return Create(texture.width, texture.height, 1, 0);
 }
@@ -106,6 +108,7 @@ uint32_t CVL_SPRITE::LoadFromFile(const char* path, unsigned int w, unsigned int
                                   int anchor) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   const uint32_t loaded = texture.LoadFromFile(path);
+  vl::ReleaseTexels(texture);
   if (loaded != VL_OK) return loaded;
   return Create(w, h, count, anchor);
 }

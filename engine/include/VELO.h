@@ -29,6 +29,7 @@
 #include "vl_sprite.h"
 #include "vl_particle.h"
 #include "vl_sky.h"
+#include "vl_prefetch.h"
 #include "vl_text.h"
 #include "vl_model.h"
 #include "vl_sound.h"

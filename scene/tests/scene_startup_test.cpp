@@ -158,6 +158,51 @@ TEST(SceneStartup, FullStartUpWithDefaults) {
   EXPECT_EQ(1280, g_scene.animation.setup.width);
 }
 
+// Records the prefetch as a call of its own: which descriptions, and when.
+class PrefetchRecordingEngine : public RecordingEngine {
+ public:
+  void PrefetchSkyImages(const char* const* descriptions, int count) override {
+    std::string call = "prefetch";
+    for (int i = 0; i < count; ++i) call += std::string(" ") + descriptions[i];
+    calls.push_back(call);
+  }
+};
+
+// The sky descriptions the start-up loads are handed to the decoding workers first, in the
+// order they are loaded, before the device opens; the log is the same as without.
+TEST(SceneStartup, SkyImagesArePrefetchedBeforeTheDeviceOpens) {
+  struct Case {
+    int iSky, iFog, iCld, iPln;
+    std::string prefetch;
+  } cases[] = {
+      {1, 1, 1, 1,
+       "prefetch data\\skyboxm.xml data\\fogsm.xml data\\planetsm.xml data\\clouds.xml"},
+      {2, 1, 1, 1,
+       "prefetch data\\skyboxh.xml data\\fogsh.xml data\\planetsh.xml data\\cloudsh.xml"},
+      {2, 0, 0, 0, "prefetch data\\skyboxh.xml"},
+      {0, 0, 1, 0, "prefetch data\\skyboxl.xml data\\clouds.xml"},
+      {0, 1, 0, 1, "prefetch data\\skyboxl.xml data\\fogsl.xml data\\planetsl.xml"},
+  };
+  for (const Case& c : cases) {
+    PrefetchRecordingEngine prefetching;
+    RecordingEngine plain;
+    for (RecordingEngine* e : {static_cast<RecordingEngine*>(&prefetching), &plain}) {
+      e->stored.iSky = c.iSky;
+      e->stored.iFog = c.iFog;
+      e->stored.iCld = c.iCld;
+      e->stored.iPln = c.iPln;
+    }
+    const StartUp withPrefetch = StartAndStop(prefetching);
+    const StartUp without = StartAndStop(plain);
+    ASSERT_TRUE(withPrefetch.ok);
+    ASSERT_FALSE(withPrefetch.calls.empty());
+    EXPECT_EQ(c.prefetch, withPrefetch.calls[0]);
+    std::vector<std::string> rest(withPrefetch.calls.begin() + 1, withPrefetch.calls.end());
+    EXPECT_EQ(without.calls, rest);
+    EXPECT_EQ(without.log, withPrefetch.log);
+  }
+}
+
 TEST(SceneStartup, SettingsChooseFilesLayersModeAndMusic) {
   struct Case {
     int iMod, iMus, iSky, iSpr, iFog, iCld, iPln;

@@ -70,6 +70,7 @@ class ParticleDevice : public DeviceTest {
 
 TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  EXPECT_EQ(particle.texture.pixels, nullptr);  // the device alone holds the image
   if (IsGL()) {
     EXPECT_EQ(particle.maxPointSize, 255.0f);
   }

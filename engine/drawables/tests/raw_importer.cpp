@@ -1,6 +1,8 @@
 // raw_importer.cpp - a small image importer for the drawables' device tests: "*.rga" files
 // hold the 4 bytes "RGBA", width and height as little-endian 32-bit ints, then width x height
-// pixels of red, green, blue, alpha, top row first. Loads them as 32-bit images.
+// pixels of red, green, blue, alpha, top row first. Loads them as 32-bit images. Built with
+// RAW_INVERT it hands back every colour inverted (255 - value), so a test can tell which of
+// two importers decoded an image.
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -40,6 +42,10 @@ KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
     ::operator delete(data);
     return false;
   }
+#ifdef RAW_INVERT
+  for (size_t i = 0; i < size_t(width) * height * 4; ++i)
+    if (i % 4 != 3) data[i] = static_cast<unsigned char>(255 - data[i]);
+#endif
   std::memset(image, 0, sizeof *image);
   image->data = data;
   image->width = static_cast<int32_t>(width);

@@ -77,6 +77,10 @@ class SkyDevice : public DeviceTest {
 // the quad carrying the Back image, the Direct3D viewer along +z at the Front plane.
 TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(sky.planes[i].pixels, nullptr) << kPlaneNames[i];  // the device alone holds it
+    EXPECT_EQ(sky.planes[i].width, 16u) << kPlaneNames[i];
+  }
   struct Case {
     float heading, pitch;
     int gl, d3d;  // the plane seen
@@ -228,6 +232,64 @@ TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
   for (const CVL_TEXTURE& plane : partial.planes) EXPECT_EQ(plane.width, 0u);
 
   EXPECT_EQ(partial.LoadFromXML("no_such_sky.xml"), VL_ERR_XML_FILE);
+}
+
+// The folder of the importer that the prefetch workers use here: it hands back inverted
+// colours, the engine's own importer does not, so the drawn colour tells who decoded a face.
+std::string InvertingImporterFolder() {
+  char path[MAX_PATH] = {};
+  GetModuleFileNameA(nullptr, path, sizeof path);
+  std::string folder(path);
+  return folder.substr(0, folder.find_last_of('\\') + 1) + "drawables-inverted";
+}
+
+Rgb Inverted(Rgb c) { return {255 - c.r, 255 - c.g, 255 - c.b}; }
+
+// What the workers decoded ahead is what the load uploads, once; dropped images are not used.
+TEST_P(SkyDevice, PrefetchedFacesAreTheOnesUploadedOnce) {
+  const std::string xml = WriteBox("sky_prefetch.xml", 100);
+  const std::string folder = InvertingImporterFolder();
+  const char* descriptions[] = {xml.c_str(), "no_such_description.xml", nullptr};
+  const int seen = IsGL() ? BACK : FRONT;
+  // Each load into a sky of its own (a sky's geometry is built by its first Render).
+  auto loadAndDraw = [&](CVL_SKY& target) {
+    EXPECT_EQ(target.LoadFromXML(xml.c_str()), VL_OK);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(target.planes[i].pixels, nullptr) << kPlaneNames[i];
+    // Bottom-right of the centre: the plane's colour (the marker is top-left).
+    return Draw(target, Camera(0, 0), false).At(kWidth / 2 + 40, kHeight / 2 + 40);
+  };
+  CVL_SKY again, dropped;
+
+  ASSERT_EQ(VL_PrefetchSkyImages(folder.c_str(), descriptions, 3), VL_OK);
+  EXPECT_EQ(loadAndDraw(sky), Inverted(kPlaneColours[seen]));
+  // Taken once: the next load decodes with the engine's importer.
+  EXPECT_EQ(loadAndDraw(again), kPlaneColours[seen]);
+  ASSERT_EQ(VL_PrefetchSkyImages(folder.c_str(), descriptions, 1), VL_OK);
+  VL_DropPrefetchedImages();
+  EXPECT_EQ(loadAndDraw(dropped), kPlaneColours[seen]);
+
+  // Their geometry goes with them, the device still open; the textures are given back here.
+  ReleaseTextures(again.planes, 6);
+  ReleaseTextures(dropped.planes, 6);
+}
+
+// A face the workers could not decode is decoded by the load itself and fails as it always
+// did; the faces before it are the workers'.
+TEST_P(SkyDevice, PrefetchFailuresAreReportedByTheLoad) {
+  std::string planes;
+  for (int i = 0; i < 6; ++i) {
+    const std::string file =
+        i == LEFT ? std::string("no_such_left.rga")
+                  : WriteImage("sky_plain_prefetch.rga", Texels(4, 4, kPlaneColours[FRONT]));
+    planes += std::string("<") + kPlaneNames[i] + "Plane texture=\"" + file + "\"/>";
+  }
+  const std::string xml = WriteXml("sky_prefetch_bad.xml", 100, planes);
+  const char* descriptions[] = {xml.c_str()};
+  ASSERT_EQ(VL_PrefetchSkyImages(InvertingImporterFolder().c_str(), descriptions, 1), VL_OK);
+  EXPECT_EQ(sky.LoadFromXML(xml.c_str()), VL_ERR_IMAGE_NOT_LOADED);
+  EXPECT_EQ(sky.planes[FRONT].width, 4u);
+  EXPECT_EQ(sky.planes[LEFT].width, 0u);
+  VL_DropPrefetchedImages();  // the faces after the failing one were never taken
 }
 
 TEST_P(SkyDevice, NoBackEndBuildsNothing) {

@@ -52,6 +52,7 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 
   // The cutting forms: anchor 0, or the one given.
   ASSERT_EQ(sprite.LoadFromFile(path.c_str(), 64, 32, 8), VL_OK);
+  EXPECT_EQ(sprite.texture.pixels, nullptr);
   EXPECT_EQ(sprite.frameCount, 8);
   EXPECT_TRUE(SameRect(sprite.anchorRect, RECT{0, 0, 64, 32}));
   EXPECT_EQ(sprite.frames[7].top, 32);
@@ -85,6 +86,7 @@ TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
   ASSERT_TRUE(testpng::Write(path, logo.width, logo.height, logo.bytes));
 
   ASSERT_EQ(sprite.LoadFromFile(path.c_str()), VL_OK);
+  EXPECT_EQ(sprite.texture.pixels, nullptr);  // the device alone holds the image
   unsigned w = 0, h = 0;
   sprite.GetSize(&w, &h);
   EXPECT_EQ(w, 128u);  // the padded texture is the one frame

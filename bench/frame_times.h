@@ -1,0 +1,74 @@
+// frame_times.h - the time of every frame of a run, and the figures printed from them.
+#pragma once
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+class FrameTimes {
+ public:
+  FrameTimes() {
+    QueryPerformanceFrequency(&frequency_);
+    QueryPerformanceCounter(&start_);
+    last_ = start_;
+  }
+  // Seconds since the start.
+  double Elapsed() const { return Seconds(start_, Now()); }
+  // Ends one frame.
+  void Mark() {
+    const LARGE_INTEGER now = Now();
+    frames_.push_back({Seconds(start_, now), Seconds(last_, now)});
+    last_ = now;
+  }
+  // frames/s over the run and the frame times after the first second (the first frames make
+  // the device's shaders and first uploads): median, worst and when the worst came.
+  void Print(FILE* out) const {
+    std::vector<double> times;
+    double worst = 0, worstAt = 0;
+    for (const Frame& f : frames_)
+      if (f.at > 1.0) {
+        times.push_back(f.duration);
+        if (f.duration > worst) {
+          worst = f.duration;
+          worstAt = f.at;
+        }
+      }
+    double median = 0;
+    if (!times.empty()) {
+      std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+      median = times[times.size() / 2];
+    }
+    const double run = frames_.empty() ? 0 : frames_.back().at;
+    fprintf(out, "frames=%zu fps=%.1f median_ms=%.3f worst_ms=%.3f worst_at_s=%.2f ratio=%.2f\n",
+            frames_.size(), run > 0 ? frames_.size() / run : 0.0, median * 1000, worst * 1000,
+            worstAt, median > 0 ? worst / median : 0.0);
+    // The five worst, to see whether the burst or the shuffle (every 40 s) is among them.
+    std::vector<Frame> sorted;
+    for (const Frame& f : frames_)
+      if (f.at > 1.0) sorted.push_back(f);
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Frame& a, const Frame& b) { return a.duration > b.duration; });
+    fprintf(out, "worst:");
+    for (size_t i = 0; i < sorted.size() && i < 5; ++i)
+      fprintf(out, " %.2fms@%.2fs", sorted[i].duration * 1000, sorted[i].at);
+    fprintf(out, "\n");
+    fflush(out);
+  }
+
+ private:
+  struct Frame {
+    double at, duration;
+  };
+  LARGE_INTEGER Now() const {
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return t;
+  }
+  double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) const {
+    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(frequency_.QuadPart);
+  }
+  LARGE_INTEGER frequency_, start_, last_;
+  std::vector<Frame> frames_;
+};

@@ -1,0 +1,137 @@
+// image_prefetch.cpp - the prefetch queue and its worker threads.
+// One queue for the process; workers end as soon as it is empty. The state is never destroyed:
+// a worker may still be finishing while the library's statics go at process exit.
+#include "image_prefetch.h"
+
+#include <algorithm>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <new>
+#include <thread>
+
+namespace vl {
+
+namespace {
+
+enum class Stage { Queued, Decoding, Done, Failed };
+
+struct Entry {
+  Stage stage = Stage::Queued;
+  SKorIMAGE image = {};
+};
+
+struct PrefetchState {
+  std::mutex mutex;
+  std::condition_variable changed;
+  std::map<std::string, Entry> entries;
+  std::deque<std::string> queue;
+  int workers = 0;
+};
+
+PrefetchState& State() {
+  static auto* state = new PrefetchState;
+  return *state;
+}
+
+void FreeImage(SKorIMAGE& image) {
+  ::operator delete(image.data);
+  image.data = nullptr;
+}
+
+// Decodes queued files until none is left. The registry is this thread's own: only the table
+// of one registry is read while a plug-in runs, and the WIC importer sets up COM per call.
+void Work(std::string folder) {
+  PrefetchState& s = State();
+  CKorPIC_IPI importers;
+  importers.SearchAndAttach(folder.c_str());
+  std::unique_lock<std::mutex> lock(s.mutex);
+  while (!s.queue.empty()) {
+    const std::string file = s.queue.front();
+    s.queue.pop_front();
+    auto found = s.entries.find(file);
+    if (found == s.entries.end() || found->second.stage != Stage::Queued) continue;
+    found->second.stage = Stage::Decoding;
+    lock.unlock();
+
+    std::vector<char> path(file.begin(), file.end());  // the registry writes into the path
+    path.push_back('\0');
+    SKorIMAGE image = {};
+    const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;
+
+    lock.lock();
+    found = s.entries.find(file);
+    if (found == s.entries.end() || found->second.stage != Stage::Decoding) {
+      FreeImage(image);  // dropped meanwhile
+    } else if (decoded) {
+      found->second.image = image;
+      found->second.stage = Stage::Done;
+    } else {
+      FreeImage(image);
+      found->second.stage = Stage::Failed;
+    }
+    s.changed.notify_all();
+  }
+  --s.workers;
+  s.changed.notify_all();
+}
+
+int WorkerLimit() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return std::max(1, std::min(6, static_cast<int>(cores) - 1));
+}
+
+}  // namespace
+
+void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files) {
+  PrefetchState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  for (const std::string& file : files) {
+    if (file.empty() || s.entries.count(file)) continue;
+    s.entries[file] = Entry{};
+    s.queue.push_back(file);
+  }
+  const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));
+  while (s.workers < wanted) {
+    try {
+      std::thread(Work, std::string(pluginFolder ? pluginFolder : "")).detach();
+    } catch (...) {
+      break;
+    }
+    ++s.workers;
+  }
+  if (s.workers == 0) {  // no thread at all: the loads decode for themselves
+    for (const std::string& file : s.queue) s.entries.erase(file);
+    s.queue.clear();
+  }
+}
+
+bool TakePrefetchedImage(const char* file, SKorIMAGE* image) {
+  PrefetchState& s = State();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  auto found = s.entries.find(file);
+  if (found == s.entries.end()) return false;
+  // The loads come in the queue's order, so what is asked for is being decoded or next.
+  s.changed.wait(lock, [&] {
+    found = s.entries.find(file);
+    return found == s.entries.end() ||
+           (found->second.stage != Stage::Queued && found->second.stage != Stage::Decoding);
+  });
+  if (found == s.entries.end()) return false;
+  const bool done = found->second.stage == Stage::Done;
+  if (done) *image = found->second.image;
+  s.entries.erase(found);
+  return done;
+}
+
+void DropPrefetchedImages() {
+  PrefetchState& s = State();
+  std::unique_lock<std::mutex> lock(s.mutex);
+  s.queue.clear();
+  for (auto& entry : s.entries) FreeImage(entry.second.image);
+  s.entries.clear();
+  s.changed.wait(lock, [&] { return s.workers == 0; });
+}
+
+}  // namespace vl

@@ -1,0 +1,25 @@
+// image_prefetch.h - decoding image files ahead of their texture loads, on worker threads
+// (internal). Workers only decode, through an importer registry of their own; every device
+// call stays with the thread that loads the texture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "KorPlugInC.h"
+
+namespace vl {
+
+// Queues the files (in order) and starts workers that decode them with the image importers
+// found in pluginFolder. Files already queued or decoded are not queued twice.
+void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files);
+
+// True when `file` was prefetched and decoded: the record is the caller's now (waits while it
+// is queued or being decoded). False when it was never queued, was dropped or failed: the
+// caller decodes it itself (and meets the failure with its own code).
+bool TakePrefetchedImage(const char* file, SKorIMAGE* image);
+
+// Forgets the queue, frees every decoded image nobody took and waits for the workers to end.
+void DropPrefetchedImages();
+
+}  // namespace vl
