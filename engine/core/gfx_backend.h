@@ -11,6 +11,8 @@ bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint1
 // Init after the device context has been taken: pixel format, context, display switch.
 uint32_t Open(uint16_t bitsPerPixel, bool fullScreen);
 void Uninit(HWND window);
+// The largest texture side of the open context (0 when it does not say).
+uint32_t MaxTextureSide();
 void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance);
 void SelectModelView();
 void SetClearColor(float r, float g, float b, float a);
@@ -26,6 +28,11 @@ bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint1
 uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
               uint16_t refreshRate, bool fullScreen);
 void Uninit();
+// Releases the Direct3D object that mode questions made, when no device uses it (the OpenGL
+// back end's Uninit: its mode questions may have asked Direct3D).
+void ReleaseModeQuestionsObject();
+// The largest texture side of the open device (0 when it does not say).
+uint32_t MaxTextureSide();
 void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance);
 void RenderBegin();
 void RenderFinish();

@@ -254,6 +254,20 @@ void gfx_d3d9::RegisterClient(const DeviceClient* client) {
   if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
 }
 
+void gfx_d3d9::ReleaseModeQuestionsObject() {
+  if (vlEngine.d3d && !vlEngine.device) {
+    vlEngine.d3d->Release();
+    vlEngine.d3d = nullptr;
+  }
+}
+
+uint32_t gfx_d3d9::MaxTextureSide() {
+  D3DCAPS9 caps = {};
+  if (!vlEngine.device || FAILED(vlEngine.device->GetDeviceCaps(&caps))) return 0;
+  return caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth
+                                                      : caps.MaxTextureHeight;
+}
+
 // Every object made on the device goes before the device itself, so that it has no references
 // left when it is released. The display settings and the device context are left alone.
 void gfx_d3d9::Uninit() {

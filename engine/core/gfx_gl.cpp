@@ -65,10 +65,7 @@ uint32_t gfx_gl::Open(uint16_t bitsPerPixel, bool fullScreen) {
 // The Direct3D object that mode questions asked before the back end was chosen goes too.
 void gfx_gl::Uninit(HWND window) {
   ChangeDisplaySettingsA(&vlEngine.desktopMode, 0);
-  if (vlEngine.d3d) {
-    vlEngine.d3d->Release();
-    vlEngine.d3d = nullptr;
-  }
+  gfx_d3d9::ReleaseModeQuestionsObject();
   if (vlEngine.hglrc) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(vlEngine.hglrc);
@@ -144,4 +141,10 @@ void gfx_gl::Finish2DMode() {
   if (vlEngine.lightingWasOn) glEnable(GL_LIGHTING);
   if (vlEngine.cullFaceWasOn) glEnable(GL_CULL_FACE);
   vlEngine.mode = VL_MODE_3D | VL_MODE_OPENGL;
+}
+
+uint32_t gfx_gl::MaxTextureSide() {
+  GLint side = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+  return side > 0 ? static_cast<uint32_t>(side) : 0;
 }

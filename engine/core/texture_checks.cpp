@@ -2,26 +2,22 @@
 // fed to the portable image checks.
 #include "texture_checks.h"
 
-#include <GL/gl.h>
 #include <malloc.h>
 
+#include "gfx_backend.h"
 #include "image_checks.h"
 
 namespace {
 
 // The largest texture side of the open device; the importers' limit with no device.
 uint64_t DeviceMaxSide() {
+  uint32_t side = 0;
   if ((vlEngine.mode & VL_MODE_OPENGL) && vlEngine.hglrc) {
-    GLint side = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-    if (side > 0) return static_cast<uint64_t>(side);
+    side = gfx_gl::MaxTextureSide();
   } else if ((vlEngine.mode & VL_MODE_D3D9) && vlEngine.device) {
-    D3DCAPS9 caps = {};
-    if (SUCCEEDED(vlEngine.device->GetDeviceCaps(&caps)))
-      return caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth
-                                                          : caps.MaxTextureHeight;
+    side = gfx_d3d9::MaxTextureSide();
   }
-  return vl::kImportMaxSide;
+  return side ? side : vl::kImportMaxSide;
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // device and draws as before, with its point buffers, textures, sprite and states.
 #include "draw_device.h"
 
+#include <d3d9.h>
+
 #include <cmath>
 
 namespace {

@@ -3,6 +3,8 @@
 // and say so.
 #include "draw_device.h"
 
+#include <d3d9.h>
+
 #include <cstdio>
 
 namespace {
