@@ -100,10 +100,12 @@ void Apply(HWND dialog) {
 void OnCommand(HWND dialog, int id) {
   switch (id) {
     case IDC_BUTTON_APPLY:
+    case IDOK:  // Enter, from the dialog manager
       Apply(dialog);
       SendMessageA(dialog, WM_CLOSE, 0, 0);
       break;
     case IDC_BUTTON_CANCEL:
+    case IDCANCEL:  // Esc, from the dialog manager
       SendMessageA(dialog, WM_CLOSE, 0, 0);
       break;
     case IDC_BUTTON_WEBSITE:

@@ -179,6 +179,20 @@ for closing in click:1004 altf4; do
   expect_sets iDef=1 iRes=0
 done
 
+case_name="Esc closes like Cancel: nothing written"
+sets_clear
+sets_put iDef=1 iRes=0
+probe open click:1009 click:1006 select:1002:3 key:27 exit  # VK_ESCAPE
+expect "exit=0"
+expect_sets iDef=1 iRes=0
+
+case_name="Enter applies like Apply"
+sets_clear
+sets_put iDef=1 iRes=0 iSky=2
+probe open click:1009 click:1006 select:1002:3 key:13 exit  # VK_RETURN
+expect "exit=0"
+expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=1 iFog=1 iCld=1 iPln=1
+
 # --- the language file ---------------------------------------------------------------------
 sets_clear
 lang_case() {  # fixture (or "missing"), then steps
