@@ -10,6 +10,8 @@
 //          walk:<x>,<y>,<n> the pointer to n distinct points from (x, y) rightwards
 //          click:<x>,<y>    the pointer to (x, y) and a left click there
 //          cursor           "cursor=0|1": whether a cursor is shown to the user
+//          refresh          the display settings applied again: the system reads the monitors
+//                           anew and tells every window (WM_DISPLAYCHANGE); "refresh=<result>"
 #include <windows.h>
 
 #include <stdio.h>
@@ -160,6 +162,16 @@ void Cursor() {
   printf("cursor=%d\n", (info.flags & CURSOR_SHOWING) && info.hCursor ? 1 : 0);
 }
 
+// The primary's current mode set again, with CDS_RESET so that it is applied even unchanged.
+// (Going back to the registry's modes fails once a monitor of them is gone.)
+void Refresh() {
+  DEVMODEA mode = {};
+  mode.dmSize = sizeof mode;
+  if (!EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode)) Fail("no current mode");
+  mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT | DM_BITSPERPEL;
+  printf("refresh=%ld\n", ChangeDisplaySettingsExA(nullptr, &mode, nullptr, CDS_RESET, nullptr));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -183,6 +195,8 @@ int main(int argc, char** argv) {
       Click(x, y);
     } else if (step == "cursor") {
       Cursor();
+    } else if (step == "refresh") {
+      Refresh();
     } else {
       Fail("unknown step");
     }

@@ -26,7 +26,8 @@ screen_w=3584 screen_h=1024
 xvfb_pid=""
 for n in $(seq 150 220); do
   [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-  Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -nolisten tcp >/dev/null 2>&1 &
+  # A white root: parts of the X screen outside every window show white, not black.
+  Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -wr -nolisten tcp >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
   if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
@@ -140,7 +141,7 @@ stop_placer() {
   placer_pid=""
 }
 start_saver() {
-  win "$install_win\\Starvane.scr" /s >/dev/null &
+  SV_TIMEOUT=200 win "$install_win\\Starvane.scr" /s >/dev/null &
   saver_pid=$!
 }
 saver_ended_within() {  # seconds
@@ -224,6 +225,36 @@ sleep 0.5
 grab
 expect_area left white 0 0 1024 768
 expect_area right white 2304 0 1280 1024
+stop_placer
+
+# ---------------------------------------------------------------------------------------------
+case_name="a monitor added while the saver runs is covered, one removed is uncovered"
+use_heads "0 0 1280 1024" "1280 0 1280 1024"
+start_placer 1
+start_saver
+probe covers:1
+expect "cover 1280,0,1280x1024 topmost=1" "covers=1"
+wait_for_scene 0 0 1280 1024 || fail "no scene on the primary monitor"
+grab
+expect_area "third (not yet a monitor)" white 2560 0 1024 768
+printf '%s\n' "0 0 1280 1024" "1280 0 1280 1024" "2560 0 1024 768" >"$SV_XINERAMA_HEADS"
+probe refresh monitors covers:2
+expect "refresh=0" "monitor 2560,0,1024x768 primary=0" \
+  "cover 1280,0,1280x1024 topmost=1" "cover 2560,0,1024x768 topmost=1" "covers=2"
+sleep 1
+grab
+expect_area second black 1280 0 1280 1024
+expect_area third black 2560 0 1024 768
+printf '%s\n' "0 0 1280 1024" "1280 0 1280 1024" >"$SV_XINERAMA_HEADS"
+probe refresh covers:1
+expect "refresh=0" "cover 1280,0,1280x1024 topmost=1" "covers=1"
+sleep 1
+grab
+expect_area second black 1280 0 1280 1024
+expect_area "third (no longer a monitor)" white 2560 0 1024 768
+kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on the display change"
+probe walk:1500,300,8
+saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
 stop_placer
 
 if [ "$failures" -ne 0 ]; then
