@@ -71,8 +71,8 @@ void InitDialog(HWND dialog) {
   Select(dialog, IDC_LIST_ENGINEMODE, 0);
 
   for (LanguageTextId text : kQualityTexts) {
-    AddEntry(dialog, IDC_LIST_AMBIENCE, LanguageText(text));
-    AddEntry(dialog, IDC_LIST_SPRITES, LanguageText(text));
+    AddLanguageTextToList(dialog, IDC_LIST_AMBIENCE, text);
+    AddLanguageTextToList(dialog, IDC_LIST_SPRITES, text);
   }
   Select(dialog, IDC_LIST_AMBIENCE, s.iSky);
   Select(dialog, IDC_LIST_SPRITES, s.iSpr);
@@ -143,5 +143,6 @@ void RunSettingsDialog(HINSTANCE instance, HWND parent) {
   // Loads the common controls that the manifest selects (version 6, visual styles).
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), parent, SettingsDialogProc, 0);
+  // A Unicode dialog: the language file's texts are set with the wide functions.
+  DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), parent, SettingsDialogProc, 0);
 }
