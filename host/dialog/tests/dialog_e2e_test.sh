@@ -43,10 +43,13 @@ restore_lang() { cp "$SV_DIST_DIR/lang.xml" "$install/lang.xml"; }
 
 # --- registry ------------------------------------------------------------------------------
 sets_clear() { run reg delete "$sets" /f >/dev/null; }
-sets_put() {  # name=value ...
-  local pair
+sets_put() {  # name=value ... (each read back: a case must not start on values it did not get)
+  local pair value
   for pair in "$@"; do
-    run reg add "$sets" /v "${pair%%=*}" /t REG_DWORD /d "$(( ${pair#*=} & 0xffffffff ))" /f >/dev/null
+    value=$(( ${pair#*=} & 0xffffffff ))
+    run reg add "$sets" /v "${pair%%=*}" /t REG_DWORD /d "$value" /f >/dev/null
+    grep -Fxq "${pair%%=*} REG_DWORD $(printf '0x%x' "$value")" <<<"$(sets_read)" ||
+      fail "setup: ${pair%%=*} not written (reg add gave: $(run reg query "$sets" /v "${pair%%=*}"))"
   done
 }
 # The values as reg shows them: "name type hex", one per line.
@@ -72,10 +75,11 @@ probe() {  # steps...
   grep -q '^fail=' <<<"$out" && fail "probe: $(grep '^fail=' <<<"$out")"
 }
 expect() {  # exact lines of the probe's output
-  local line
+  local line missing=0
   for line in "$@"; do
-    grep -Fxq -- "$line" <<<"$out" || fail "missing line: $line"
+    grep -Fxq -- "$line" <<<"$out" || { fail "missing line: $line"; missing=1; }
   done
+  [ "$missing" = 0 ] || echo "probe output of [$case_name]:"$'\n'"$out"
 }
 expect_count() {  # count pattern
   local n; n=$(grep -c -- "$2" <<<"$out")
