@@ -137,10 +137,22 @@ void MoveTo(int x, int y) {
   SendInput(1, &input, sizeof input);
 }
 
+// Returns once the thread of window has taken every input message queued before the call: a
+// sent message is handled when that thread next looks at its queue, so after two of them it has
+// looked once more after the input. (Unread pointer moves would merge into one.)
+void WaitUntilTaken(HWND window) {
+  DWORD_PTR result = 0;
+  for (int i = 0; i < 2; ++i) {
+    SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &result);
+  }
+}
+
 void Walk(int x, int y, int n) {
+  HWND under = WindowFromPoint(POINT{x, y});
   for (int i = 0; i < n; ++i) {
     MoveTo(x + 4 * i, y);
-    Pump(60);
+    if (under) WaitUntilTaken(under);
+    Pump(20);
   }
 }
 
