@@ -16,6 +16,37 @@ std::string SceneModule(const std::string& name) {
   return TestBinDir() + "\\scenes\\" + name + ".ssp";
 }
 
+// The install-folder value as it was before the test (another test's installed saver may be
+// named there), put back when the test ends.
+class SavedInstallFolder {
+ public:
+  SavedInstallFolder() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+      return;
+    }
+    char folder[MAX_PATH] = {};
+    DWORD size = sizeof folder - 1, type = 0;
+    had_ = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) ==
+               ERROR_SUCCESS &&
+           type == REG_SZ;
+    RegCloseKey(key);
+    if (had_) folder_ = folder;
+  }
+  ~SavedInstallFolder() {
+    if (had_) {
+      SetInstallFolder(folder_);
+    } else {
+      DeleteInstallFolderValue();
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string folder_;
+};
+
 class Host : public ::testing::Test {
  protected:
   void Install(const std::string& scene, const std::string& folder = "C:\\svtest\\host") {
@@ -53,6 +84,7 @@ class Host : public ::testing::Test {
     if (proc_.Running()) TerminateProcess(proc_.handle, 1);
   }
 
+  SavedInstallFolder savedInstallFolder_;
   std::string folder_;
   Process proc_;
 };
