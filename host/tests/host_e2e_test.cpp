@@ -49,10 +49,17 @@ class SavedInstallFolder {
 
 class Host : public ::testing::Test {
  protected:
-  void Install(const std::string& scene, const std::string& folder = "C:\\svtest\\host") {
-    folder_ = MakeInstallFolder(folder, scene.empty() ? "" : SceneModule(scene));
+  // Every install gets a folder of its own: a saver that has just ended may still hold its
+  // files for a moment, so a folder is never emptied and refilled for the next run.
+  void Install(const std::string& scene, const std::string& folder = "") {
+    const std::string place = !folder.empty()
+                                  ? folder
+                                  : "C:\\svtest\\host-" + std::to_string(GetCurrentProcessId()) +
+                                        "-" + std::to_string(++installs_);
+    folder_ = MakeInstallFolder(place, scene.empty() ? "" : SceneModule(scene));
     SetInstallFolder(folder_);
     ClearSettings();
+    if (folder.empty()) madeFolders_.push_back(folder_);
   }
   bool Start(const std::string& args) {
     // Started from another folder: the host must make the install folder current itself.
@@ -82,8 +89,13 @@ class Host : public ::testing::Test {
   }
   void TearDown() override {
     if (proc_.Running()) TerminateProcess(proc_.handle, 1);
+    int code = 0;
+    if (proc_.handle) WaitExit(proc_, kWait, &code);
+    for (const std::string& f : madeFolders_) RemoveTree(f);
   }
 
+  int installs_ = 0;
+  std::vector<std::string> madeFolders_;
   SavedInstallFolder savedInstallFolder_;
   std::string folder_;
   Process proc_;
