@@ -10,6 +10,19 @@
 
 HostSettings g_hostSettings;
 
+namespace {
+
+// A preview pane must be a window of the desktop; a number that names no window, or a
+// message-only window (HWND_MESSAGE itself or one of its children), cannot hold the preview and
+// is treated as no pane at all.
+bool IsUsablePane(HWND pane) {
+  if (!pane || !IsWindow(pane)) return false;
+  HWND root = GetAncestor(pane, GA_ROOT);
+  return root && GetAncestor(root, GA_PARENT) == GetDesktopWindow();
+}
+
+}  // namespace
+
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int) {
   SceneModule scene;
   if (!BindSceneModule(SV_PRODUCT_KEY, "SVan.ssp", scene)) return -1;
@@ -23,6 +36,9 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int) {
       RunSettingsDialog(instance, parent);
       break;
     case RunMode::Preview:
+      if (!IsUsablePane(parent)) parent = nullptr;
+      RunSaverWindow(instance, scene, parent, cl.preview);
+      break;
     case RunMode::Saver:
       RunSaverWindow(instance, scene, parent, cl.preview);
       break;

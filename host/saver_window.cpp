@@ -1,7 +1,10 @@
 // Saver window: creation, scene start-up, the idle frame loop and the close rules.
 // Input closes the saver (never the preview): any ordinary key, a button press after the first
-// six timer ticks, or the sixth distinct mouse position.
+// six timer ticks, the sixth distinct mouse position, or another program taking the foreground.
+// The saver covers the other monitors too (monitor_covers.h).
 #include "saver_window.h"
+
+#include "monitor_covers.h"
 
 namespace {
 
@@ -11,6 +14,7 @@ const UINT kTimerPeriodMs = 250;
 
 // Process-wide state of the one saver window.
 struct SaverState {
+  HINSTANCE instance = nullptr;
   const SceneModule* scene = nullptr;
   HWND window = nullptr;
   bool preview = false;
@@ -58,6 +62,13 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_KEYUP:
       if (!g.preview) RequestClose(window);
       break;
+    case WM_ACTIVATEAPP:
+      // Another program took the foreground: the saver is over, as any system saver would be.
+      if (!wParam && !g.preview) RequestClose(window);
+      break;
+    case WM_DISPLAYCHANGE:
+      if (!g.preview) CoverOtherMonitors(g.instance, window);
+      break;
     case WM_SYSCOMMAND:
       // Windows must not start a second saver or close this one behind the scene's back.
       if (wParam == SC_CLOSE || wParam == SC_SCREENSAVE) return 0;
@@ -68,6 +79,7 @@ LRESULT CALLBACK SaverWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
       if (!g.preview) {
         g.running = false;
+        RemoveMonitorCovers();
         g.scene->PluginDestroy(window);
         SetCursor(LoadCursorA(nullptr, IDC_ARROW));
         ReportSaverRunning(FALSE);
@@ -106,6 +118,7 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent, bool preview) {
 
 int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bool preview) {
   g = SaverState();
+  g.instance = instance;
   g.scene = &scene;
   g.preview = preview;
 
@@ -124,9 +137,11 @@ int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bo
   g.window = window;
   ShowWindow(window, SW_SHOWNORMAL);
   UpdateWindow(window);
+  if (!preview) CoverOtherMonitors(instance, window);
 
   const bool started = preview ? scene.PluginInitPreview(window) : scene.PluginInit(window);
   if (!started) {
+    RemoveMonitorCovers();
     MessageBoxA(parent, preview ? "[5] Preview failed!" : "[4] Initialization screen saver failed!",
                 "ERROR!", MB_ICONERROR);
     SendMessageA(window, WM_CLOSE, 0, 0);

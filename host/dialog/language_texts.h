@@ -1,5 +1,6 @@
-// The dialog's translatable texts: the id table of the language file and the reader that fills
-// one 128-byte buffer per id from a parsed "lang.xml" document. Portable (TinyXML-2 only).
+// The dialog's translatable texts: the id table of the language file, the reader that fills one
+// buffer per id from a parsed "lang.xml" document, and the file's declared encoding. Portable
+// (TinyXML-2 only). Texts are held as the parser gives them: UTF-8 once the file was converted.
 #pragma once
 #include <stddef.h>
 
@@ -7,7 +8,8 @@ namespace tinyxml2 {
 class XMLDocument;
 }
 
-#define LANG_TEXT_BYTES 128  // 127 characters and the terminating zero
+#define LANG_TEXT_CHARS 127                        // characters kept of a value
+#define LANG_TEXT_BYTES (LANG_TEXT_CHARS * 4 + 1)  // in UTF-8, and the terminating zero
 
 // One entry per id of the language file, in the order of the table in language_texts.cpp.
 enum LanguageTextId {
@@ -55,9 +57,18 @@ enum LanguageReadResult {
 };
 
 // Reads the Items of a parsed document into texts (later Items with the same id replace earlier
-// ones, values are cut at 127 characters, unknown ids are ignored). Buffers of ids that the
-// document does not name keep their contents.
+// ones, values are cut at 127 characters, never inside a UTF-8 sequence; unknown ids are ignored).
+// Buffers of ids that the document does not name keep their contents.
 LanguageReadResult ReadLanguageTexts(const tinyxml2::XMLDocument& doc, LanguageTexts& texts);
 
 // Loads the file at path and reads it as above.
 LanguageReadResult LoadLanguageFile(const char* path, LanguageTexts& texts);
+
+// The code page that a language file's XML declaration names ("windows-1251", "utf-8",
+// "iso-8859-5", ...): a Windows code-page number, LANG_ENCODING_UTF8 for a UTF-8 byte-order mark
+// or name, LANG_ENCODING_NONE when nothing is declared, LANG_ENCODING_UNKNOWN for a name this
+// table does not know.
+#define LANG_ENCODING_UTF8 65001
+#define LANG_ENCODING_NONE 0
+#define LANG_ENCODING_UNKNOWN (-1)
+int DeclaredEncoding(const char* data, size_t size);

@@ -71,8 +71,8 @@ void InitDialog(HWND dialog) {
   Select(dialog, IDC_LIST_ENGINEMODE, 0);
 
   for (LanguageTextId text : kQualityTexts) {
-    AddEntry(dialog, IDC_LIST_AMBIENCE, LanguageText(text));
-    AddEntry(dialog, IDC_LIST_SPRITES, LanguageText(text));
+    AddLanguageTextToList(dialog, IDC_LIST_AMBIENCE, text);
+    AddLanguageTextToList(dialog, IDC_LIST_SPRITES, text);
   }
   Select(dialog, IDC_LIST_AMBIENCE, s.iSky);
   Select(dialog, IDC_LIST_SPRITES, s.iSpr);
@@ -100,10 +100,12 @@ void Apply(HWND dialog) {
 void OnCommand(HWND dialog, int id) {
   switch (id) {
     case IDC_BUTTON_APPLY:
+    case IDOK:  // Enter, from the dialog manager
       Apply(dialog);
       SendMessageA(dialog, WM_CLOSE, 0, 0);
       break;
     case IDC_BUTTON_CANCEL:
+    case IDCANCEL:  // Esc, from the dialog manager
       SendMessageA(dialog, WM_CLOSE, 0, 0);
       break;
     case IDC_BUTTON_WEBSITE:
@@ -141,5 +143,6 @@ void RunSettingsDialog(HINSTANCE instance, HWND parent) {
   // Loads the common controls that the manifest selects (version 6, visual styles).
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&controls);
-  DialogBoxParamA(instance, MAKEINTRESOURCEA(IDD_SETTINGS), parent, SettingsDialogProc, 0);
+  // A Unicode dialog: the language file's texts are set with the wide functions.
+  DialogBoxParamW(instance, MAKEINTRESOURCEW(IDD_SETTINGS), parent, SettingsDialogProc, 0);
 }

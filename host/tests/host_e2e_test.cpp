@@ -16,12 +16,50 @@ std::string SceneModule(const std::string& name) {
   return TestBinDir() + "\\scenes\\" + name + ".ssp";
 }
 
+// The install-folder value as it was before the test (another test's installed saver may be
+// named there), put back when the test ends.
+class SavedInstallFolder {
+ public:
+  SavedInstallFolder() {
+    HKEY key;
+    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
+        ERROR_SUCCESS) {
+      return;
+    }
+    char folder[MAX_PATH] = {};
+    DWORD size = sizeof folder - 1, type = 0;
+    had_ = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size) ==
+               ERROR_SUCCESS &&
+           type == REG_SZ;
+    RegCloseKey(key);
+    if (had_) folder_ = folder;
+  }
+  ~SavedInstallFolder() {
+    if (had_) {
+      SetInstallFolder(folder_);
+    } else {
+      DeleteInstallFolderValue();
+    }
+  }
+
+ private:
+  bool had_ = false;
+  std::string folder_;
+};
+
 class Host : public ::testing::Test {
  protected:
-  void Install(const std::string& scene, const std::string& folder = "C:\\svtest\\host") {
-    folder_ = MakeInstallFolder(folder, scene.empty() ? "" : SceneModule(scene));
+  // Every install gets a folder of its own: a saver that has just ended may still hold its
+  // files for a moment, so a folder is never emptied and refilled for the next run.
+  void Install(const std::string& scene, const std::string& folder = "") {
+    const std::string place = !folder.empty()
+                                  ? folder
+                                  : "C:\\svtest\\host-" + std::to_string(GetCurrentProcessId()) +
+                                        "-" + std::to_string(++installs_);
+    folder_ = MakeInstallFolder(place, scene.empty() ? "" : SceneModule(scene));
     SetInstallFolder(folder_);
     ClearSettings();
+    if (folder.empty()) madeFolders_.push_back(folder_);
   }
   bool Start(const std::string& args) {
     // Started from another folder: the host must make the install folder current itself.
@@ -51,8 +89,14 @@ class Host : public ::testing::Test {
   }
   void TearDown() override {
     if (proc_.Running()) TerminateProcess(proc_.handle, 1);
+    int code = 0;
+    if (proc_.handle) WaitExit(proc_, kWait, &code);
+    for (const std::string& f : madeFolders_) RemoveTree(f);
   }
 
+  int installs_ = 0;
+  std::vector<std::string> madeFolders_;
+  SavedInstallFolder savedInstallFolder_;
   std::string folder_;
   Process proc_;
 };
@@ -259,6 +303,22 @@ TEST_F(Host, KeyDownAndKeyUpClose) {
   }
 }
 
+// Another program taking the foreground ends the saver; the saver was in front before.
+TEST_F(Host, LosingTheForegroundCloses) {
+  Install("scene_recording");
+  HWND w = StartSaver();
+  for (int i = 0; i < 100 && GetForegroundWindow() != w; ++i) Pump(20);
+  ASSERT_EQ(GetForegroundWindow(), w) << "the saver never was in front";
+  EXPECT_TRUE(StillRunningAfter(500));
+  HWND other = CreateWindowExA(0, "STATIC", "other program", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(other);
+  EXPECT_EQ(Exit(), 0);
+  EXPECT_TRUE(HasLinePrefix(Calls(), "PluginDestroy"));
+  DestroyWindow(other);
+}
+
 TEST_F(Host, FailedStartUpStillShutsTheSceneDown) {
   Install("scene_recording");
   SetEnvironmentVariableA("SV_SCENE_INIT_RESULT", "0");
@@ -332,6 +392,27 @@ TEST_F(Preview, RepaintsFromTheTimerIgnoresInputAndEndsWithThePane) {
   }
 }
 
+// The pane's program (Display Properties) in front, or any other window: the preview stays, also
+// when told outright that its program lost the activation.
+TEST_F(Preview, LosingTheForegroundDoesNotClose) {
+  Install("scene_recording");
+  ASSERT_TRUE(Start("/p " + Id()));
+  HWND child = WaitForChild();
+  ASSERT_NE(child, nullptr);
+  ASSERT_TRUE(WaitCall("PluginPreview first"));
+  HWND other = CreateWindowExA(0, "STATIC", "other program", WS_POPUP | WS_VISIBLE, 200, 0, 50, 50,
+                               nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(other, nullptr);
+  SetForegroundWindow(pane_);
+  Pump(300);
+  SetForegroundWindow(other);
+  PostMessageA(child, WM_ACTIVATEAPP, FALSE, 0);
+  EXPECT_TRUE(StillRunningAfter(1500));
+  DestroyWindow(other);
+  DestroyWindow(pane_);
+  EXPECT_EQ(Exit(), 0);
+}
+
 TEST_F(Preview, FailedPreviewAndMissingParent) {
   Install("scene_recording");
   SetEnvironmentVariableA("SV_SCENE_PREVIEW_RESULT", "0");
@@ -356,6 +437,56 @@ TEST_F(Preview, FailedPreviewAndMissingParent) {
   DismissMessageBox(box.window);
   EXPECT_EQ(Exit(), 0);
   EXPECT_FALSE(HasLinePrefix(Calls(), "Plugin"));
+}
+
+// Process windows of the class "Starvane RM", on the desktop and among the message-only ones.
+int SaverWindowsOf(DWORD pid) {
+  int count = 0;
+  for (HWND parent : {HWND(nullptr), HWND_MESSAGE}) {
+    for (HWND w = FindWindowExA(parent, nullptr, "Starvane RM", nullptr); w;
+         w = FindWindowExA(parent, w, "Starvane RM", nullptr)) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(w, &owner);
+      if (owner == pid) ++count;
+    }
+  }
+  return count;
+}
+
+TEST_F(Preview, PaneThatIsNoUsableWindowIsAnsweredAsAMissingOne) {
+  HWND messageOnly = CreateWindowExA(0, "STATIC", "message only", 0, 0, 0, 10, 10, HWND_MESSAGE,
+                                     nullptr, nullptr, nullptr);
+  ASSERT_NE(messageOnly, nullptr);
+  HWND gone = CreateWindowExA(0, "STATIC", "gone", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
+                              nullptr, nullptr);
+  ASSERT_NE(gone, nullptr);
+  const std::string goneId = std::to_string(reinterpret_cast<intptr_t>(gone));
+  DestroyWindow(gone);
+  const std::string args[] = {
+      "/p -3",  // HWND_MESSAGE
+      "/p -1",         "/p 12345",
+      "/p 2147483648", "/p " + std::to_string(reinterpret_cast<intptr_t>(messageOnly)),
+      "/p " + goneId,
+  };
+  for (const std::string& a : args) {
+    SCOPED_TRACE(a);
+    Install("scene_recording");
+    ASSERT_TRUE(Start(a));
+    MessageBoxInfo box;
+    ASSERT_TRUE(WaitForMessageBox(proc_.pid, "ERROR!", kWait, &box));
+    EXPECT_EQ(box.text, "[6] Create window failed!");
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(SaverWindowsOf(proc_.pid), 0);
+    DismissMessageBox(box.window);
+    Pump(200);
+    ASSERT_TRUE(WaitForMessageBox(proc_.pid, "ERROR!", kWait, &box));
+    EXPECT_EQ(box.text, "[3] Create screen saver application failed!");
+    EXPECT_EQ(box.owner, nullptr);
+    DismissMessageBox(box.window);
+    EXPECT_EQ(Exit(3000), 0);
+    EXPECT_FALSE(HasLinePrefix(Calls(), "Plugin"));
+  }
+  DestroyWindow(messageOnly);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@ set -uo pipefail
 export SV_DIST_DIR SV_TEST_BIN_DIR SV_WINE_DIR
 
 run() { "$SV_SOURCE_DIR/tools/wine-run" "$@" 2>/dev/null | tr -d '\r'; }
+# An English user unless a case says otherwise (the language file follows the UI language).
+export LANG=en_US.UTF-8 LC_ALL=en_US.UTF-8
 
 product='HKCU\Software\Korvath\Starvane Nimbus'
 sets="$product\\Sets"
@@ -41,10 +43,13 @@ restore_lang() { cp "$SV_DIST_DIR/lang.xml" "$install/lang.xml"; }
 
 # --- registry ------------------------------------------------------------------------------
 sets_clear() { run reg delete "$sets" /f >/dev/null; }
-sets_put() {  # name=value ...
-  local pair
+sets_put() {  # name=value ... (each read back: a case must not start on values it did not get)
+  local pair value
   for pair in "$@"; do
-    run reg add "$sets" /v "${pair%%=*}" /t REG_DWORD /d "$(( ${pair#*=} & 0xffffffff ))" /f >/dev/null
+    value=$(( ${pair#*=} & 0xffffffff ))
+    run reg add "$sets" /v "${pair%%=*}" /t REG_DWORD /d "$value" /f >/dev/null
+    grep -Fxq "${pair%%=*} REG_DWORD $(printf '0x%x' "$value")" <<<"$(sets_read)" ||
+      fail "setup: ${pair%%=*} not written (reg add gave: $(run reg query "$sets" /v "${pair%%=*}"))"
   done
 }
 # The values as reg shows them: "name type hex", one per line.
@@ -70,10 +75,11 @@ probe() {  # steps...
   grep -q '^fail=' <<<"$out" && fail "probe: $(grep '^fail=' <<<"$out")"
 }
 expect() {  # exact lines of the probe's output
-  local line
+  local line missing=0
   for line in "$@"; do
-    grep -Fxq -- "$line" <<<"$out" || fail "missing line: $line"
+    grep -Fxq -- "$line" <<<"$out" || { fail "missing line: $line"; missing=1; }
   done
+  [ "$missing" = 0 ] || echo "probe output of [$case_name]:"$'\n'"$out"
 }
 expect_count() {  # count pattern
   local n; n=$(grep -c -- "$2" <<<"$out")
@@ -125,11 +131,11 @@ expect "${template_texts[@]}" \
   `# 30: the lists are common controls 6 (the manifest works); user32 lists answer 0` \
   "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
   "1008 enabled=1 checked=1 text=Use default resolution" \
-  "1010 enabled=0 checked=1 text=Standart screen" "1009 enabled=0 checked=0 text=Wide screen" \
+  "1010 enabled=0 checked=1 text=Standard screen" "1009 enabled=0 checked=0 text=Wide screen" \
   "1002 list enabled=0 sel=2 count=4 items=$standard" \
   "1012 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" \
   "1014 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" \
-  "1017 enabled=1 checked=1 text=Gaz clouds" "1018 enabled=1 checked=1 text=Gas-dust clouds" \
+  "1017 enabled=1 checked=1 text=Gas clouds" "1018 enabled=1 checked=1 text=Gas-dust clouds" \
   "1019 enabled=1 checked=1 text=Planets" "1006 enabled=1 checked=1 text=Use sound track" \
   "exit=0"
 expect_no_sets
@@ -139,9 +145,9 @@ sets_clear
 sets_put iDef=0 iScr=1 iRes=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
 probe open dump click:1003 exit
 expect "1002 list enabled=0 sel=1 count=4 items=$wide" \
-  "1010 enabled=0 checked=0 text=Standart screen" "1009 enabled=0 checked=1 text=Wide screen" \
+  "1010 enabled=0 checked=0 text=Standard screen" "1009 enabled=0 checked=1 text=Wide screen" \
   "1006 enabled=1 checked=0 text=Use sound track" "1012 list enabled=1 sel=2 count=3 items=LOW|MEDIUM|HIGH" \
-  "1014 list enabled=1 sel=0 count=3 items=LOW|MEDIUM|HIGH" "1017 enabled=1 checked=0 text=Gaz clouds" \
+  "1014 list enabled=1 sel=0 count=3 items=LOW|MEDIUM|HIGH" "1017 enabled=1 checked=0 text=Gas clouds" \
   "1019 enabled=1 checked=0 text=Planets" "exit=0"
 expect_sets iMod=0 iRes=1 iDef=0 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
 
@@ -152,7 +158,7 @@ probe open select:1002:0 click:1009 dump click:1008 dump click:1008 dump \
   click:1006 click:1018 select:1012:0 select:1014:2 click:1003 exit
 # After the switch to wide: the stored 3 again, not the 0 picked before; then disabled, enabled.
 expect "1002 list enabled=1 sel=3 count=4 items=$wide" "1002 list enabled=0 sel=3 count=4 items=$wide" \
-  "1010 enabled=0 checked=0 text=Standart screen" "1009 enabled=1 checked=1 text=Wide screen" "exit=0"
+  "1010 enabled=0 checked=0 text=Standard screen" "1009 enabled=1 checked=1 text=Wide screen" "exit=0"
 expect_count 2 '^1002 list enabled=1 sel=3 count=4 items='"$wide"
 expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=0 iSpr=2 iFog=1 iCld=0 iPln=1
 
@@ -160,7 +166,7 @@ case_name="stored odd values: iScr 2, iMod 1, iRes 7, iRes -1"
 sets_clear
 sets_put iDef=1 iScr=2 iMod=1 iRes=7
 probe open dump click:1003 exit
-expect "1010 enabled=1 checked=0 text=Standart screen" "1009 enabled=1 checked=0 text=Wide screen" \
+expect "1010 enabled=1 checked=0 text=Standard screen" "1009 enabled=1 checked=0 text=Wide screen" \
   "1002 list enabled=1 sel=2 count=4 items=$wide" "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
   "1008 enabled=1 checked=0 text=Use default resolution" "exit=0"
 expect_sets iMod=0 iRes=2 iDef=1 iScr=2 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1
@@ -178,6 +184,20 @@ for closing in click:1004 altf4; do
   expect "exit=0"
   expect_sets iDef=1 iRes=0
 done
+
+case_name="Esc closes like Cancel: nothing written"
+sets_clear
+sets_put iDef=1 iRes=0
+probe open click:1009 click:1006 select:1002:3 key:27 exit  # VK_ESCAPE
+expect "exit=0"
+expect_sets iDef=1 iRes=0
+
+case_name="Enter applies like Apply"
+sets_clear
+sets_put iDef=1 iRes=0 iSky=2
+probe open click:1009 click:1006 select:1002:3 key:13 exit  # VK_RETURN
+expect "exit=0"
+expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=1 iFog=1 iCld=1 iPln=1
 
 # --- the language file ---------------------------------------------------------------------
 sets_clear
@@ -229,6 +249,54 @@ translation_case lang_es.xml es_ES.UTF-8 "caption=Configuración de Starvane" \
 translation_case lang_ru.xml ru_RU.UTF-8 "caption=Настройки Starvane" \
   "1003 enabled=1 text=Применить" "1013 enabled=1 text=Качество звёзд:" \
   "1014 list enabled=1 sel=1 count=3 items=НИЗКОЕ|СРЕДНЕЕ|ВЫСОКОЕ"
+
+# The file follows the user's UI language: a shipped translation, else lang.xml.
+ui_language_case() {  # locale expected-lines...
+  case_name="UI language $1"
+  local locale=$1
+  shift
+  LANG=$locale LC_ALL=$locale probe open utf8 dump click:1004 exit
+  expect_count 0 '^box='
+  expect "$@" "exit=0"
+}
+restore_lang
+ui_language_case de_DE.UTF-8 "caption=Starvane-Einstellungen" "1003 enabled=1 text=Übernehmen"
+ui_language_case fr_FR.UTF-8 "caption=Paramètres de Starvane" "1019 enabled=1 checked=1 text=Planètes"
+ui_language_case es_ES.UTF-8 "caption=Configuración de Starvane" "1015 enabled=1 text=Modo gráfico:"
+ui_language_case ru_RU.UTF-8 "caption=Настройки Starvane" "1013 enabled=1 text=Качество звёзд:"
+for english in en_US.UTF-8 it_IT.UTF-8 ja_JP.UTF-8; do
+  ui_language_case "$english" "caption=Starvane Settings Dialog" \
+    "1010 enabled=0 checked=1 text=Standard screen" "1017 enabled=1 checked=1 text=Gas clouds" \
+    "1018 enabled=1 checked=1 text=Gas-dust clouds" "1012 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH"
+done
+mv "$install/lang_de.xml" "$scratch/lang_de.xml"
+ui_language_case "de_DE.UTF-8 without lang_de.xml" "caption=Starvane Settings Dialog"
+mv "$scratch/lang_de.xml" "$install/lang_de.xml"
+
+# Converted from the declared encoding, whatever the system's ANSI code page.
+encoding_case() {  # file locale expected-lines...: the file as lang.xml, no translation beside it
+  case_name="encoding: $1 under $2"
+  mkdir -p "$scratch/shipped"
+  mv "$install"/lang_*.xml "$scratch/shipped/"
+  cp "$1" "$install/lang.xml"
+  local locale=$2
+  shift 2
+  LANG=$locale LC_ALL=$locale probe open utf8 dump click:1004 exit
+  mv "$scratch/shipped"/lang_*.xml "$install/"
+  expect_count 0 '^box='
+  expect "$@" "exit=0"
+}
+encoding_case "$SV_SOURCE_DIR/assets/lang/lang_ru.xml" en_US.UTF-8 "caption=Настройки Starvane" \
+  "1003 enabled=1 text=Применить" "1014 list enabled=1 sel=1 count=3 items=НИЗКОЕ|СРЕДНЕЕ|ВЫСОКОЕ"
+encoding_case "$SV_SOURCE_DIR/assets/lang/lang_fr.xml" ru_RU.UTF-8 "caption=Paramètres de Starvane" \
+  "1010 enabled=0 checked=1 text=Écran standard"
+for locale in en_US.UTF-8 ru_RU.UTF-8; do
+  encoding_case "$fixtures/numeric.xml" "$locale" "caption=Café ф Résumé" "1003 enabled=1 text=€ € €" \
+    "1012 list enabled=1 sel=1 count=3 items=низ|Médium|🌌"
+  encoding_case "$fixtures/utf8_undeclared.xml" "$locale" "caption=Größe – Звёзды" \
+    "1012 list enabled=1 sel=1 count=3 items=ß||"
+done
+restore_lang
 restore_lang
 
 # --- the web-site button -------------------------------------------------------------------

@@ -8,6 +8,7 @@
 //          click:<id>    BM_CLICK on a button (the dialog gets its notification)
 //          select:<id>:<n>  CB_SETCURSEL plus the CBN_SELCHANGE a user's pick would send
 //          altf4         Alt+F4 typed on the keyboard with the dialog in front
+//          key:<vk>      the key (a virtual-key code) typed with the dialog in front
 //          exit          waits for the program to end; prints "exit=<code>"
 //          saver         waits for the saver window; prints its rectangle, then closes it by a key
 //          manifest      prints the DPI settings of the program's manifest
@@ -214,10 +215,20 @@ void Key(WORD vk, bool up) {
   SendInput(1, &input, sizeof input);
 }
 
-void AltF4() {
+void BringDialogToFront() {
   SetForegroundWindow(g_dialog);
   for (int i = 0; i < 50 && GetForegroundWindow() != g_dialog; ++i) svtest::Pump(20);
   if (GetForegroundWindow() != g_dialog) Fail("dialog not in front");
+}
+
+void TypeKey(WORD vk) {
+  BringDialogToFront();
+  Key(vk, false);
+  Key(vk, true);
+}
+
+void AltF4() {
+  BringDialogToFront();
   Key(VK_MENU, false);
   Key(VK_F4, false);
   Key(VK_F4, true);
@@ -360,6 +371,8 @@ int main(int argc, char** argv) {
       SelectEntry(id, index);
     else if (step == "altf4")
       AltF4();
+    else if (sscanf(step.c_str(), "key:%d", &id) == 1)
+      TypeKey(static_cast<WORD>(id));
     else if (step == "exit")
       WaitExit();
     else if (step == "saver")

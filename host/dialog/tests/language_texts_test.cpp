@@ -59,6 +59,63 @@ TEST(LanguageTexts, ValueOfExactly127And128Characters) {
   }
 }
 
+// The cut counts characters: 127 of them whatever their UTF-8 length, never half of one.
+TEST(LanguageTexts, CutCountsUtf8Characters) {
+  struct Case {
+    const char* character;  // repeated 130 times
+    size_t bytes;           // its UTF-8 length
+  } cases[] = {
+      {"a", 1}, {"\xC3\xA9", 2}, {"\xD0\x96", 2}, {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x8C\x8C", 4}};
+  for (const Case& c : cases) {
+    std::string value;
+    for (int i = 0; i < 130; ++i) value += c.character;
+    std::string xml = "<Language><Item id=\"LOW\" value=\"" + value + "\"/><Lang/></Language>";
+    LanguageTexts texts;
+    ASSERT_EQ(ReadFrom(xml.c_str(), texts), LANG_OK);
+    EXPECT_EQ(std::string(texts.text[LANG_LOW]), value.substr(0, 127 * c.bytes)) << c.character;
+  }
+  // Stray continuation bytes beyond three do not make one endless character.
+  std::string odd = "x" + std::string(8, '\x80');
+  std::string xml = "<Language><Item id=\"LOW\" value=\"" + odd + "\"/><Lang/></Language>";
+  LanguageTexts texts;
+  ASSERT_EQ(ReadFrom(xml.c_str(), texts), LANG_OK);
+  EXPECT_EQ(std::string(texts.text[LANG_LOW]), odd);
+}
+
+TEST(LanguageTexts, DeclaredEncoding) {
+  struct Case {
+    const char* head;
+    int codePage;
+  } cases[] = {
+      {"<?xml version=\"1.0\" encoding=\"windows-1251\"?><Language/>", 1251},
+      {"<?xml version='1.0' encoding='Windows-1252'?>", 1252},
+      {"<?xml version=\"1.0\" encoding = \"UTF-8\" ?>", LANG_ENCODING_UTF8},
+      {"\xEF\xBB\xBF<Language/>", LANG_ENCODING_UTF8},
+      {"<?xml version=\"1.0\" encoding=\"iso-8859-5\"?>", 28595},
+      {"<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>", 28591},
+      {"<?xml version=\"1.0\" encoding=\"KOI8-R\"?>", 20866},
+      {"<?xml version=\"1.0\" encoding=\"cp866\"?>", 866},
+      {"<?xml version=\"1.0\"?><Language/>", LANG_ENCODING_NONE},
+      {"<Language/>", LANG_ENCODING_NONE},
+      {"", LANG_ENCODING_NONE},
+      {"<Language><Item value=\"encoding='windows-1251'\"/></Language>", LANG_ENCODING_NONE},
+      {"<?xml version=\"1.0\" encoding=\"klingon\"?>", LANG_ENCODING_UNKNOWN},
+      {"<?xml version=\"1.0\" encoding=\"windows-\"?>", LANG_ENCODING_UNKNOWN},
+      {"<?xml version=\"1.0\" encoding=\"windows-12x1\"?>", LANG_ENCODING_UNKNOWN},
+      {"<?xml version=\"1.0\" encoding=\"windows-999999999\"?>", LANG_ENCODING_UNKNOWN},
+      {"<?xml version=\"1.0\" encoding=\"windows-1251", LANG_ENCODING_NONE},  // never closed
+      {"<?xml version=\"1.0\" encoding=\"windows-1251>", LANG_ENCODING_UNKNOWN},
+      {"<?xml version=\"1.0\" encoding=windows-1251?>", LANG_ENCODING_UNKNOWN},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DeclaredEncoding(c.head, strlen(c.head)), c.codePage) << c.head;
+  }
+  // Only the bytes given are looked at.
+  const char head[] = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+  EXPECT_EQ(DeclaredEncoding(head, 20), LANG_ENCODING_NONE);
+  EXPECT_EQ(DeclaredEncoding(nullptr, 0), LANG_ENCODING_NONE);
+}
+
 TEST(LanguageTexts, StructureFailures) {
   struct Case {
     const char* xml;

@@ -1,0 +1,264 @@
+#!/usr/bin/env bash
+# Every monitor covered while the real saver runs. The test starts its own wide Xvfb screen and
+# a copy of the harness's Wine prefix, and puts a stand-in libXinerama.so.1 first on
+# LD_LIBRARY_PATH: with UseXRandR=N Wine's X11 driver takes the monitors from it, so one X screen
+# becomes two or three monitors. An ordinary white window is put on every secondary monitor, the
+# saver is started, and the X screen's pixels are read back per monitor area.
+# Output (the pictures, the probe's lines): ./monitors_e2e_test in the test's working folder.
+set -uo pipefail
+: "${SV_SOURCE_DIR:?}" "${SV_TEST_BIN_DIR:?}" "${SV_DIST_DIR:?}" "${SV_WINE_DIR:?}"
+. "$SV_WINE_DIR/env.sh"
+harness_prefix=$WINEPREFIX
+
+out=$PWD/monitors_e2e_test
+rm -rf "$out"
+mkdir -p "$out/lib"
+echo "output folder: $out"
+failures=0
+case_name=""
+fail() { echo "FAIL [$case_name] $*"; failures=$((failures + 1)); }
+
+cc -shared -fPIC -O2 -o "$out/lib/libXinerama.so.1" "$SV_SOURCE_DIR/tests/xinerama/xinerama_stub.c" ||
+  { echo "cannot build the Xinerama stand-in"; exit 1; }
+
+# --- a wide X screen of our own ---------------------------------------------------------------
+screen_w=3584 screen_h=1024
+xvfb_pid=""
+for n in $(seq 150 220); do
+  [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
+  # A white root: parts of the X screen outside every window show white, not black.
+  Xvfb ":$n" -screen 0 "${screen_w}x${screen_h}x24" -wr -nolisten tcp >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+  if kill -0 "$xvfb_pid" 2>/dev/null && [ -e "/tmp/.X11-unix/X$n" ]; then
+    export DISPLAY=":$n"
+    break
+  fi
+  xvfb_pid=""
+done
+[ -n "$xvfb_pid" ] || { echo "could not start Xvfb"; exit 1; }
+
+# --- a prefix of our own (a wineserver serves one display) ------------------------------------
+cp -a "$harness_prefix" "$out/prefix"
+rm -f "$out/prefix/.update-timestamp.lock"
+export WINEPREFIX=$out/prefix
+export LD_LIBRARY_PATH=$out/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
+export SV_XINERAMA_HEADS=$out/heads.txt
+export WINEPATH="$(winepath -w "$SV_DIST_DIR" 2>/dev/null);$(winepath -w "$SV_TEST_BIN_DIR" 2>/dev/null)"
+
+saver_pid="" placer_pid=""
+stop_file=$out/stop-placer
+cleanup() {
+  [ -n "$saver_pid" ] && kill "$saver_pid" 2>/dev/null
+  [ -n "$placer_pid" ] && { touch "$stop_file"; sleep 0.5; kill "$placer_pid" 2>/dev/null; }
+  wineserver -k 2>/dev/null
+  kill "$xvfb_pid" 2>/dev/null
+  rm -rf "$out/prefix"
+}
+trap cleanup EXIT
+
+win() { timeout --kill-after=5 "${SV_TIMEOUT:-60}" wine "$@" 2>/dev/null | tr -d '\r'; }
+probe_exe=$(winepath -w "$SV_TEST_BIN_DIR/monitor_probe.exe" 2>/dev/null)
+
+install_win='C:\sv monitors'
+mkdir -p "$WINEPREFIX/drive_c/sv monitors"
+cp -a "$SV_DIST_DIR/." "$WINEPREFIX/drive_c/sv monitors/"
+product='HKCU\Software\Korvath\Starvane Nimbus'
+win reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null
+win reg add "$product" /ve /d "$install_win" /f >/dev/null
+win reg delete "$product\\Sets" /f >/dev/null
+win reg add "$product\\Sets" /v iMus /t REG_DWORD /d 0 /f >/dev/null  # nothing to hear here
+
+# --- pixels -----------------------------------------------------------------------------------
+shot=$out/shot.rgb
+grab() { import -display "$DISPLAY" -window root -depth 8 "rgb:$shot" 2>/dev/null; }
+# region x y w h: prints "black=<share> white=<share> lit=<share>" of the area's pixels.
+region() {
+  python3 - "$shot" "$screen_w" "$@" <<'PY'
+import sys
+path, width, x, y, w, h = sys.argv[1], *map(int, sys.argv[2:7])
+data = open(path, 'rb').read()
+black = white = lit = 0
+for row in range(y, y + h):
+    line = data[(row * width + x) * 3:(row * width + x + w) * 3]
+    for i in range(0, len(line), 3):
+        r, g, b = line[i], line[i + 1], line[i + 2]
+        if r == g == b == 0:
+            black += 1
+        elif r == g == b == 255:
+            white += 1
+        if max(r, g, b) > 40:
+            lit += 1
+n = w * h
+print("black=%.4f white=%.4f lit=%.4f" % (black / n, white / n, lit / n))
+PY
+}
+share() { sed -n "s/.*$1=\([0-9.]*\).*/\1/p" <<<"$2"; }
+at_least() { python3 -c "import sys; sys.exit(0 if float('$1') >= float('$2') else 1)"; }
+# picture x y w h file: the area of the last grab as a PNG
+picture() {
+  python3 - "$shot" "$screen_w" "$@" <<'PY'
+import struct, sys, zlib
+path, width, x, y, w, h, png = sys.argv[1], *map(int, sys.argv[2:7]), sys.argv[7]
+data = open(path, 'rb').read()
+rows = b''.join(b'\0' + data[((y + r) * width + x) * 3:((y + r) * width + x + w) * 3]
+                for r in range(h))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+with open(png, 'wb') as f:
+    f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 2, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows, 6)) + chunk(b'IEND', b''))
+PY
+}
+
+# --- one desktop ----------------------------------------------------------------------------
+# heads: "x y w h" lines in X screen coordinates, the primary first. A new wineserver and
+# desktop process read them.
+use_heads() {
+  printf '%s\n' "$@" >"$SV_XINERAMA_HEADS"
+  wineserver -k 2>/dev/null
+  wineserver -w 2>/dev/null
+  wineserver -p 2>/dev/null
+}
+probe_out=""
+probe() { probe_out=$(win "$probe_exe" "$@"); echo "$probe_out" >>"$out/probe.log"; }
+expect() {
+  local line
+  for line in "$@"; do grep -Fxq -- "$line" <<<"$probe_out" || fail "missing line: $line"; done
+}
+start_placer() {
+  rm -f "$stop_file"
+  : >"$out/placer.log"
+  timeout --kill-after=5 120 wine "$probe_exe" place "until:$(winepath -w "$stop_file" 2>/dev/null)" \
+    >"$out/placer.log" 2>/dev/null &
+  placer_pid=$!
+  for _ in $(seq 150); do [ "$(grep -c '^placed' "$out/placer.log")" -ge "$1" ] && return; sleep 0.1; done
+  fail "the ordinary windows were not placed"
+}
+stop_placer() {
+  touch "$stop_file"
+  wait "$placer_pid" 2>/dev/null
+  placer_pid=""
+}
+start_saver() {
+  SV_TIMEOUT=200 win "$install_win\\Starvane.scr" /s >/dev/null &
+  saver_pid=$!
+}
+saver_ended_within() {  # seconds
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$saver_pid" 2>/dev/null || { wait "$saver_pid"; saver_pid=""; return 0; }
+    sleep 0.1
+  done
+  return 1
+}
+# area x y w h, X coordinates
+expect_area() {  # name kind x y w h: kind white (the ordinary window), black (a cover), scene
+  local name=$1 kind=$2 stats
+  shift 2
+  stats=$(region "$@")
+  echo "$case_name: $name $kind? $stats" >>"$out/pixels.log"
+  case $kind in
+    white) at_least "$(share white "$stats")" 0.999 || fail "$name not the ordinary window: $stats" ;;
+    black) [ "$(share black "$stats")" = 1.0000 ] || fail "$name not covered in black: $stats" ;;
+    scene) at_least "$(share lit "$stats")" 0.001 && ! at_least "$(share white "$stats")" 0.5 ||
+      fail "$name does not show the scene: $stats" ;;
+  esac
+}
+wait_for_scene() {  # x y w h: until the scene draws there (start-up loads the data set)
+  local stats
+  for _ in $(seq 60); do
+    grab
+    stats=$(region "$@")
+    at_least "$(share lit "$stats")" 0.001 && return 0
+    sleep 0.5
+  done
+  return 1
+}
+
+# ---------------------------------------------------------------------------------------------
+case_name="two monitors side by side; the pointer on the second ends the saver"
+use_heads "0 0 1280 1024" "1280 0 1280 1024"
+probe monitors
+expect "monitor 0,0,1280x1024 primary=1" "monitor 1280,0,1280x1024 primary=0"
+start_placer 1
+grab
+expect_area second white 1280 0 1280 1024
+start_saver
+probe covers:1
+expect "cover 1280,0,1280x1024 topmost=1" "covers=1"
+wait_for_scene 0 0 1280 1024 || fail "no scene on the primary monitor"
+sleep 2
+grab
+picture 0 0 2560 1024 "$out/saver-on-two-monitors.png"
+expect_area primary scene 0 0 1280 1024
+expect_area second black 1280 0 1280 1024
+# Three moves do not end it yet: the cursor stays hidden over the cover. Then five more.
+probe walk:1500,400,3 cursor
+expect "cursor=0"
+probe walk:1600,400,5
+saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
+sleep 0.5
+grab
+expect_area second white 1280 0 1280 1024  # the covers are gone with the saver
+stop_placer
+
+# ---------------------------------------------------------------------------------------------
+case_name="three monitors of two sizes, one left of the primary; a click on the left one ends"
+use_heads "1024 0 1280 1024" "0 0 1024 768" "2304 0 1280 1024"
+probe monitors
+expect "monitor 0,0,1280x1024 primary=1" "monitor -1024,0,1024x768 primary=0" \
+  "monitor 1280,0,1280x1024 primary=0"
+start_placer 2
+start_saver
+probe covers:2
+expect "cover -1024,0,1024x768 topmost=1" "cover 1280,0,1280x1024 topmost=1" "covers=2"
+wait_for_scene 1024 0 1280 1024 || fail "no scene on the primary monitor"
+sleep 2  # past the first six timer ticks, so that a click counts
+grab
+picture 0 0 "$screen_w" "$screen_h" "$out/saver-on-three-monitors.png"
+expect_area primary scene 1024 0 1280 1024
+expect_area left black 0 0 1024 768
+expect_area right black 2304 0 1280 1024
+probe click:-500,300
+saver_ended_within 10 || fail "the saver did not end on a click on the left cover"
+sleep 0.5
+grab
+expect_area left white 0 0 1024 768
+expect_area right white 2304 0 1280 1024
+stop_placer
+
+# ---------------------------------------------------------------------------------------------
+case_name="a monitor added while the saver runs is covered, one removed is uncovered"
+use_heads "0 0 1280 1024" "1280 0 1280 1024"
+start_placer 1
+start_saver
+probe covers:1
+expect "cover 1280,0,1280x1024 topmost=1" "covers=1"
+wait_for_scene 0 0 1280 1024 || fail "no scene on the primary monitor"
+grab
+expect_area "third (not yet a monitor)" white 2560 0 1024 768
+printf '%s\n' "0 0 1280 1024" "1280 0 1280 1024" "2560 0 1024 768" >"$SV_XINERAMA_HEADS"
+probe refresh monitors covers:2
+expect "refresh=0" "monitor 2560,0,1024x768 primary=0" \
+  "cover 1280,0,1280x1024 topmost=1" "cover 2560,0,1024x768 topmost=1" "covers=2"
+sleep 1
+grab
+expect_area second black 1280 0 1280 1024
+expect_area third black 2560 0 1024 768
+printf '%s\n' "0 0 1280 1024" "1280 0 1280 1024" >"$SV_XINERAMA_HEADS"
+probe refresh covers:1
+expect "refresh=0" "cover 1280,0,1280x1024 topmost=1" "covers=1"
+sleep 1
+grab
+expect_area second black 1280 0 1280 1024
+expect_area "third (no longer a monitor)" white 2560 0 1024 768
+kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on the display change"
+probe walk:1500,300,8
+saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
+stop_placer
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures failure(s); see $out"
+  exit 1
+fi
+echo "all monitor cases passed; picture: $out/saver-on-two-monitors.png"
