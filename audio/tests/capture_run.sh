@@ -7,6 +7,8 @@
 # and SV_AUDIO_HTTP (http://127.0.0.1:port/ serving that folder), as Windows paths.
 # --no-device: the ALSA default names a card that does not exist: Wine has no waveOut device.
 set -euo pipefail
+# shellcheck source=tools/windows-path.sh
+. "$(dirname "$0")/../../tools/windows-path.sh"
 no_device=0
 if [ "${1:-}" = --no-device ]; then no_device=1; shift; fi
 program=$1; shift
@@ -70,10 +72,10 @@ for _ in $(seq 50); do
 done
 
 export XDG_CONFIG_HOME=$work/xdg
-export SV_AUDIO_CAPTURE; SV_AUDIO_CAPTURE=$(winepath -w "$work/capture.raw")
-export SV_AUDIO_FIXTURES; SV_AUDIO_FIXTURES=$(winepath -w "$fx")
+export SV_AUDIO_CAPTURE; SV_AUDIO_CAPTURE=$(sv_windows_path "$work/capture.raw")
+export SV_AUDIO_FIXTURES; SV_AUDIO_FIXTURES=$(sv_windows_path "$fx")
 export SV_AUDIO_HTTP="http://127.0.0.1:$port/"
 dist=${SV_DIST_DIR:?}
 bin=${SV_TEST_BIN_DIR:?}
-export WINEPATH="$(winepath -w "$dist");$(winepath -w "$bin")"
+export WINEPATH="$(sv_windows_path "$dist");$(sv_windows_path "$bin")"
 timeout --kill-after=10 "${SV_TIMEOUT:-240}" wine "$program" "$@"

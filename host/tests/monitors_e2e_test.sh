@@ -6,6 +6,8 @@
 # saver is started, and the X screen's pixels are read back per monitor area.
 # Output (the pictures, the probe's lines): ./monitors_e2e_test in the test's working folder.
 set -uo pipefail
+# shellcheck source=tools/windows-path.sh
+. "$(dirname "$0")/../../tools/windows-path.sh"
 : "${SV_SOURCE_DIR:?}" "${SV_TEST_BIN_DIR:?}" "${SV_DIST_DIR:?}" "${SV_WINE_DIR:?}"
 . "$SV_WINE_DIR/env.sh"
 harness_prefix=$WINEPREFIX
@@ -44,7 +46,7 @@ rm -f "$out/prefix/.update-timestamp.lock"
 export WINEPREFIX=$out/prefix
 export LD_LIBRARY_PATH=$out/lib${LD_LIBRARY_PATH:+:$LD_LIBRARY_PATH}
 export SV_XINERAMA_HEADS=$out/heads.txt
-export WINEPATH="$(winepath -w "$SV_DIST_DIR" 2>/dev/null);$(winepath -w "$SV_TEST_BIN_DIR" 2>/dev/null)"
+export WINEPATH="$(sv_windows_path "$SV_DIST_DIR");$(sv_windows_path "$SV_TEST_BIN_DIR")"
 
 saver_pid="" placer_pid=""
 stop_file=$out/stop-placer
@@ -58,7 +60,7 @@ cleanup() {
 trap cleanup EXIT
 
 win() { timeout --kill-after=5 "${SV_TIMEOUT:-60}" wine "$@" 2>/dev/null | tr -d '\r'; }
-probe_exe=$(winepath -w "$SV_TEST_BIN_DIR/monitor_probe.exe" 2>/dev/null)
+probe_exe=$(sv_windows_path "$SV_TEST_BIN_DIR/monitor_probe.exe")
 
 install_win='C:\sv monitors'
 mkdir -p "$WINEPREFIX/drive_c/sv monitors"
@@ -129,7 +131,7 @@ expect() {
 start_placer() {
   rm -f "$stop_file"
   : >"$out/placer.log"
-  timeout --kill-after=5 120 wine "$probe_exe" place "until:$(winepath -w "$stop_file" 2>/dev/null)" \
+  timeout --kill-after=5 120 wine "$probe_exe" place "until:$(sv_windows_path "$stop_file")" \
     >"$out/placer.log" 2>/dev/null &
   placer_pid=$!
   for _ in $(seq 150); do [ "$(grep -c '^placed' "$out/placer.log")" -ge "$1" ] && return; sleep 0.1; done

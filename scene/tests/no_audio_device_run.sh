@@ -4,6 +4,8 @@
 # the program and to every process it starts.
 #   no_audio_device_run.sh <program.exe> [arguments...]
 set -euo pipefail
+# shellcheck source=tools/windows-path.sh
+. "$(dirname "$0")/../../tools/windows-path.sh"
 program=$1
 shift
 wine_dir=${SV_WINE_DIR:?}
@@ -17,7 +19,5 @@ printf 'pcm.!default { type hw card 97 }\nctl.!default { type hw card 97 }\n' >"
 export XDG_CONFIG_HOME=$work
 dist=${SV_DIST_DIR:?}
 bin=${SV_TEST_BIN_DIR:?}
-# Windows paths through drive Z: (asking winepath costs Wine processes and can fail under load).
-windows_path() { local p; p=$(cd "$1" 2>/dev/null && pwd -P) || p=$1; echo "Z:${p//\//\\}"; }
-export WINEPATH="$(windows_path "$dist");$(windows_path "$bin")"
+export WINEPATH="$(sv_windows_path "$dist");$(sv_windows_path "$bin")"
 timeout --kill-after=10 "${SV_TIMEOUT:-240}" wine "$program" "$@"

@@ -5,6 +5,8 @@
 # leaves the prefix's files and registry as they were before the install.
 #   installer_test.sh <setup.exe> <install folder of the build> <test binaries> <work folder> <version>
 set -uo pipefail
+# shellcheck source=tools/windows-path.sh
+. "$(dirname "$0")/../../tools/windows-path.sh"
 setup=$1 dist=$2 bin=$3 work=$4 version=$5
 
 failures=0
@@ -131,7 +133,7 @@ actual_kb=$(du -sk "$inst" | cut -f1)
 check '[ -n "$size_kb" ] && [ $((16#$size_kb)) -gt $((actual_kb * 9 / 10)) ] && [ $((16#$size_kb)) -lt $((actual_kb * 11 / 10)) ]' \
   "EstimatedSize ${size_kb:-none} (hex KB) near the folder's ${actual_kb} KB"
 
-link() { win "$bin/sv_link_info.exe" "$(winepath -w "$1")" | tr -d '\r'; }
+link() { win "$bin/sv_link_info.exe" "$(sv_windows_path "$1")" | tr -d '\r'; }
 settings_link=$(link "$menu/Starvane settings.lnk")
 check '[ "$settings_link" = "$(printf "%s\n%s" "$inst_win\\Starvane.scr" "/c")" ]' \
   "Start menu: \"Starvane settings\" runs the saver with /c (got: ${settings_link//$'\n'/ | })"

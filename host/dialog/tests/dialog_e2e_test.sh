@@ -3,6 +3,8 @@
 # the dialog driven by dialog_probe.exe, the result read back with reg query.
 # Installs into its own folder (with a blank in its name) with a scene module that only binds.
 set -uo pipefail
+# shellcheck source=tools/windows-path.sh
+. "$(dirname "$0")/../../../tools/windows-path.sh"
 : "${SV_SOURCE_DIR:?}" "${SV_TEST_BIN_DIR:?}" "${SV_DIST_DIR:?}" "${SV_WINE_DIR:?}"
 . "$SV_WINE_DIR/env.sh"
 export SV_DIST_DIR SV_TEST_BIN_DIR SV_WINE_DIR
@@ -304,12 +306,12 @@ case_name="web-site button starts the .htm program with one quoted address"
 # Wine 8 does not look in HKCU\Software\Classes for associations: the handler goes into HKCR,
 # and whatever ".htm" meant before comes back afterwards.
 saved_htm="$scratch/htm.reg"
-run reg export 'HKCR\.htm' "$(winepath -w "$saved_htm" 2>/dev/null)" >/dev/null
-recorder=$(winepath -w "$SV_TEST_BIN_DIR/page_recorder.exe" 2>/dev/null)
+run reg export 'HKCR\.htm' "$(sv_windows_path "$saved_htm")" >/dev/null
+recorder=$(sv_windows_path "$SV_TEST_BIN_DIR/page_recorder.exe")
 run reg add 'HKCR\.htm' /ve /d SvTestPage /f >/dev/null
 run reg add 'HKCR\SvTestPage\shell\open\command' /ve /d "\"$recorder\" \"%1\"" /f >/dev/null
 export SV_PAGE_RECORD
-SV_PAGE_RECORD=$(winepath -w "$scratch/page.txt" 2>/dev/null)
+SV_PAGE_RECORD=$(sv_windows_path "$scratch/page.txt")
 probe open click:1005 dump click:1004 exit
 for _ in $(seq 100); do [ -s "$scratch/page.txt" ] && break; sleep 0.1; done
 page=$(tr -d '\r' <"$scratch/page.txt" 2>/dev/null)
@@ -320,7 +322,7 @@ grep -Fq "\"$address\"" <<<"$page" || fail "address not quoted: $page"
 expect "caption=Starvane Settings Dialog" "exit=0"  # the dialog stayed open
 run reg delete 'HKCR\.htm' /f >/dev/null
 run reg delete 'HKCR\SvTestPage' /f >/dev/null
-[ -s "$saved_htm" ] && run reg import "$(winepath -w "$saved_htm" 2>/dev/null)" >/dev/null
+[ -s "$saved_htm" ] && run reg import "$(sv_windows_path "$saved_htm")" >/dev/null
 unset SV_PAGE_RECORD
 
 # --- DPI awareness at 144 dpi: the saver still covers the whole screen ---------------------
