@@ -4,8 +4,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vl::FontDescription font;
-  const uint32_t result =
-      vl::ParseFontDescription(reinterpret_cast<const char*>(data), size, font);
+  const uint32_t result = vl::ParseFontDescription(reinterpret_cast<const char*>(data), size, font);
   if (result == VL_OK) {
     // An accepted description keeps to what its reader promises.
     if (font.glyphs.empty()) __builtin_trap();

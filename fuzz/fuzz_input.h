@@ -32,7 +32,8 @@ class InputReader {
 // The path of this process's scratch file, written with the input for a reader that opens a
 // path itself. One file per process, so targets running side by side do not meet.
 inline const std::string& ScratchPath(const char* extension) {
-  static const std::string path = std::string("/tmp/svfuzz-") + std::to_string(getpid()) + extension;
+  static const std::string path =
+      std::string("/tmp/svfuzz-") + std::to_string(getpid()) + extension;
   return path;
 }
 
