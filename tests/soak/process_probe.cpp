@@ -51,7 +51,8 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("pid=%lu handles=%lu threads=%lu working_set=%llu handle_count_api=%ld\n",
                   static_cast<unsigned long>(pid), static_cast<unsigned long>(info->HandleCount),
                   static_cast<unsigned long>(info->NumberOfThreads),
-                  static_cast<unsigned long long>(info->WorkingSetSize), apiCount);
+                  static_cast<unsigned long long>(info->VirtualMemoryCounters.WorkingSetSize),
+                  apiCount);
       ++found;
     }
     if (info->NextEntryOffset == 0) break;
