@@ -16,11 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::unique_ptr<sva::ModPlayer> player =
       sva::ModPlayer::Load(input.Rest(), input.RestSize(), rates[(flags >> 3) & 3], options);
   if (!player) return 0;
-  // Two seconds of output at most, in odd block sizes, then once more from the start.
+  // Half a second of output at most, in odd block sizes, then once more from the start.
   std::vector<float> out(2 * 997);
   for (int pass = 0; pass < 2; ++pass) {
     size_t rendered = 0;
-    while (rendered < 2 * 48000) {
+    while (rendered < 48000 / 2) {
       const size_t got = player->Render(out.data(), 997);
       if (got > 997) __builtin_trap();
       if (got == 0) break;

@@ -47,6 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   animation.ChooseFirstPicture(sprites.UsablePictures());
   NullRenderer renderer;
   // Two picture cycles at a coarse frame time: every picture phase and a picture change.
-  for (int frame = 0; frame < 200; ++frame) animation.Step(0.5f, sprites, stars, renderer);
+  for (int frame = 0; frame < 100; ++frame) animation.Step(1.0f, sprites, stars, renderer);
   return 0;
 }
