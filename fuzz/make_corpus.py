@@ -252,6 +252,26 @@ def obj_seeds(data_dir, out):
                            + tex).replace("\n", "\r\n").encode())
 
 
+def plugin_seeds(data_dir, out):
+    # Self-descriptions as plugin_tables_fuzz reads them (count, required flags, the path asked
+    # about, then per plug-in its flags, name and filter), for the kinds of file the data set has.
+    names = sorted(os.listdir(data_dir))
+    extensions = sorted({n.rsplit(".", 1)[1] for n in names if "." in n})
+    filters = ["%s file|*.%s" % (e.upper(), e) for e in extensions]
+    def entry(flags, name, parts):
+        return struct.pack("<H", flags) + name.encode() + b"\0" + "|".join(parts).encode() + b"\0"
+    for n, (path, plugins) in enumerate([
+            (names[0], [(1, "Images", filters[:2])]),
+            (names[-1], [(1, "Images", filters[:2]), (2, "Export", filters[-1:]),
+                         (3, "Models", filters[1:3])]),
+            ("C:\\" + names[len(names) // 2].upper(), [(1, "All", filters), (0, "Empty", [])]),
+    ]):
+        path = path.encode()[:15]
+        record = bytes([len(plugins) - 1]) + struct.pack("<H", 1 if n != 1 else 3)
+        record += bytes([len(path)]) + path + b"".join(entry(*p) for p in plugins)
+        write(out, "plugins%d" % n, record)
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -280,6 +300,7 @@ def main():
     wave_seeds(rate, channels, pcm, os.path.join(out, "wave_reader_fuzz"))
     mod_seeds(pcm, os.path.join(out, "mod_loader_fuzz"))
     obj_seeds(data_dir, os.path.join(out, "obj_reader_fuzz"))
+    plugin_seeds(data_dir, os.path.join(out, "plugin_tables_fuzz"))
 
 
 if __name__ == "__main__":
