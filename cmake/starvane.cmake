@@ -24,6 +24,10 @@ endif()
 
 if(SV_NATIVE)
   set(SV_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  if(SV_FUZZ)
+    # Coverage for libFuzzer in every portable library; the fuzz targets link the fuzzer itself.
+    add_compile_options(-fsanitize=fuzzer-no-link)
+  endif()
   add_compile_options(${SV_SANITIZE})
   add_link_options(${SV_SANITIZE})
 else()

@@ -40,8 +40,10 @@ bool ResolveIndex(long raw, size_t count, uint32_t* index) {
     *index = static_cast<uint32_t>(raw - 1);
     return true;
   }
-  if (raw < 0 && static_cast<unsigned long>(-raw) <= count) {
-    *index = static_cast<uint32_t>(count - static_cast<size_t>(-raw));
+  // The distance back is taken in unsigned arithmetic: -raw overflows for the smallest long.
+  const unsigned long back = 0ul - static_cast<unsigned long>(raw);
+  if (raw < 0 && back <= count) {
+    *index = static_cast<uint32_t>(count - back);
     return true;
   }
   return false;

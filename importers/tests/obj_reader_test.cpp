@@ -75,16 +75,18 @@ TEST(ObjReader, EmptyTextIsAnEmptyModel) {
 
 TEST(ObjReader, RefusesDamagedText) {
   const char* cases[] = {
-      "v 0 0 0\nv 1 0 0\nf 1 2 3\n",              // vertex 3 missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2\n",       // two corners
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 0 1 2\n",     // index 0
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 -4\n",    // before the first vertex
-      "v 0 0\n",                                  // short vertex
-      "v 0 0 nan\n",                              // not finite
-      "v 1e99 0 0\n",                             // not a float
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1/5 2 3\n",   // texture coordinate missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1//2 2 3\n",  // normal missing
-      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3x\n",    // junk after an index
+      "v 0 0 0\nv 1 0 0\nf 1 2 3\n",                               // vertex 3 missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2\n",                        // two corners
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 0 1 2\n",                      // index 0
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 -4\n",                     // before the first vertex
+      "v 0 0\n",                                                   // short vertex
+      "v 0 0 nan\n",                                               // not finite
+      "v 1e99 0 0\n",                                              // not a float
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1/5 2 3\n",                    // texture coordinate missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1//2 2 3\n",                   // normal missing
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 3x\n",                     // junk after an index
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 -99999999999999999999\n",  // below the long range
+      "v 0 0 0\nv 1 0 0\nv 1 1 1\nf 1 2 99999999999999999999\n",   // above it
   };
   for (const char* text : cases) {
     ObjModel m;
