@@ -18,12 +18,20 @@
 
 namespace {
 
+// Set when the process ends with the library loaded. The system has then already ended the
+// mixing thread, perhaps inside waveOut with its lock held, and closing the device could wait
+// for that lock forever: the device is left to the system.
+bool g_processEnding = false;
+
 struct Library {
   std::mutex lock;  // Init/Free against channel creation
   bool initialised = false;
   int rate = 44100;
   sva::Mixer mixer;
   sva::WaveOutput output;
+  ~Library() {
+    if (g_processEnding) output.Abandon();
+  }
 };
 
 Library& State() {
@@ -168,3 +176,10 @@ BASSDEF(BOOL) BASS_ChannelStop(DWORD handle) {
 }
 
 }  // extern "C"
+
+// The runtime calls this before it runs the library's static destructors. A non-null reserved
+// pointer on detach means that the process is ending (not a FreeLibrary while it goes on).
+extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
+  if (reason == DLL_PROCESS_DETACH && reserved != nullptr) g_processEnding = true;
+  return TRUE;
+}

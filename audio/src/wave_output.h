@@ -22,6 +22,13 @@ class WaveOutput {
   int Open(int device, int rate, Mixer& mixer);
   // Ends the thread, stops and closes the device. Harmless when not open.
   void Close();
+  // Forgets the device and the thread without a call to either: for the end of the process,
+  // when the system has already ended the thread and reclaims the rest.
+  void Abandon() {
+    thread_ = nullptr;
+    handle_ = nullptr;
+    event_ = nullptr;
+  }
   bool IsOpen() const { return handle_ != nullptr; }
 
   // For measurements: CPU time of the mixing thread, frames handed to the device, and the
