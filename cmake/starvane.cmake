@@ -95,15 +95,16 @@ endfunction()
 set(SV_DESKTOP_SLOT RESOURCE_GROUPS desktop:1)
 
 # sv_gtest(<name> SOURCES ... [LIBS ...] [DISPLAY] [REGISTRY] [DESKTOP_FILTER pattern] [SERIAL]
-#          [TIMEOUT s] [LABELS ...])
+#          [TIMEOUT s] [COST s] [LABELS ...])
 # A GoogleTest executable. Windows build: runs under Wine through the cross-compiling emulator
 # (tools/wine-run); tests are discovered when ctest runs. DISPLAY: the test opens windows or a
 # device; REGISTRY: the test changes HKCU\Software\Korvath (install folder, settings) of its
 # prefix; either takes a desktop slot. DESKTOP_FILTER: only the tests matching this gtest filter
 # need a desktop slot, the others of the executable take none. SERIAL: runs alone (only for a
-# test that needs the whole machine).
+# test that needs the whole machine). COST: about how many seconds each test takes, for the long
+# ones: ctest starts them first, so that they do not finish a parallel run alone.
 function(sv_gtest name)
-  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;DESKTOP_FILTER" "SOURCES;LIBS;LABELS"
+  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;DESKTOP_FILTER;COST" "SOURCES;LIBS;LABELS"
     ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} sv_test_support GTest::gtest_main)
@@ -116,6 +117,9 @@ function(sv_gtest name)
   endif()
   # tools/wine-run's own limit follows the test's.
   set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT SV_TIMEOUT=${ARG_TIMEOUT})
+  if(ARG_COST)
+    list(APPEND props COST ${ARG_COST})
+  endif()
   if(ARG_SERIAL)
     list(APPEND props RUN_SERIAL TRUE)
   endif()
@@ -145,12 +149,12 @@ function(sv_test_compile_options target)
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU,Clang>:-Og> $<$<CXX_COMPILER_ID:MSVC>:/Od>)
 endfunction()
 
-# sv_script_test(<name> COMMAND ... [DISPLAY] [REGISTRY] [SERIAL] [TIMEOUT s]): an end-to-end test
+# sv_script_test(<name> COMMAND ... [DISPLAY] [REGISTRY] [SERIAL] [TIMEOUT s] [COST s]): a test
 # that is a command (usually a script under tests/ that starts the real saver in the Wine
 # prefix). With DISPLAY or REGISTRY it takes a desktop slot and runs with that desktop's harness
-# environment (SV_WINE_DIR, DISPLAY, WINEPREFIX of the slot).
+# environment (SV_WINE_DIR, DISPLAY, WINEPREFIX of the slot). COST as for sv_gtest.
 function(sv_script_test name)
-  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT" "COMMAND;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;COST" "COMMAND;LABELS" ${ARGN})
   set(command ${ARG_COMMAND})
   if(ARG_DISPLAY OR ARG_REGISTRY)
     set(command ${CMAKE_SOURCE_DIR}/tools/wine-env exec ${ARG_COMMAND})
@@ -166,6 +170,9 @@ function(sv_script_test name)
   endif()
   if(ARG_SERIAL)
     set_tests_properties(${name} PROPERTIES RUN_SERIAL TRUE)
+  endif()
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
   endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")

@@ -11,7 +11,7 @@ add_dependencies(svan_module_test SVan)
 sv_gtest(svan_saver_e2e
   SOURCES tests/saver_e2e_test.cpp tests/test_data.cpp
   LIBS sv_test_driver windowscodecs ole32 gdi32 user32 advapi32
-  DISPLAY REGISTRY TIMEOUT 400)
+  DISPLAY REGISTRY TIMEOUT 400 COST 40)
 
 # Without an audio device (not discovered as a plain gtest: it needs the wrapper's ALSA setup).
 add_executable(svan_saver_no_audio tests/saver_no_audio_test.cpp tests/test_data.cpp)

@@ -7,6 +7,8 @@
 set -uo pipefail
 # shellcheck source=tools/windows-path.sh
 . "$(dirname "$0")/../../tools/windows-path.sh"
+# wine without address-space randomisation (tools/wine-bin/wine says why).
+PATH=$(cd "$(dirname "$0")/../../tools/wine-bin" && pwd):$PATH
 setup=$1 dist=$2 bin=$3 work=$4 version=$5
 
 failures=0
@@ -16,7 +18,7 @@ check() { if eval "$1"; then echo "ok: $2"; else fail "$2"; fi; }
 
 rm -rf "$work"
 mkdir -p "$work/xdg/alsa" "$work/audio"
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all,err+all
 # No menu entries or file associations in the Linux desktop: the Start-menu links stay in the prefix.
 export WINEDLLOVERRIDES='mscoree,mshtml=;winemenubuilder.exe=d'
 export XDG_CONFIG_HOME=$work/xdg
