@@ -90,7 +90,7 @@ endfunction()
 
 # Tests that need a desktop (a display, or the registry of a prefix) take one slot of the ctest
 # resource "desktop": each slot is its own Xvfb display, Wine prefix and audio capture file
-# (tools/wine-env desktops writes the resource spec, tools/wine-run picks the slot's harness).
+# (tools/wine-env desktops writes the resource file, tools/wine-run picks the slot's harness).
 # Tests without either flag take no slot and run beside everything else.
 set(SV_DESKTOP_SLOT RESOURCE_GROUPS desktop:1)
 

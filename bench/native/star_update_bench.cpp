@@ -52,22 +52,34 @@ SpriteSet DiscSprites(int edge) {
   return set;
 }
 
+// A started scene at 1280x1024 with a sprite set of the given edge, seeded the same every time.
+struct BenchScene {
+  SpriteSet sprites;
+  std::unique_ptr<StarTable> stars = std::make_unique<StarTable>();
+  FrameAnimation animation;
+  SummingRenderer out;
+  explicit BenchScene(int edge) {
+    SceneSeed(1);
+    sprites = DiscSprites(edge);
+    stars->count = sprites.StarCount();
+    PlaceStars(*stars, stars->count);
+    FrameSetup setup;
+    setup.width = 1280;
+    setup.height = 1024;
+    animation.Start(setup);
+    animation.ChooseFirstPicture(sprites.UsablePictures());
+  }
+};
+
 // state.range(0): sprite edge (80 = medium, 128 = high); range(1): 1 = picture phase.
 void FrameUpdate(benchmark::State& state) {
   const int edge = static_cast<int>(state.range(0));
   const bool picture = state.range(1) != 0;
-  SceneSeed(1);
-  SpriteSet sprites = DiscSprites(edge);
-  auto stars = std::make_unique<StarTable>();
-  stars->count = sprites.StarCount();
-  PlaceStars(*stars, stars->count);
-  FrameAnimation animation;
-  FrameSetup setup;
-  setup.width = 1280;
-  setup.height = 1024;
-  animation.Start(setup);
-  animation.ChooseFirstPicture(sprites.UsablePictures());
-  SummingRenderer out;
+  BenchScene scene(edge);
+  SpriteSet& sprites = scene.sprites;
+  StarTable* stars = scene.stars.get();
+  FrameAnimation& animation = scene.animation;
+  SummingRenderer& out = scene.out;
   const float dt = 1.0f / 60.0f;
   // Into the phase to be measured (the first picture phase starts after 5 s of scatter).
   for (int i = 0; i < (picture ? 6 * 60 : 60); ++i) animation.Step(dt, sprites, *stars, out);
@@ -91,18 +103,11 @@ void FrameUpdate(benchmark::State& state) {
 // shuffle of the whole table come on top of the frame update (state.range(0): sprite edge).
 void PictureChangeFrame(benchmark::State& state) {
   const int edge = static_cast<int>(state.range(0));
-  SceneSeed(1);
-  SpriteSet sprites = DiscSprites(edge);
-  auto stars = std::make_unique<StarTable>();
-  stars->count = sprites.StarCount();
-  PlaceStars(*stars, stars->count);
-  FrameAnimation animation;
-  FrameSetup setup;
-  setup.width = 1280;
-  setup.height = 1024;
-  animation.Start(setup);
-  animation.ChooseFirstPicture(sprites.UsablePictures());
-  SummingRenderer out;
+  BenchScene scene(edge);
+  SpriteSet& sprites = scene.sprites;
+  StarTable* stars = scene.stars.get();
+  FrameAnimation& animation = scene.animation;
+  SummingRenderer& out = scene.out;
   const float dt = 1.0f / 60.0f;
   for (int i = 0; i < 6 * 60; ++i) animation.Step(dt, sprites, *stars, out);  // a picture formed
   const int formed = animation.pictureStarCount;

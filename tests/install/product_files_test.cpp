@@ -25,10 +25,10 @@ std::string FromBuild(const char* unixPath) {
 std::vector<std::string> OurBinaries() {
   std::vector<std::string> found;
   for (const char* pattern : {"\\*.scr", "\\*.ssp", "\\*.dll", "\\PlugIns\\*.d*"}) {
-    const std::string spec = DistDir() + pattern;
-    const std::string folder = spec.substr(0, spec.find_last_of('\\'));
+    const std::string wildcard = DistDir() + pattern;
+    const std::string folder = wildcard.substr(0, wildcard.find_last_of('\\'));
     WIN32_FIND_DATAA f;
-    HANDLE h = FindFirstFileA(spec.c_str(), &f);
+    HANDLE h = FindFirstFileA(wildcard.c_str(), &f);
     if (h == INVALID_HANDLE_VALUE) continue;
     do {
       const std::string name = f.cFileName;
