@@ -3,6 +3,8 @@
 // a worker may still be finishing while the library's statics go at process exit.
 #include "image_prefetch.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -10,6 +12,9 @@
 #include <mutex>
 #include <new>
 #include <thread>
+
+#include "image_checks.h"
+#include "texture_pad.h"
 
 namespace vl {
 
@@ -19,7 +24,7 @@ enum class Stage { Queued, Decoding, Done, Failed };
 
 struct Entry {
   Stage stage = Stage::Queued;
-  SKorIMAGE image = {};
+  PrefetchedImage ready;
 };
 
 struct PrefetchState {
@@ -38,6 +43,41 @@ PrefetchState& State() {
 void FreeImage(SKorIMAGE& image) {
   ::operator delete(image.data);
   image.data = nullptr;
+}
+
+void FreePrefetched(PrefetchedImage& ready) {
+  FreeImage(ready.image);
+  delete[] ready.texels;
+  ready.texels = nullptr;
+}
+
+// The padding and the conversion to RGBA texels are the loader's largest work after the
+// decoding: a worker does them too, for records it can trust. Any other record goes back as it
+// came, so that the loader refuses it with its own code.
+PrefetchedImage MakeTexels(SKorIMAGE image) {
+  PrefetchedImage ready;
+  const size_t block = image.data ? _msize(image.data) : 0;
+  if (CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block) !=
+          ImageRecordFault::kNone ||
+      !TextureSizeAccepted(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height),
+                           kImportMaxSide)) {
+    ready.image = image;
+    return ready;
+  }
+  ready.width = image.width;
+  ready.height = image.height;
+  ready.textureWidth = TextureSide(image.width);
+  ready.textureHeight = TextureSide(image.height);
+  ready.texels = new (std::nothrow) unsigned char[static_cast<size_t>(ready.textureWidth) *
+                                                  ready.textureHeight * 4];
+  if (!ready.texels) {
+    ready.image = image;
+    return ready;
+  }
+  CopyImageToTexels(image.data, image.width, image.height, image.bpp, ready.texels,
+                    ready.textureWidth);
+  FreeImage(image);
+  return ready;
 }
 
 // Decodes queued files until none is left. The registry is this thread's own: only the table
@@ -59,16 +99,21 @@ void Work(std::string folder) {
     path.push_back('\0');
     SKorIMAGE image = {};
     const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;
+    PrefetchedImage ready;
+    if (decoded) {
+      ready = MakeTexels(image);
+    } else {
+      FreeImage(image);
+    }
 
     lock.lock();
     found = s.entries.find(file);
     if (found == s.entries.end() || found->second.stage != Stage::Decoding) {
-      FreeImage(image);  // dropped meanwhile
+      FreePrefetched(ready);  // dropped meanwhile
     } else if (decoded) {
-      found->second.image = image;
+      found->second.ready = ready;
       found->second.stage = Stage::Done;
     } else {
-      FreeImage(image);
       found->second.stage = Stage::Failed;
     }
     s.changed.notify_all();
@@ -107,7 +152,7 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
   }
 }
 
-bool TakePrefetchedImage(const char* file, SKorIMAGE* image) {
+bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {
   PrefetchState& s = State();
   std::unique_lock<std::mutex> lock(s.mutex);
   auto found = s.entries.find(file);
@@ -120,7 +165,7 @@ bool TakePrefetchedImage(const char* file, SKorIMAGE* image) {
   });
   if (found == s.entries.end()) return false;
   const bool done = found->second.stage == Stage::Done;
-  if (done) *image = found->second.image;
+  if (done) *prefetched = found->second.ready;
   s.entries.erase(found);
   return done;
 }
@@ -129,7 +174,7 @@ void DropPrefetchedImages() {
   PrefetchState& s = State();
   std::unique_lock<std::mutex> lock(s.mutex);
   s.queue.clear();
-  for (auto& entry : s.entries) FreeImage(entry.second.image);
+  for (auto& entry : s.entries) FreePrefetched(entry.second.ready);
   s.entries.clear();
   s.changed.wait(lock, [&] { return s.workers == 0; });
 }

@@ -10,14 +10,26 @@
 
 namespace vl {
 
+// A prefetched file: the padded RGBA texels the texture is made from (texels, textureWidth x
+// textureHeight, from operator new[]) and the image's own sides. A record the worker did not
+// trust is handed back as decoded instead (texels null, image set) for the loader's checks.
+struct PrefetchedImage {
+  SKorIMAGE image = {};
+  unsigned char* texels = nullptr;
+  uint32_t textureWidth = 0;
+  uint32_t textureHeight = 0;
+  int32_t width = 0;
+  int32_t height = 0;
+};
+
 // Queues the files (in order) and starts workers that decode them with the image importers
 // found in pluginFolder. Files already queued or decoded are not queued twice.
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files);
 
-// True when `file` was prefetched and decoded: the record is the caller's now (waits while it
-// is queued or being decoded). False when it was never queued, was dropped or failed: the
-// caller decodes it itself (and meets the failure with its own code).
-bool TakePrefetchedImage(const char* file, SKorIMAGE* image);
+// True when `file` was prefetched and decoded: the texels (or the untrusted record) are the
+// caller's now (waits while it is queued or being decoded). False when it was never queued,
+// was dropped or failed: the caller decodes it itself (and meets the failure with its own code).
+bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched);
 
 // Forgets the queue, frees every decoded image nobody took and waits for the workers to end.
 void DropPrefetchedImages();

@@ -46,9 +46,20 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   std::vector<char> path(file, file + std::strlen(file) + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
-  SKorIMAGE image = {};
-  if (!vl::TakePrefetchedImage(file, &image) &&
-      vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
+  vl::PrefetchedImage ready;
+  const bool prefetched = vl::TakePrefetchedImage(file, &ready);
+  if (prefetched && ready.texels) {
+    // A worker has decoded, checked and padded it; the device's own limit is checked here.
+    if (const uint32_t refused = texture_checks::FitsDevice(ready.width, ready.height)) {
+      delete[] ready.texels;
+      return refused;
+    }
+    delete[] pixels;
+    pixels = ready.texels;
+    return Create(pixels, ready.textureWidth, ready.textureHeight, smooth);
+  }
+  SKorIMAGE image = ready.image;
+  if (!prefetched && vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
     return VL_ERR_IMAGE_NOT_LOADED;
   if (const uint32_t damaged = texture_checks::AfterDecode(image)) {
     ReleaseImage(image);

@@ -40,8 +40,12 @@ uint32_t texture_checks::AfterDecode(const SKorIMAGE& image) {
     default:
       return VL_ERR_IMAGE_RECORD;
   }
-  return vl::TextureSizeAccepted(static_cast<uint64_t>(image.width),
-                                 static_cast<uint64_t>(image.height), DeviceMaxSide())
+  return FitsDevice(image.width, image.height);
+}
+
+uint32_t texture_checks::FitsDevice(int32_t width, int32_t height) {
+  return vl::TextureSizeAccepted(static_cast<uint64_t>(width), static_cast<uint64_t>(height),
+                                 DeviceMaxSide())
              ? VL_OK
              : VL_ERR_IMAGE_TOO_LARGE;
 }

@@ -12,4 +12,7 @@ uint32_t BeforeDecode(const char* path);
 // VL_ERR_IMAGE_RECORD (no pixels, bad sides, a buffer shorter than the sides need), or
 // VL_ERR_IMAGE_TOO_LARGE.
 uint32_t AfterDecode(const SKorIMAGE& image);
+// VL_ERR_IMAGE_TOO_LARGE when an image of these sides does not fit a texture of the open device
+// (or the engine's texture budget); VL_OK otherwise.
+uint32_t FitsDevice(int32_t width, int32_t height);
 }  // namespace texture_checks

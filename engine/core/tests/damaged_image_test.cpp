@@ -5,6 +5,7 @@
 
 #include "device_fixture.h"
 #include "test_images.h"
+#include "vl_prefetch.h"
 
 namespace {
 
@@ -31,20 +32,21 @@ class DamagedImage : public DeviceTest {
 
 // The file's extension picks the importer and with it the record (the importers do not read the
 // file).
+const struct {
+  const char* file;
+  uint32_t result;
+} kRecordCases[] = {
+    {"good.rgo", VL_OK},
+    {"no_pixels.rnp", VL_ERR_IMAGE_RECORD},
+    {"short_buffer.rsb", VL_ERR_IMAGE_RECORD},
+    {"huge_sides.rhs", VL_ERR_IMAGE_RECORD},
+    {"zero_width.rzw", VL_ERR_IMAGE_RECORD},
+    {"negative_height.rnh", VL_ERR_IMAGE_RECORD},
+    {"throws.rth", VL_ERR_IMAGE_NOT_LOADED},
+};
+
 TEST_P(DamagedImage, EveryDamagedRecordIsALoadFailureWithItsCode) {
-  const struct {
-    const char* file;
-    uint32_t result;
-  } cases[] = {
-      {"good.rgo", VL_OK},
-      {"no_pixels.rnp", VL_ERR_IMAGE_RECORD},
-      {"short_buffer.rsb", VL_ERR_IMAGE_RECORD},
-      {"huge_sides.rhs", VL_ERR_IMAGE_RECORD},
-      {"zero_width.rzw", VL_ERR_IMAGE_RECORD},
-      {"negative_height.rnh", VL_ERR_IMAGE_RECORD},
-      {"throws.rth", VL_ERR_IMAGE_NOT_LOADED},
-  };
-  for (const auto& c : cases) {
+  for (const auto& c : kRecordCases) {
     CVL_TEXTURE texture;
     EXPECT_EQ(texture.LoadFromFile(c.file), c.result) << c.file;
     if (c.result != VL_OK) {
@@ -60,6 +62,27 @@ TEST_P(DamagedImage, EveryDamagedRecordIsALoadFailureWithItsCode) {
   const Rgb centre = ReadPixel(kTestWidth / 2, kTestHeight / 2);
   gfx.RenderFinish();
   EXPECT_EQ(centre.g, 255);
+}
+
+// The prefetch workers decode with importers of their own, from the same plug-in folder, and
+// pad what they trust: a damaged record decoded ahead fails its load with the same code.
+TEST_P(DamagedImage, DamagedRecordsDecodedAheadFailWithTheSameCode) {
+  const std::string folder = WinPath(std::string(SV_TEST_BIN_DIR) + "/plugins");
+  for (const auto& c : kRecordCases) {
+    std::FILE* xml = std::fopen("ahead.xml", "w");
+    ASSERT_NE(xml, nullptr);
+    std::fprintf(xml, "<Sky>\n<Desc type=\"Box\" distance=\"100\"/>\n");
+    for (const char* plane : {"front", "back", "left", "right", "top", "bottom"})
+      std::fprintf(xml, "<%sPlane texture=\"%s\"/>\n", plane, c.file);
+    std::fprintf(xml, "</Sky>\n");
+    std::fclose(xml);
+    const char* descriptions[] = {"ahead.xml"};
+    ASSERT_EQ(VL_PrefetchSkyImages(folder.c_str(), descriptions, 1), VL_OK);
+    CVL_TEXTURE texture;
+    EXPECT_EQ(texture.LoadFromFile(c.file), c.result) << c.file;
+    EXPECT_EQ(texture.width, c.result == VL_OK ? 2u : 0u) << c.file;
+    VL_DropPrefetchedImages();
+  }
 }
 
 // Only the header is read: the file holds no pixels at all, so a result other than "too large"
