@@ -21,6 +21,8 @@ class SceneEngine {
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
   // Whether the adapter offers exactly this full-screen mode.
   virtual bool IsModeSupport(int width, int height, int bits, int rate) = 0;
+  // Opens the audio device, 0 when it is open. An engine may open it in the background and
+  // answer 0 at once: a device that then fails to open is the result of SoundLoad.
   virtual uint32_t SoundInit() = 0;
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;

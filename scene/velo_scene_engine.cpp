@@ -1,6 +1,8 @@
 // velo_scene_engine.cpp - each start-up step and each drawing call as one VELO call.
 #include "velo_scene_engine.h"
 
+#include <future>
+
 #include "scene_objects.h"
 
 namespace {
@@ -8,6 +10,21 @@ CVL_PARTICLE& Particles(StarBatch batch) {
   return batch == StarBatch::Picture ? pictureParticles : freeParticles;
 }
 uint16_t U16(int v) { return static_cast<uint16_t>(v); }
+
+// The audio device opens on a thread of its own while the graphics device opens and the sky
+// loads: the two never meet, and opening the audio device costs tens of milliseconds. Every
+// later sound call waits for it first; a device that did not open is what the track's load
+// reports. The future is never destroyed: at process exit its thread may be gone already.
+std::future<uint32_t>& SoundOpening() {
+  static auto* opening = new std::future<uint32_t>;
+  return *opening;
+}
+uint32_t soundOpened = VL_OK;
+
+uint32_t WaitForSoundDevice() {
+  if (SoundOpening().valid()) soundOpened = SoundOpening().get();
+  return soundOpened;
+}
 }  // namespace
 
 void VeloSceneEngine::PrefetchSkyImages(const char* const* descriptions, int count) {
@@ -37,7 +54,15 @@ bool VeloSceneEngine::IsModeSupport(int width, int height, int bits, int rate) {
   return sceneGfx.IsModeSupport(U16(width), U16(height), U16(bits), U16(rate));
 }
 
-uint32_t VeloSceneEngine::SoundInit() { return music.Init(); }
+uint32_t VeloSceneEngine::SoundInit() {
+  WaitForSoundDevice();
+  try {
+    SoundOpening() = std::async(std::launch::async, [] { return music.Init(); });
+  } catch (...) {  // no thread to be had: opened here
+    soundOpened = music.Init();
+  }
+  return VL_OK;
+}
 
 uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
   return sceneGfx.Init(sceneWindow, mode, U16(width), U16(height), U16(bits), U16(refreshRate),
@@ -76,10 +101,23 @@ uint32_t VeloSceneEngine::CreateParticles(StarBatch batch, float size, const cha
 }
 
 void VeloSceneEngine::LoadLogo(const char* path) { logoSprite.LoadFromFile(path); }
-uint32_t VeloSceneEngine::SoundLoad(const char* path) { return music.Load(path); }
-void VeloSceneEngine::SoundPlay() { music.Play(true); }
-void VeloSceneEngine::SoundStop() { music.Stop(); }
-void VeloSceneEngine::SoundUninit() { music.Uninit(); }
+uint32_t VeloSceneEngine::SoundLoad(const char* path) {
+  if (const uint32_t opened = WaitForSoundDevice()) return opened;
+  return music.Load(path);
+}
+void VeloSceneEngine::SoundPlay() {
+  WaitForSoundDevice();
+  music.Play(true);
+}
+void VeloSceneEngine::SoundStop() {
+  WaitForSoundDevice();
+  music.Stop();
+}
+// A device that did not open is not closed: the audio library may be another user's.
+void VeloSceneEngine::SoundUninit() {
+  if (WaitForSoundDevice() == VL_OK) music.Uninit();
+  soundOpened = VL_OK;
+}
 // Images decoded ahead that no load took (a start-up that stopped half way) go with the device.
 void VeloSceneEngine::GfxUninit() {
   VL_DropPrefetchedImages();
