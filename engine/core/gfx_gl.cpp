@@ -16,6 +16,14 @@ bool IsWantedFormat(const PIXELFORMATDESCRIPTOR& pfd, uint16_t bitsPerPixel) {
   return (pfd.dwFlags & needed) == needed && pfd.iPixelType == PFD_TYPE_RGBA &&
          pfd.cColorBits == bitsPerPixel && pfd.cDepthBits == 16;
 }
+// A switch to the mode the desktop already has changes nothing on the screen, yet the display
+// may go dark for a moment, and under Wine it costs a full mode set (tens of milliseconds).
+bool IsDesktopMode(const DEVMODEA& mode) {
+  const DEVMODEA& desktop = vlEngine.desktopMode;
+  return mode.dmPelsWidth == desktop.dmPelsWidth && mode.dmPelsHeight == desktop.dmPelsHeight &&
+         mode.dmBitsPerPel == desktop.dmBitsPerPel &&
+         mode.dmDisplayFrequency == desktop.dmDisplayFrequency;
+}
 }  // namespace
 
 // A display-settings entry that matches all four values and passes CDS_TEST; it stays in
@@ -55,7 +63,7 @@ uint32_t gfx_gl::Open(uint16_t bitsPerPixel, bool fullScreen) {
   wglMakeCurrent(hdc, vlEngine.hglrc);
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
 
-  if (fullScreen &&
+  if (fullScreen && !IsDesktopMode(vlEngine.displayMode) &&
       ChangeDisplaySettingsA(&vlEngine.displayMode, CDS_FULLSCREEN) != DISP_CHANGE_SUCCESSFUL)
     return VL_ERR_DISPLAY_CHANGE;
   return VL_OK;

@@ -115,6 +115,43 @@ TEST_P(GfxDevice, FullScreenAtTheDisplayMode) {
 INSTANTIATE_TEST_SUITE_P(BackEnds, GfxDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
                          BackEndName);
 
+int displayChanges = 0;
+LRESULT CALLBACK CountDisplayChanges(HWND window, UINT message, WPARAM w, LPARAM l) {
+  if (message == WM_DISPLAYCHANGE) ++displayChanges;
+  return DefWindowProcA(window, message, w, l);
+}
+
+// Full screen at the mode the desktop already has is no display change: the screen does not
+// go through a mode set (every top-level window is told of one with WM_DISPLAYCHANGE).
+TEST(GfxOpenGL, FullScreenAtTheDesktopModeSetsNoMode) {
+  VL_Init(false);
+  CVL_GFX gfx;
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = CountDisplayChanges;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "sv-display-changes";
+  RegisterClassA(&wc);
+  HWND watcher = CreateWindowExA(0, wc.lpszClassName, "", WS_POPUP, 0, 0, 8, 8, nullptr, nullptr,
+                                 wc.hInstance, nullptr);
+  ASSERT_NE(watcher, nullptr);
+  HWND screen = CreateTestWindow(kDisplayWidth, kDisplayHeight);
+  auto pump = [] {
+    MSG msg;
+    for (int i = 0; i < 20; ++i) {
+      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+      Sleep(10);
+    }
+  };
+  pump();
+  displayChanges = 0;
+  ASSERT_EQ(gfx.Init(screen, VL_MODE_OPENGL, kDisplayWidth, kDisplayHeight, 32, 0, true), VL_OK);
+  pump();
+  EXPECT_EQ(displayChanges, 0);
+  gfx.Uninit(screen);
+  DestroyWindow(screen);
+  DestroyWindow(watcher);
+}
+
 // A windowed 16-bit device on Direct3D 9 asks for D3DFMT_UNKNOWN: the back buffer takes the
 // display's format.
 TEST(GfxDirect3D9, Windowed16BitUsesTheDisplayFormat) {
