@@ -68,7 +68,7 @@ bool BuildBox(CVL_SKY& sky) {
 
 }  // namespace
 
-uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
+uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage below*/) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
   device->SetRenderState(D3DRS_LIGHTING, FALSE);
@@ -93,15 +93,18 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   // Blending is on whatever `blend` says, with the device's source factor (one).
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  // Texture times diffuse, also without `blend`: the vertices carry no colour, so the diffuse is
+  // opaque white and the faces look as with the device's default stage (texture alone). Left to
+  // the default, only the very first frame's box would differ from the layers' stage, and the
+  // device would build one more pipeline for that one frame (under Wine a shader link of tens
+  // of milliseconds before the first frame shows); every later frame inherits the layers'.
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
-    if (blend) {
-      device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-      device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-      device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-      device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-      device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-      device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-    }
+    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     sky.planes[plane].Bind();
     if (plane == 0) {
       device->SetStreamSource(0, sky.vertexBuffer, 0, sizeof(vl::SkyD3dVertex));
