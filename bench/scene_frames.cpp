@@ -11,6 +11,7 @@
 #include <string>
 
 #include "frame_times.h"
+#include "saver_settings.h"
 
 namespace {
 
@@ -22,18 +23,10 @@ T Export(HMODULE library, const char* name) {
   return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
+// The saver's install folder as the host finds it, "" when there is none.
 std::string InstallFolder() {
-  char folder[MAX_PATH] = {};
-  DWORD size = sizeof folder - 1;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return "";
-  DWORD type = 0;
-  const LONG read =
-      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
-  RegCloseKey(key);
-  return read == ERROR_SUCCESS && type == REG_SZ ? std::string(folder) : std::string();
+  char folder[SV_PATH_CHARS];
+  return ReadInstallFolder(SV_PRODUCT_KEY, folder) ? std::string(folder) : std::string();
 }
 
 }  // namespace

@@ -2,35 +2,12 @@
 #include "module_binding.h"
 
 #include <stdio.h>
-#include <string.h>
 
 #include "saver_settings.h"
 
 namespace {
 
 void ShowBindError(const char* text) { MessageBoxA(nullptr, text, "ERROR!", MB_ICONERROR); }
-
-// The install folder: the key's default value, a string that fits the buffer with its
-// terminating zero. Anything else (no key, no value, another type, too long, empty) is no folder
-// at all, so that nothing is ever looked up from the current drive's root.
-bool ReadInstallFolder(const char* keyPath, char (&folder)[SV_PATH_CHARS]) {
-  memset(folder, 0, sizeof(folder));
-  HKEY key = 0;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, keyPath, 0, nullptr, 0, KEY_READ, nullptr, &key,
-                      nullptr) != ERROR_SUCCESS)
-    return false;
-  DWORD size = sizeof(folder), type = 0;
-  const LONG read =
-      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
-  RegCloseKey(key);
-  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
-  const bool terminated = memchr(folder, '\0', sizeof(folder)) != nullptr;
-  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == '\0') {
-    memset(folder, 0, sizeof(folder));
-    return false;
-  }
-  return true;
-}
 
 // Loads the module by its full path so that the libraries it imports resolve from its own folder
 // (the install folder) and the system folder only: never from the folder this program was
@@ -53,11 +30,8 @@ HMODULE LoadFromInstallFolder(const char* folder, const char* path) {
 }  // namespace
 
 bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule& module) {
-  char keyPath[SV_PATH_CHARS];
-  snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, productKey);
-
   char folder[SV_PATH_CHARS];
-  const bool haveFolder = ReadInstallFolder(keyPath, folder);
+  const bool haveFolder = ReadInstallFolder(productKey, folder);
   if (haveFolder) SetCurrentDirectoryA(folder);
 
   char path[SV_PATH_CHARS];

@@ -15,5 +15,5 @@ include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests.cmake)
 # Benchmark program (not a test): the scene's frame rate on each back end against an empty
 # frame, with the installed data set.
 add_executable(svan_frame_rate bench/frame_rate.cpp)
-target_link_libraries(svan_frame_rate PRIVATE VELO user32 advapi32)
+target_link_libraries(svan_frame_rate PRIVATE VELO sv_settings user32 advapi32)
 set_target_properties(svan_frame_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})

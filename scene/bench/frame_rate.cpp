@@ -9,6 +9,7 @@
 #include <string>
 
 #include <VELO.h>
+#include "saver_settings.h"
 
 namespace {
 
@@ -20,16 +21,10 @@ T Export(HMODULE library, const char* name) {
   return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
+// The saver's install folder as the host finds it, "" when there is none.
 std::string InstallFolder() {
-  char folder[MAX_PATH] = {};
-  DWORD size = sizeof folder;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return "";
-  RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &size);
-  RegCloseKey(key);
-  return folder;
+  char folder[SV_PATH_CHARS];
+  return ReadInstallFolder(SV_PRODUCT_KEY, folder) ? std::string(folder) : std::string();
 }
 
 void SetMode(DWORD iMod) {

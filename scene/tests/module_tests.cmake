@@ -15,7 +15,7 @@ sv_gtest(svan_saver_e2e
 
 # Without an audio device (not discovered as a plain gtest: it needs the wrapper's ALSA setup).
 add_executable(svan_saver_no_audio tests/saver_no_audio_test.cpp tests/test_data.cpp)
-target_link_libraries(svan_saver_no_audio PRIVATE sv_test_driver windowscodecs ole32 gdi32
+target_link_libraries(svan_saver_no_audio PRIVATE sv_test_driver sv_settings windowscodecs ole32 gdi32
   user32 advapi32 winmm GTest::gtest_main)
 set_target_properties(svan_saver_no_audio PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
 target_compile_definitions(svan_saver_no_audio PRIVATE

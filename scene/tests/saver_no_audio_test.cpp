@@ -10,21 +10,16 @@
 
 #include "sv_driver.h"
 #include "test_data.h"
+#include "saver_settings.h"
 
 using namespace scenetest;
 
 namespace {
 
+// The saver's install folder as the host finds it, "" when there is none.
 std::string InstalledFolder() {
-  char folder[MAX_PATH] = {};
-  DWORD size = sizeof folder;
-  HKEY key;
-  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Korvath\\Starvane Nimbus", 0, KEY_READ, &key) !=
-      ERROR_SUCCESS)
-    return "";
-  LONG r = RegQueryValueExA(key, nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(folder), &size);
-  RegCloseKey(key);
-  return r == ERROR_SUCCESS ? folder : "";
+  char folder[SV_PATH_CHARS];
+  return ReadInstallFolder(SV_PRODUCT_KEY, folder) ? std::string(folder) : std::string();
 }
 
 TEST(SaverWithoutAudioDevice, StartsLogsTheSoundStepAndRuns) {

@@ -118,26 +118,30 @@ const std::string kAdapterLines =
     "Initialize graphic adapter at 1280x1024x32 mode.<br />\n"
     "Searching best refresh rate... 60<br />Initialize... ";
 
+// The default start-up's lines after the adapter lines, up to the sound step's result.
+const std::string kDefaultLoadLines =
+    "(Mode: 2)  Done<br />\n"
+    "Attach PlugIns<br />\n"
+    "Load SkyBox \xAB"
+    "data\\skyboxm.xml\xBB... OK<br />\n"
+    "Load fogs \xAB"
+    "data\\fogsm.xml\xBB... OK<br />\n"
+    "Load planets \xAB"
+    "data\\planetsm.xml\xBB... OK<br />\n"
+    "Load clouds...OK<br />\n"
+    "Init particles... OK<br />\nOK<br />\n"
+    "Load sprites \xAB"
+    "data\\res_med.usf\xBB<br />\n"
+    "Sprites color correction<br />\n"
+    "Load logo<br />\nOK<br />\n"
+    "Load sound track... ";
+
 TEST(SceneStartup, FullStartUpWithDefaults) {
   RecordingEngine engine;
   StartUp run = StartAndStop(engine);
   ASSERT_TRUE(run.ok);
-  EXPECT_EQ(Crlf(kAdapterLines +
-                 "(Mode: 2)  Done<br />\n"
-                 "Attach PlugIns<br />\n"
-                 "Load SkyBox \xAB"
-                 "data\\skyboxm.xml\xBB... OK<br />\n"
-                 "Load fogs \xAB"
-                 "data\\fogsm.xml\xBB... OK<br />\n"
-                 "Load planets \xAB"
-                 "data\\planetsm.xml\xBB... OK<br />\n"
-                 "Load clouds...OK<br />\n"
-                 "Init particles... OK<br />\nOK<br />\n"
-                 "Load sprites \xAB"
-                 "data\\res_med.usf\xBB<br />\n"
-                 "Sprites color correction<br />\n"
-                 "Load logo<br />\nOK<br />\n"
-                 "Load sound track... OK<br />\n"
+  EXPECT_EQ(Crlf(kAdapterLines + kDefaultLoadLines +
+                 "OK<br />\n"
                  "Reset timer<br />\n" +
                  kTail),
             run.log);
@@ -353,21 +357,7 @@ TEST(SceneStartup, FailurePaths) {
 // Music is optional: without an audio device or with a track that cannot be played, the sound
 // step's line says so with the call's code and the scene starts without music.
 TEST(SceneStartup, StartsWithoutMusicWhenTheSoundFails) {
-  const std::string before =
-      "(Mode: 2)  Done<br />\n"
-      "Attach PlugIns<br />\n"
-      "Load SkyBox \xAB"
-      "data\\skyboxm.xml\xBB... OK<br />\n"
-      "Load fogs \xAB"
-      "data\\fogsm.xml\xBB... OK<br />\n"
-      "Load planets \xAB"
-      "data\\planetsm.xml\xBB... OK<br />\n"
-      "Load clouds...OK<br />\n"
-      "Init particles... OK<br />\nOK<br />\n"
-      "Load sprites \xAB"
-      "data\\res_med.usf\xBB<br />\nSprites color correction<br />\n"
-      "Load logo<br />\nOK<br />\n"
-      "Load sound track... ";
+  const std::string& before = kDefaultLoadLines;
   const std::vector<std::string> head = {"gfx-init 2 1280x1024x32 60",
                                          "view 1280x1024 0.100000 30000.000000",
                                          "plugins PlugIns",

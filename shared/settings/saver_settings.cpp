@@ -3,6 +3,7 @@
 
 #include <windows.h>
 #include <stdio.h>
+#include <string.h>
 
 const int kSaverResolutions[2][4][2] = {
     {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}},   // standard list
@@ -35,6 +36,25 @@ void WriteDword(HKEY key, const char* name, int32_t field) {
 }
 
 }  // namespace
+
+bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]) {
+  memset(folder, 0, sizeof(folder));
+  char keyPath[SV_PATH_CHARS];
+  snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, productKey);
+  HKEY key = OpenOrCreate(keyPath, KEY_READ);
+  if (!key) return false;
+  DWORD size = sizeof(folder), type = 0;
+  const LONG read =
+      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
+  RegCloseKey(key);
+  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
+  const bool terminated = memchr(folder, '\0', sizeof(folder)) != nullptr;
+  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == '\0') {
+    memset(folder, 0, sizeof(folder));
+    return false;
+  }
+  return true;
+}
 
 void HostLoadSettings(HostSettings& s) {
   char keyPath[SV_PATH_CHARS];

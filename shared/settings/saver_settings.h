@@ -30,6 +30,11 @@ struct HostSettings : SaverSettings {
 // Resolution table shared by the scene and the dialog: [wide][iRes] = {width, height}.
 extern const int kSaverResolutions[2][4][2];
 
+// The install folder of a product: the default value of HKCU\Software\Korvath\<productKey>,
+// a string that fits the buffer with its terminating zero. Anything else (no key, no value,
+// another type, too long, empty) is no folder at all (false, folder empty), so that nothing is
+// ever looked up from the current drive's root.
+bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]);
 // Host: reads the install folder and the ten values (shows the "Application corrupt!" box and
 // posts a quit message when the install folder is shorter than seven characters).
 void HostLoadSettings(HostSettings& s);
