@@ -33,6 +33,8 @@ struct PrefetchState {
   std::map<std::string, Entry> entries;
   std::deque<std::string> queue;
   int workers = 0;
+  std::string folder;  // of the last PrefetchImages
+  bool started = false;
 };
 
 PrefetchState& State() {
@@ -132,6 +134,8 @@ int WorkerLimit() {
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files) {
   PrefetchState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
+  s.folder = pluginFolder ? pluginFolder : "";
+  s.started = true;
   for (const std::string& file : files) {
     if (file.empty() || s.entries.count(file)) continue;
     s.entries[file] = Entry{};
@@ -140,7 +144,7 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
   const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));
   while (s.workers < wanted) {
     try {
-      std::thread(Work, std::string(pluginFolder ? pluginFolder : "")).detach();
+      std::thread(Work, s.folder).detach();
     } catch (...) {
       break;
     }
@@ -150,6 +154,17 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
     for (const std::string& file : s.queue) s.entries.erase(file);
     s.queue.clear();
   }
+}
+
+void PrefetchImagesAgain(const std::vector<std::string>& files) {
+  std::string folder;
+  {
+    PrefetchState& s = State();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    if (!s.started) return;
+    folder = s.folder;
+  }
+  PrefetchImages(folder.c_str(), files);
 }
 
 bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {

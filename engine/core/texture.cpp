@@ -25,6 +25,7 @@ CVL_TEXTURE::CVL_TEXTURE()
     : glTexture(VL_NO_TEXTURE), width(0), height(0), pixels(nullptr), d3dTexture(nullptr) {}
 
 CVL_TEXTURE::~CVL_TEXTURE() {
+  texture_d3d9::Forget(*this);
   glTexture = 0;
   width = 0;
   height = 0;
@@ -42,8 +43,9 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 
 // The registry lowercases the end of the path it is given in place, so it gets a copy and the
 // caller's path (often a literal) is never written.
-uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
-  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
+                                   uint32_t* textureHeight) {
+  *texels = nullptr;
   std::vector<char> path(file, file + std::strlen(file) + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
   vl::PrefetchedImage ready;
@@ -54,9 +56,10 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
       delete[] ready.texels;
       return refused;
     }
-    delete[] pixels;
-    pixels = ready.texels;
-    return Create(pixels, ready.textureWidth, ready.textureHeight, smooth);
+    *texels = ready.texels;
+    *textureWidth = ready.textureWidth;
+    *textureHeight = ready.textureHeight;
+    return VL_OK;
   }
   SKorIMAGE image = ready.image;
   if (!prefetched && vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
@@ -66,17 +69,35 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
     return damaged;
   }
 
-  const uint32_t textureWidth = vl::TextureSide(image.width);
-  const uint32_t textureHeight = vl::TextureSide(image.height);
-  delete[] pixels;
-  pixels = new (std::nothrow) unsigned char[static_cast<size_t>(textureWidth) * textureHeight * 4];
-  if (!pixels) {
+  *textureWidth = vl::TextureSide(image.width);
+  *textureHeight = vl::TextureSide(image.height);
+  *texels =
+      new (std::nothrow) unsigned char[static_cast<size_t>(*textureWidth) * *textureHeight * 4];
+  if (!*texels) {
     ReleaseImage(image);
     return VL_ERR_OUT_OF_MEMORY;
   }
-  vl::CopyImageToTexels(image.data, image.width, image.height, image.bpp, pixels, textureWidth);
+  vl::CopyImageToTexels(image.data, image.width, image.height, image.bpp, *texels, *textureWidth);
   ReleaseImage(image);
-  return Create(pixels, textureWidth, textureHeight, smooth);
+  return VL_OK;
+}
+
+// On Direct3D 9 a texture loaded from a file is made so that it can be loaded again after the
+// device was lost (texture_d3d9::CreateFromFile).
+uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  unsigned char* texels = nullptr;
+  uint32_t textureWidth = 0, textureHeight = 0;
+  if (const uint32_t failed =
+          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight))
+    return failed;  // the buffer of an earlier load stays
+  delete[] pixels;
+  pixels = texels;
+  if (vlEngine.mode & VL_MODE_OPENGL)
+    return texture_gl::Create(*this, pixels, textureWidth, textureHeight, smooth);
+  if (vlEngine.mode & VL_MODE_D3D9)
+    return texture_d3d9::CreateFromFile(*this, pixels, textureWidth, textureHeight, smooth, file);
+  return VL_ERR_NO_BACKEND;
 }
 
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file) { return LoadFromFile(file, false); }

@@ -11,6 +11,7 @@
 
 #include "gfx_backend.h"
 #include "sprite_backend.h"
+#include "texture_backend.h"
 
 namespace sprite_d3d9 {
 
@@ -31,7 +32,8 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   ID3DXSprite* batch = vlEngine.sprite;
   if (!batch) return VL_ERR_NO_SPRITE_OBJECT;
   // A texture that went with an earlier device is not drawn from.
-  if (!gfx_d3d9::IsTracked(sprite.texture.d3dTexture)) return VL_ERR_SPRITE_NO_TEXTURE;
+  IDirect3DTexture9* image = texture_d3d9::Live(sprite.texture);
+  if (!image) return VL_ERR_SPRITE_NO_TEXTURE;
   RECT source = sprite.frames[frame];
   float left = static_cast<float>(sprite.anchorRect.left);
   float top = static_cast<float>(sprite.anchorRect.top);
@@ -57,7 +59,7 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   vlEngine.device->SetSamplerState(0, D3DSAMP_MAGFILTER, D3DTEXF_POINT);
   if (angle == 0.0f) {
     const D3DXVECTOR3 position(x + left, y + top, 0);
-    batch->Draw(sprite.texture.d3dTexture, &source, &centre, &position, 0xFFFFFFFF);
+    batch->Draw(image, &source, &centre, &position, 0xFFFFFFFF);
   } else {
     // Backup
     D3DXMATRIX saved;
@@ -68,7 +70,7 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
     D3DXMatrixMultiply(&transform, &turn, &move);  // turn about the position, then place it
     batch->SetTransform(&transform);
     const D3DXVECTOR3 position(left, top, 0);
-    batch->Draw(sprite.texture.d3dTexture, &source, &centre, &position, 0xFFFFFFFF);
+    batch->Draw(image, &source, &centre, &position, 0xFFFFFFFF);
     batch->End();
     // Restore
     batch->SetTransform(&saved);

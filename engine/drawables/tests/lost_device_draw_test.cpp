@@ -63,6 +63,15 @@ class LostDevice : public DeviceTest {
     return frame;
   }
 
+  // The device lost and back, then one frame (not read), which resets it.
+  void LoseAndReset() {
+    uint32_t worst = VL_OK;
+    SetActive(false);
+    DrawFrame(false, &worst);
+    SetActive(true);
+    DrawFrame(false, &worst);
+  }
+
   std::string image;
   CVL_PARTICLE particle;
   CVL_SPRITE logo;
@@ -97,7 +106,7 @@ TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
   EXPECT_EQ(worst, VL_OK);
   EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
   EXPECT_EQ(after.At(320, 256), kWhite) << "stars (point buffer made again, states kept)";
-  EXPECT_EQ(after.At(5, 5), kWhite) << "logo (sprite object and managed texture kept)";
+  EXPECT_EQ(after.At(5, 5), kWhite) << "logo (sprite object kept, texture loaded again)";
   EXPECT_EQ(after.At(600, 450), kClear) << "clear colour";
   DWORD cull = 0;
   vlEngine.device->GetRenderState(D3DRS_CULLMODE, &cull);
@@ -115,11 +124,7 @@ TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
 // A copy of a particle made before the loss follows the buffer that replaced its maker's.
 TEST_P(LostDevice, CopiesOfAParticleFollowTheBufferMadeAfterTheReset) {
   CVL_PARTICLE copy = particle;
-  uint32_t worst = VL_OK;
-  SetActive(false);
-  DrawFrame(false, &worst);
-  SetActive(true);
-  DrawFrame(false, &worst);  // resets
+  LoseAndReset();
   ASSERT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
   EXPECT_NE(copy.vertexBuffer, particle.vertexBuffer);  // still the old name
   gfx.RenderBegin();
@@ -128,6 +133,37 @@ TEST_P(LostDevice, CopiesOfAParticleFollowTheBufferMadeAfterTheReset) {
   EXPECT_EQ(copy.RenderMassFinish(), VL_OK);
   gfx.RenderFinish();
   EXPECT_EQ(copy.vertexBuffer, particle.vertexBuffer);
+}
+
+// Textures loaded from files live in the default pool and are loaded again after the Reset; a
+// copy of the sprite made before the loss draws the texture that replaced its maker's.
+TEST_P(LostDevice, CopiesOfASpriteDrawTheTextureLoadedAfterTheReset) {
+  CVL_SPRITE copy = logo;
+  IDirect3DTexture9* before = logo.texture.d3dTexture;
+  LoseAndReset();
+  ASSERT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_NE(logo.texture.d3dTexture, nullptr);
+  EXPECT_EQ(copy.texture.d3dTexture, before);  // still the old name
+  gfx.RenderBegin();
+  EXPECT_EQ(copy.Render(600, 400, 0, 0), VL_OK);
+  const Frame frame = ReadFrame();
+  gfx.RenderFinish();
+  EXPECT_EQ(frame.At(605, 405), kWhite);
+}
+
+// A file that has gone while the device was lost: its texture stays missing, the sprite says
+// so, and everything else is drawn as before.
+TEST_P(LostDevice, AFileGoneWhileLostLeavesOnlyItsTextureMissing) {
+  uint32_t worst = VL_OK;
+  SetActive(false);
+  DrawFrame(false, &worst);
+  ASSERT_TRUE(DeleteFileA(image.c_str()));
+  SetActive(true);
+  const Frame after = DrawFrame(true, &worst);
+  EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
+  EXPECT_EQ(worst, VL_ERR_SPRITE_NO_TEXTURE);
+  EXPECT_EQ(after.At(5, 5), kClear) << "no logo";
+  EXPECT_NE(after.At(320, 256), kClear) << "stars drawn (their texture is missing too)";
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D9, LostDevice, ::testing::Values(uint32_t(VL_MODE_D3D9)),
