@@ -104,7 +104,20 @@ uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t heigh
   return result;
 }
 
-// The texture this object held before is released (unless an earlier device took it along).
+// A texture made on the open device goes into the tracked set with the filter it was made with.
+void Track(IDirect3DTexture9* made, bool smooth) {
+  gfx_d3d9::TrackResource(made);
+  Filters()[made] = FilterOf(smooth);
+}
+
+// Released unless an earlier device took it along already.
+void ReleaseTracked(IDirect3DTexture9* texture) {
+  if (!gfx_d3d9::UntrackResource(texture)) return;
+  Filters().erase(texture);
+  texture->Release();
+}
+
+// The texture this object held before is released.
 void ReleaseHeld(CVL_TEXTURE& texture) {
   IDirect3DTexture9* held = texture.d3dTexture;
   texture.d3dTexture = nullptr;
@@ -115,16 +128,12 @@ void ReleaseHeld(CVL_TEXTURE& texture) {
       files.erase(it);
       break;
     }
-  if (gfx_d3d9::UntrackResource(held)) {
-    Filters().erase(held);
-    held->Release();
-  }
+  ReleaseTracked(held);
 }
 
 // The texture becomes the object's, with its filter, which goes on sampler stage 0 at once.
 void Adopt(CVL_TEXTURE& texture, IDirect3DTexture9* made, bool smooth) {
-  gfx_d3d9::TrackResource(made);
-  Filters()[made] = FilterOf(smooth);
+  Track(made, smooth);
   vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, FilterOf(smooth));
   vlEngine.device->SetSamplerState(0, D3DSAMP_MAGFILTER, FilterOf(smooth));
   texture.d3dTexture = made;
@@ -135,10 +144,7 @@ void ReleaseForReset() {
     if (!entry.current) continue;
     if (entry.maker && entry.maker->d3dTexture == entry.current) entry.maker->d3dTexture = nullptr;
     entry.formerNames.push_back(entry.current);
-    if (gfx_d3d9::UntrackResource(entry.current)) {
-      Filters().erase(entry.current);
-      entry.current->Release();
-    }
+    ReleaseTracked(entry.current);
     entry.current = nullptr;
   }
 }
@@ -157,8 +163,7 @@ void Recreate() {
     if (texture_files::LoadTexels(entry.file.c_str(), &texels, &width, &height) != VL_OK) continue;
     IDirect3DTexture9* made = nullptr;
     if (MakeDeviceTexture(texels, width, height, &made) == VL_OK) {
-      gfx_d3d9::TrackResource(made);
-      Filters()[made] = FilterOf(entry.smooth);
+      Track(made, entry.smooth);
       entry.current = made;
       if (entry.maker && !entry.maker->d3dTexture) entry.maker->d3dTexture = made;
     }
