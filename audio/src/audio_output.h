@@ -1,6 +1,6 @@
 // audio_output.h — the output device as the library sees it: 16-bit stereo at the library's
 // rate, fed from the mixer by a mixing thread of its own. One implementation per platform:
-// wave_output_win32.cpp (waveOut) and alsa_output.cpp (ALSA).
+// wave_output_win32.cpp (waveOut) and audio_output_alsa.cpp (ALSA).
 #pragma once
 #include <memory>
 

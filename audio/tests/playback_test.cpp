@@ -360,6 +360,26 @@ TEST_F(Playback, DamagedInputFailsOrPlaysSafely) {
   EXPECT_GT(svtest::Rms(cap.data(), cap.size()), 0.01);  // the truncated MP3 played its half
 }
 
+// The default output opens as -1 and as 1 (the first device); 0 (no sound) and other negative
+// numbers are no device. An open library is not opened twice.
+TEST(PlaybackClosed, DeviceNumbers) {
+  const struct {
+    int device;
+    bool opens;
+  } cases[] = {{-1, true}, {1, true}, {0, false}, {-2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    ASSERT_EQ(BASS_Init(c.device, kRate, 0, nullptr, nullptr) != FALSE, c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+      continue;
+    }
+    EXPECT_FALSE(BASS_Init(c.device, kRate, 0, nullptr, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+    EXPECT_TRUE(BASS_Free());
+  }
+}
+
 TEST(PlaybackClosed, CallsBeforeInitFail) {
   EXPECT_EQ(BASS_StreamCreateFile(FALSE, Fixture("sweep.mp3").c_str(), 0, 0, 0), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);

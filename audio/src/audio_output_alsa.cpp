@@ -1,4 +1,4 @@
-// alsa_output.cpp — the Linux output device: ALSA's "default" PCM (which reaches PipeWire or
+// audio_output_alsa.cpp — the Linux output device: ALSA's "default" PCM (which reaches PipeWire or
 // PulseAudio on a desktop) at 16-bit stereo, fed by one mixing thread in blocks of 20 ms.
 //
 // The device is opened and written without blocking, so that a busy or absent device never
