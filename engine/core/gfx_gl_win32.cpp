@@ -104,8 +104,7 @@ void gl_window::SwapBuffers() { ::SwapBuffers(vlEngine.hdc); }
 
 // WGL_EXT_swap_control's entry point, when the driver has it.
 bool gl_window::SetSwapInterval(int frames) {
-  const auto setInterval =
-      reinterpret_cast<SwapIntervalProc>(GetProcAddress("wglSwapIntervalEXT"));
+  const auto setInterval = reinterpret_cast<SwapIntervalProc>(GetProcAddress("wglSwapIntervalEXT"));
   return setInterval && setInterval(frames) == TRUE;
 }
 

@@ -33,8 +33,6 @@ struct PrefetchState {
   std::map<std::string, Entry> entries;
   std::deque<std::string> queue;
   int workers = 0;
-  std::string folder;  // of the last PrefetchImages
-  bool started = false;
 };
 
 PrefetchState& State() {
@@ -134,8 +132,7 @@ int WorkerLimit() {
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files) {
   PrefetchState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.folder = pluginFolder ? pluginFolder : "";
-  s.started = true;
+  const std::string folder = pluginFolder ? pluginFolder : "";
   for (const std::string& file : files) {
     if (file.empty() || s.entries.count(file)) continue;
     s.entries[file] = Entry{};
@@ -144,7 +141,7 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
   const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));
   while (s.workers < wanted) {
     try {
-      std::thread(Work, s.folder).detach();
+      std::thread(Work, folder).detach();
     } catch (...) {
       break;
     }
@@ -154,17 +151,6 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
     for (const std::string& file : s.queue) s.entries.erase(file);
     s.queue.clear();
   }
-}
-
-void PrefetchImagesAgain(const std::vector<std::string>& files) {
-  std::string folder;
-  {
-    PrefetchState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.started) return;
-    folder = s.folder;
-  }
-  PrefetchImages(folder.c_str(), files);
 }
 
 bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {

@@ -26,10 +26,6 @@ struct PrefetchedImage {
 // found in pluginFolder. Files already queued or decoded are not queued twice.
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files);
 
-// Queues the files again for the workers, with the importers of the folder that the last
-// PrefetchImages named (nothing happens when none did).
-void PrefetchImagesAgain(const std::vector<std::string>& files);
-
 // True when `file` was prefetched and decoded: the texels (or the untrusted record) are the
 // caller's now (waits while it is queued or being decoded). False when it was never queued,
 // was dropped or failed: the caller decodes it itself (and meets the failure with its own code).

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "backend.h"
+#include "pool.h"
 #include "image_prefetch.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
@@ -28,7 +29,12 @@ const vl::TextureOps* Textures() {
 }  // namespace
 
 CVL_TEXTURE::CVL_TEXTURE()
-    : glTexture(VL_NO_TEXTURE), width(0), height(0), pixels(nullptr), d3dTexture(nullptr) {}
+    : glTexture(VL_NO_TEXTURE),
+      width(0),
+      height(0),
+      poolHandle(vl::kNoHandle),
+      pixels(nullptr),
+      d3dTexture(nullptr) {}
 
 // Whichever back end made the texture lets go of this object.
 CVL_TEXTURE::~CVL_TEXTURE() {
@@ -37,6 +43,10 @@ CVL_TEXTURE::~CVL_TEXTURE() {
   glTexture = 0;
   width = 0;
   height = 0;
+}
+
+void vl::ReleaseTexture(CVL_TEXTURE& texture) {
+  for (const vl::BackEnd* backEnd : vl::kAllBackEnds) backEnd->texture->release(texture);
 }
 
 uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,

@@ -23,7 +23,13 @@ struct TextureOps {
   void (*bind)(const CVL_TEXTURE& texture);
   // The object is going (may be null: nothing to do).
   void (*forget)(const CVL_TEXTURE& texture);
+  // Releases the texture when this object made it (its copies then reach nothing).
+  void (*release)(CVL_TEXTURE& texture);
 };
+
+// The owner of a texture (a sprite, a font) goes: the texture that `texture` made goes too,
+// whichever back end made it.
+void ReleaseTexture(CVL_TEXTURE& texture);
 }  // namespace vl
 
 namespace texture_gl {
@@ -32,7 +38,7 @@ extern const vl::TextureOps kOps;
 
 namespace texture_d3d9 {
 extern const vl::TextureOps kOps;
-// The texture's Direct3D texture on the open device: the one it holds, or for a copy made
-// before a Reset the one loaded again in its place; null when there is none.
+// The texture's Direct3D texture on the open device, found through its pool handle (for a copy
+// made before a Reset, the one made again in its place); null when there is none.
 IDirect3DTexture9* Live(const CVL_TEXTURE& texture);
 }  // namespace texture_d3d9

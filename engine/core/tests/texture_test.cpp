@@ -145,10 +145,13 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
     EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
     EXPECT_EQ(second[0], 30);
     EXPECT_EQ(second[2], 10);
+    // The filter is the texture's: making one changes no sampler state, binding it does.
     DWORD filter = 0;
-    vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &filter);
-    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_POINT));
+    vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
     ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
+    vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
+    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_ANISOTROPIC));
+    texture.Bind();
     vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
     EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_LINEAR));
   }
@@ -264,7 +267,8 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
 TEST_P(TextureDevice, PngThroughTheRealImporter) {
   const std::string plugIns = WinPath(std::string(SV_DIST_DIR) + "/PlugIns");
   CKorPIC_IPE exporter;
-  if (exporter.Attach((plugIns + "\\PngWIC.die").c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
+  // A plug-in the build makes: missing, it is a broken build.
+  ASSERT_EQ(exporter.Attach((plugIns + "\\PngWIC.die").c_str()), 0u) << "no PNG exporter";
   std::vector<unsigned char> rgba(100 * 30 * 4);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x)
