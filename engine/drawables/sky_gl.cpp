@@ -98,20 +98,23 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   // Apply ended with glTranslatef(px, -py, pz): undo it, keep the rotation.
   glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
 
+  // Blending as asked, before the list: a list built for an opaque box leaves blending as it
+  // finds it.
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
   const GLuint list = ListOf(sky);
   if (list == 0) {
     Forget(sky);
     CompileBox(sky, blend);
     Lists()[&sky] =
         gl_names::Add(gl_names::Kind::kLists, static_cast<uint32_t>(sky.geometry), 1, &sky);
-    glPopMatrix();
-    return VL_OK;
+  } else {
+    glCallList(list);
   }
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  }
-  glCallList(list);
   if (blend) glDisable(GL_BLEND);
   glPopMatrix();
   return VL_OK;
