@@ -112,8 +112,18 @@ uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t heigh
   return result;
 }
 
-// The file's bytes when D3DX decodes them to an image that pads to width x height; else a copy
-// of the BGRA texels.
+// Whether the bytes are a PNG, JPEG or BMP file, which D3DX decodes as the image importers do.
+bool DecodedByD3dx(const std::vector<unsigned char>& bytes) {
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const unsigned char* magic, size_t size) {
+    return bytes.size() > size && std::memcmp(bytes.data(), magic, size) == 0;
+  };
+  return startsWith(kPng, sizeof kPng) || startsWith(kJpeg, sizeof kJpeg) ||
+         (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M');
+}
+
+// The file's bytes when D3DX decodes their format; else a copy of the BGRA texels.
 TextureSource SourceOf(const char* file, const unsigned char* bgra, uint32_t width,
                        uint32_t height) {
   TextureSource source;
@@ -124,14 +134,7 @@ TextureSource SourceOf(const char* file, const unsigned char* bgra, uint32_t wid
       source.encoded.insert(source.encoded.end(), chunk, chunk + got);
     std::fclose(in);
   }
-  D3DXIMAGE_INFO info = {};
-  const bool decodes =
-      !source.encoded.empty() &&
-      SUCCEEDED(D3DXGetImageInfoFromFileInMemory(
-          source.encoded.data(), static_cast<UINT>(source.encoded.size()), &info)) &&
-      info.Width <= width && info.Height <= height && info.Width * 2 > width &&
-      info.Height * 2 > height && info.ImageFileFormat != D3DXIFF_DDS;
-  if (!decodes) {
+  if (!DecodedByD3dx(source.encoded)) {
     source.encoded.clear();
     source.encoded.shrink_to_fit();
     source.texels.assign(bgra, bgra + static_cast<size_t>(width) * height * 4);

@@ -73,35 +73,34 @@ void PoisonDirect3D() {
     D3DTEXTURESTAGESTATETYPE state;
     DWORD value;
   } stage[] = {
-      {0, D3DTSS_COLOROP, D3DTOP_SUBTRACT},
-      {0, D3DTSS_COLORARG1, D3DTA_TFACTOR},
-      {0, D3DTSS_COLORARG2, D3DTA_SPECULAR},
-      {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
-      {0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR},
-      {0, D3DTSS_TEXCOORDINDEX, 1},
-      {0, D3DTSS_RESULTARG, D3DTA_TEMP},
-      {1, D3DTSS_COLOROP, D3DTOP_ADD},
-      {1, D3DTSS_COLORARG1, D3DTA_TFACTOR},
-      {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+      {0, D3DTSS_COLOROP, D3DTOP_SUBTRACT},  {0, D3DTSS_COLORARG1, D3DTA_TFACTOR},
+      {0, D3DTSS_COLORARG2, D3DTA_SPECULAR}, {0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
+      {0, D3DTSS_ALPHAARG1, D3DTA_TFACTOR},  {0, D3DTSS_TEXCOORDINDEX, 1},
+      {0, D3DTSS_RESULTARG, D3DTA_TEMP},     {1, D3DTSS_COLOROP, D3DTOP_ADD},
+      {1, D3DTSS_COLORARG1, D3DTA_TFACTOR},  {1, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1},
   };
   for (const auto& s : stage) d->SetTextureStageState(s.stage, s.state, s.value);
   const struct {
     D3DSAMPLERSTATETYPE state;
     DWORD value;
   } sampler[] = {
-      {D3DSAMP_ADDRESSU, D3DTADDRESS_BORDER}, {D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER},
-      {D3DSAMP_BORDERCOLOR, 0xFFFF0000},      {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
-      {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},    {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},
-      {D3DSAMP_SRGBTEXTURE, TRUE},            {D3DSAMP_MIPMAPLODBIAS, oneBits},
+      {D3DSAMP_ADDRESSU, D3DTADDRESS_BORDER},
+      {D3DSAMP_ADDRESSV, D3DTADDRESS_BORDER},
+      {D3DSAMP_BORDERCOLOR, 0xFFFF0000},
+      {D3DSAMP_MINFILTER, D3DTEXF_LINEAR},
+      {D3DSAMP_MAGFILTER, D3DTEXF_LINEAR},
+      {D3DSAMP_MIPFILTER, D3DTEXF_LINEAR},
+      {D3DSAMP_SRGBTEXTURE, TRUE},
+      {D3DSAMP_MIPMAPLODBIAS, oneBits},
   };
   for (const auto& s : sampler) d->SetSamplerState(0, s.state, s.value);
 }
 
 void PoisonOpenGL() {
-  for (GLenum on : {GL_CULL_FACE, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_FOG,
-                    GL_LIGHTING, GL_COLOR_MATERIAL, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T,
-                    GL_TEXTURE_1D, GL_COLOR_LOGIC_OP, GL_POLYGON_STIPPLE, GL_POINT_SMOOTH,
-                    GL_DEPTH_TEST, GL_BLEND})
+  for (GLenum on :
+       {GL_CULL_FACE, GL_ALPHA_TEST, GL_STENCIL_TEST, GL_SCISSOR_TEST, GL_FOG, GL_LIGHTING,
+        GL_COLOR_MATERIAL, GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_TEXTURE_1D, GL_COLOR_LOGIC_OP,
+        GL_POLYGON_STIPPLE, GL_POINT_SMOOTH, GL_DEPTH_TEST, GL_BLEND})
     glEnable(on);
   glDisable(GL_TEXTURE_2D);
   glCullFace(GL_FRONT_AND_BACK);
@@ -233,7 +232,9 @@ TEST_P(PoisonedState, EveryDrawableSetsTheStateItDrawsWith) {
       {"single point", [&] { EXPECT_EQ(particle.Render(4, -4, d), VL_OK); }},
       {"sprite", [&] { EXPECT_EQ(sprite.Render(100, 80, 0, 0), VL_OK); }},
       {"sprite part, turned",
-       [&] { EXPECT_EQ(sprite.Render(300, 200, 30, 0, RECT{8, 0, 40, 24}), VL_OK); }},
+       [&] {
+         EXPECT_EQ(sprite.Render(300, 200, 30, 0, RECT{8, 0, 40, 24}), VL_OK);
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -245,8 +246,8 @@ TEST_P(PoisonedState, EveryDrawableSetsTheStateItDrawsWith) {
       lit += expected.pixels[i] != Rgb{0, 30, 0};
       if (expected.pixels[i] != poisoned.pixels[i] && differing++ == 0)
         ADD_FAILURE() << "first difference at (" << i % kWidth << ", " << i / kWidth
-                      << "): " << expected.pixels[i] << " on a fresh device, "
-                      << poisoned.pixels[i] << " after the hostile state";
+                      << "): " << expected.pixels[i] << " on a fresh device, " << poisoned.pixels[i]
+                      << " after the hostile state";
     }
     EXPECT_GT(lit, 20) << "the drawable drew nothing to compare";
     EXPECT_EQ(differing, 0);
