@@ -15,12 +15,16 @@ namespace vl {
 // trust is handed back as decoded instead (texels null, image set) for the loader's checks.
 struct PrefetchedImage {
   SKorIMAGE image = {};
+  std::vector<unsigned char> encoded;  // the file's bytes as the worker read them
   unsigned char* texels = nullptr;
   uint32_t textureWidth = 0;
   uint32_t textureHeight = 0;
   int32_t width = 0;
   int32_t height = 0;
 };
+
+// The whole file; empty when it cannot be read.
+std::vector<unsigned char> ReadWholeFile(const char* path);
 
 // Queues the files (in order) and starts workers that decode them with the image importers
 // found in pluginFolder. Files already queued or decoded are not queued twice.

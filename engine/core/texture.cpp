@@ -60,7 +60,7 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 // The registry lowercases the end of the path it is given in place, so it gets a copy and the
 // caller's path (often a literal) is never written.
 uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
-                                   uint32_t* textureHeight) {
+                                   uint32_t* textureHeight, std::vector<unsigned char>* encoded) {
   *texels = nullptr;
   std::vector<char> path(file, file + std::strlen(file) + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
@@ -73,6 +73,7 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
       return refused;
     }
     *texels = ready.texels;
+    if (encoded) *encoded = std::move(ready.encoded);
     *textureWidth = ready.textureWidth;
     *textureHeight = ready.textureHeight;
     return VL_OK;
@@ -104,14 +105,16 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   unsigned char* texels = nullptr;
   uint32_t textureWidth = 0, textureHeight = 0;
+  std::vector<unsigned char> encoded;
   if (const uint32_t failed =
-          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight))
+          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight, &encoded))
     return failed;  // the buffer of an earlier load stays
   delete[] pixels;
   pixels = texels;
   const vl::TextureOps* textures = Textures();
   if (!textures) return VL_ERR_NO_BACKEND;
-  return textures->createFromFile(*this, pixels, textureWidth, textureHeight, smooth, file);
+  return textures->createFromFile(*this, pixels, textureWidth, textureHeight, smooth, file,
+                                  encoded);
 }
 
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file) { return LoadFromFile(file, false); }

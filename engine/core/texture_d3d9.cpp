@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gfx_d3d9.h"
+#include "image_prefetch.h"
 #include "pool.h"
 
 namespace texture_d3d9 {
@@ -123,17 +124,12 @@ bool DecodedByD3dx(const std::vector<unsigned char>& bytes) {
          (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M');
 }
 
-// The file's bytes when D3DX decodes their format; else a copy of the BGRA texels.
-TextureSource SourceOf(const char* file, const unsigned char* bgra, uint32_t width,
-                       uint32_t height) {
+// The file's bytes (read here unless the prefetch workers read them) when D3DX decodes their
+// format; else a copy of the BGRA texels.
+TextureSource SourceOf(const char* file, std::vector<unsigned char>& encoded,
+                       const unsigned char* bgra, uint32_t width, uint32_t height) {
   TextureSource source;
-  if (std::FILE* in = std::fopen(file, "rb")) {
-    unsigned char chunk[65536];
-    size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0)
-      source.encoded.insert(source.encoded.end(), chunk, chunk + got);
-    std::fclose(in);
-  }
+  source.encoded = encoded.empty() ? vl::ReadWholeFile(file) : std::move(encoded);
   if (!DecodedByD3dx(source.encoded)) {
     source.encoded.clear();
     source.encoded.shrink_to_fit();
@@ -190,14 +186,15 @@ uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uin
 }
 
 uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                        uint32_t height, bool smooth, const char* file) {
+                        uint32_t height, bool smooth, const char* file,
+                        std::vector<unsigned char>& encoded) {
   ReleaseEntry(texture.poolHandle);
   texture.poolHandle = vl::kNoHandle;
   texture.d3dTexture = nullptr;
   IDirect3DTexture9* made = nullptr;
   if (const uint32_t failed = MakeDeviceTexture(pixels, width, height, &made)) return failed;
   // The pixels are BGRA rows now.
-  auto source = std::make_shared<TextureSource>(SourceOf(file, pixels, width, height));
+  auto source = std::make_shared<TextureSource>(SourceOf(file, encoded, pixels, width, height));
   Adopt(texture, DeviceTexture{made, &texture, FilterOf(smooth), width, height, std::move(source)});
   texture.width = width;
   texture.height = height;

@@ -35,7 +35,7 @@ uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uin
 
 // OpenGL keeps the texels of its textures itself: one made from a file is made as any other.
 uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                        uint32_t height, bool smooth, const char*) {
+                        uint32_t height, bool smooth, const char*, std::vector<unsigned char>&) {
   return Create(texture, pixels, width, height, smooth);
 }
 
