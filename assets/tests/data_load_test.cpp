@@ -29,9 +29,7 @@ const std::string kDist = std::string("Z:") + SV_DIST_DIR;
 // A sprite is a CVL_GFX, whose constructor resets the engine's mode word: made before any device.
 CVL_SPRITE logo;
 
-struct Rgb {
-  int r, g, b;
-};
+using svtest::Rgb;
 struct Frame {
   std::vector<Rgb> pixels;
   const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
@@ -90,13 +88,8 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
 
   Frame Read() {
     Frame frame;
-    frame.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-    std::vector<uint8_t> rgb;
-    const bool read = IsGL() ? svtest::ReadGlFrame(kWidth, kHeight, rgb)
-                             : svtest::ReadD3d9Frame(vlEngine.device, kWidth, kHeight, rgb);
-    EXPECT_TRUE(read) << "frame not readable";
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-      frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, kWidth, kHeight, frame.pixels))
+        << "frame not readable";
     return frame;
   }
 

@@ -56,4 +56,19 @@ bool ReadD3d9Frame(IDirect3DDevice9* device, int width, int height, std::vector<
   return ok;
 }
 
+std::ostream& operator<<(std::ostream& out, const Rgb& c) {
+  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+bool ReadFrame(IDirect3DDevice9* device, int width, int height, std::vector<Rgb>& pixels) {
+  pixels.assign(static_cast<size_t>(width) * height, Rgb{-1, -1, -1});
+  std::vector<uint8_t> rgb;
+  const bool read =
+      device ? ReadD3d9Frame(device, width, height, rgb) : ReadGlFrame(width, height, rgb);
+  if (!read) return false;
+  for (size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+  return true;
+}
+
 }  // namespace svtest

@@ -43,14 +43,8 @@ void PumpMessages() {
 }
 
 std::vector<Rgb> ReadFrame(int width, int height) {
-  std::vector<Rgb> frame(static_cast<size_t>(width) * height, Rgb{-1, -1, -1});
-  std::vector<uint8_t> rgb;
-  const bool read = (vlEngine.mode & VL_MODE_OPENGL)
-                        ? svtest::ReadGlFrame(width, height, rgb)
-                        : svtest::ReadD3d9Frame(vlEngine.device, width, height, rgb);
-  if (!read) return frame;
-  for (size_t i = 0; i < frame.size(); ++i)
-    frame[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+  std::vector<Rgb> frame;
+  svtest::ReadFrame(vlEngine.device, width, height, frame);
   return frame;
 }
 
@@ -67,7 +61,7 @@ struct PointVertex {
 }  // namespace
 
 void DrawPoint(float x, float y, float z, float size) {
-  if (vlEngine.mode & VL_MODE_OPENGL) {
+  if (!vlEngine.device) {  // OpenGL
     glDisable(GL_LIGHTING);
     glDisable(GL_TEXTURE_2D);
     glPointSize(size);

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "VELO.h"
+#include "sv_frame_readback.h"
 
 #include <d3d9.h>  // pixels read back from the Direct3D device
 #include <d3dx9.h>
@@ -21,9 +22,7 @@ constexpr int kTestHeight = 480;
 constexpr int kDisplayWidth = 1280;
 constexpr int kDisplayHeight = 1024;
 
-struct Rgb {
-  int r, g, b;
-};
+using svtest::Rgb;
 
 // A visible popup window at the top-left of the screen; one per device (a window takes only
 // one pixel format).

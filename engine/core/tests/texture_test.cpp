@@ -25,7 +25,7 @@ class TextureDevice : public DeviceTest {
 // The texture's texels as R, G, B, A, rows top first.
 std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
   std::vector<unsigned char> texels(static_cast<size_t>(texture.width) * texture.height * 4);
-  if (vlEngine.mode & VL_MODE_OPENGL) {
+  if (!vlEngine.device) {  // OpenGL
     glBindTexture(GL_TEXTURE_2D, texture.glTexture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -145,10 +145,13 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
     EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
     EXPECT_EQ(second[0], 30);
     EXPECT_EQ(second[2], 10);
+    // The filter is the texture's: making one changes no sampler state, binding it does.
     DWORD filter = 0;
-    vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &filter);
-    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_POINT));
+    vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
     ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
+    vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
+    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_ANISOTROPIC));
+    texture.Bind();
     vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
     EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_LINEAR));
   }
@@ -176,8 +179,9 @@ TEST_P(TextureDevice, OversizedTextureOnDirect3DIsRefused) {
 
 // Direct3D 9 textures live until the device closes, and go with it: after Uninit only the
 // reference this test took is left. A texture object used again on a new device starts afresh.
-TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL textures go with their context";
+using Direct3D9TextureDevice = TextureDevice;
+
+TEST_P(Direct3D9TextureDevice, TexturesGoWithTheDevice) {
   unsigned char texel[4] = {1, 2, 3, 4};
   CVL_TEXTURE texture, loaded;
   ASSERT_EQ(texture.Create(texel, 1, 1, false), VL_OK);
@@ -200,8 +204,7 @@ TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
 // A texture loaded from a file is the device's only copy of its texels (the default pool: the
 // managed pool would keep a second one in the process, about 4 MB per sky face); one made from
 // the caller's texels stays managed, as nothing could make it again after a Reset.
-TEST_P(TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL has no pools";
+TEST_P(Direct3D9TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
   ASSERT_TRUE(WriteTestRaster("pool.vtr", 8, 8, 32, Channel));
   CVL_TEXTURE loaded, made;
   ASSERT_EQ(loaded.LoadFromFile("pool.vtr"), VL_OK);
@@ -264,7 +267,8 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
 TEST_P(TextureDevice, PngThroughTheRealImporter) {
   const std::string plugIns = WinPath(std::string(SV_DIST_DIR) + "/PlugIns");
   CKorPIC_IPE exporter;
-  if (exporter.Attach((plugIns + "\\PngWIC.die").c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
+  // A plug-in the build makes: missing, it is a broken build.
+  ASSERT_EQ(exporter.Attach((plugIns + "\\PngWIC.die").c_str()), 0u) << "no PNG exporter";
   std::vector<unsigned char> rgba(100 * 30 * 4);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x)
@@ -292,6 +296,9 @@ TEST_P(TextureDevice, PngThroughTheRealImporter) {
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
+                         BackEndName);
+// OpenGL has no pools, and its textures go with their context.
+INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9TextureDevice, ::testing::Values(VL_MODE_D3D9),
                          BackEndName);
 
 }  // namespace

@@ -12,13 +12,9 @@
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "sv_frame_readback.h"
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-  bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c);
+using svtest::Rgb;
 // Within `tolerance` per channel.
 bool Near(const Rgb& a, const Rgb& b, int tolerance = 2);
 

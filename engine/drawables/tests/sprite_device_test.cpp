@@ -72,8 +72,8 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
   std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
   std::replace(importer.begin(), importer.end(), '/', '\\');
-  if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES)
-    GTEST_SKIP() << "no " << importer;
+  // A plug-in the build makes: missing, it is a broken build.
+  ASSERT_NE(GetFileAttributesA(importer.c_str()), INVALID_FILE_ATTRIBUTES) << "no " << importer;
   static bool attached = false;  // the engine's registry keeps it for the process
   if (!attached) {
     CVL_PLUGINS plugins;
