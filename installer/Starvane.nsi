@@ -3,8 +3,12 @@
 ; Start-menu entries and an Apps & Features entry; and its uninstaller, which takes all of it away
 ; again and gives back the screen saver that was active before.
 ;
+; Before either touches a file, the running savers of the install folder are ended (close-savers,
+; carried inside). What is still in use is replaced or removed at the next start of Windows; the
+; user is told so, and a silent run ends with exit code 3010 (ERROR_SUCCESS_REBOOT_REQUIRED).
+;
 ; Defined by the build (makensis -D...): VERSION, OUTFILE, ICON, FILES (install commands),
-; UNFILES (uninstall commands).
+; UNFILES (uninstall commands), SHIPPED (the IsShipped tests), CLOSER (close-savers.exe).
 ; Command line: /S silent, /NOACTIVE do not make Starvane the active screen saver, /D=folder.
 
 Unicode true
@@ -24,6 +28,27 @@ RequestExecutionLevel user
 !define UNINST_KEY "${UNINST_LIST}\Starvane"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define MENU_FOLDER "$SMPROGRAMS\Starvane"
+; The files this install put into its folder, one value each (the name relative to the folder):
+; what the next version's setup removes when it no longer ships a file.
+!define FILES_KEY "${UNINST_KEY}\Files"
+!define REBOOT_EXIT_CODE 3010
+
+; One file of the install folder (into $OUTDIR; RELATIVE: its name in the install folder). A file
+; still in use after the savers were ended cannot be overwritten: the new one is written beside it
+; and takes its place at the next start.
+!macro SV_FILE SOURCE NAME RELATIVE
+  WriteRegStr HKCU "${FILES_KEY}" "${RELATIVE}" ""
+  SetOverwrite try
+  ClearErrors
+  File "/oname=$OUTDIR\${NAME}" "${SOURCE}"
+  ${If} ${Errors}
+    SetOverwrite on
+    File "/oname=$OUTDIR\${NAME}.new" "${SOURCE}"
+    Rename /REBOOTOK "$OUTDIR\${NAME}.new" "$OUTDIR\${NAME}"
+    DetailPrint "In use, replaced at the next start: $OUTDIR\${NAME}"
+  ${EndIf}
+  SetOverwrite on
+!macroend
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -72,7 +97,10 @@ Section "Starvane" SecFiles
     ${EndIf}
   ${EndIf}
 
+  Call CloseRunningSavers
+  Call RemoveFilesNoLongerShipped
   ; Every file of the install folder, by name: the uninstaller removes these and nothing else.
+  DeleteRegKey HKCU "${FILES_KEY}"
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -130,6 +158,118 @@ Section "Make Starvane the active screen saver" SecActive
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
+;  Tells the user when something waits for the next start; a silent run says it by its exit code.
+!macro TELL_REBOOT un
+Function ${un}TellReboot
+  IfRebootFlag 0 done
+  SetErrorLevel ${REBOOT_EXIT_CODE}
+  MessageBox MB_OK|MB_ICONINFORMATION \
+    "Some files of Starvane were in use. They will be replaced or removed when Windows starts next." \
+    /SD IDOK
+  done:
+FunctionEnd
+!macroend
+!insertmacro TELL_REBOOT ""
+!insertmacro TELL_REBOOT "un."
+
+; Ends the savers that run from the install folder (the saver, a preview, the settings dialog) and
+; waits for them, so that no file of the folder is held by them.
+!macro CLOSE_RUNNING_SAVERS un
+Function ${un}CloseRunningSavers
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    Return
+  ${EndIf}
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\close-savers.exe" "${CLOSER}"
+  DetailPrint "Ending Starvane where it runs..."
+  ExecWait '"$PLUGINSDIR\close-savers.exe" "$INSTDIR"' $0
+  ${If} $0 != 0
+    DetailPrint "Starvane programs still run ($0): their files are handled at the next start."
+  ${EndIf}
+  Delete "$PLUGINSDIR\close-savers.exe"
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_SAVERS ""
+!insertmacro CLOSE_RUNNING_SAVERS "un."
+
+; $0: a file of the installed version, relative to the install folder. Pushes 1 when this version
+; ships it too (names compare without regard to case, as the file system does).
+Function IsShipped
+  !include "${SHIPPED}"
+  Push 0
+  Return
+  shipped:
+  Push 1
+FunctionEnd
+
+; An upgrade: the files of the installed version (the names its setup recorded) that this version
+; no longer ships are removed, with their folder when that is left empty. Only plain relative
+; names inside the install folder are taken from the record.
+Function RemoveFilesNoLongerShipped
+  StrCpy $1 0
+  ${Do}
+    ClearErrors
+    EnumRegValue $0 HKCU "${FILES_KEY}" $1
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    Call IsSafeRelativeName
+    Pop $2
+    ${If} $2 != 1
+      ${Continue}
+    ${EndIf}
+    Call IsShipped
+    Pop $2
+    ${If} $2 != 1
+      Delete /REBOOTOK "$INSTDIR\$0"
+      DetailPrint "Removed, no longer part of Starvane: $0"
+      ${GetParent} "$0" $3
+      ${If} $3 != ""
+        RMDir "$INSTDIR\$3"
+      ${EndIf}
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; $0: a name from the file list. Pushes 1 for a relative name inside the install folder: no drive,
+; no leading separator, no "..", no wildcard.
+Function IsSafeRelativeName
+  StrCpy $4 $0 1
+  ${If} $4 == "\"
+  ${OrIf} $4 == "/"
+    Push 0
+    Return
+  ${EndIf}
+  StrLen $5 $0
+  StrCpy $6 0
+  ${DoWhile} $6 < $5
+    StrCpy $4 $0 1 $6
+    ${If} $4 == ":"
+    ${OrIf} $4 == "*"
+    ${OrIf} $4 == "?"
+    ${OrIf} $4 == '"'
+    ${OrIf} $4 == "<"
+    ${OrIf} $4 == ">"
+    ${OrIf} $4 == "|"
+      Push 0
+      Return
+    ${EndIf}
+    StrCpy $4 $0 2 $6
+    ${If} $4 == ".."
+      Push 0
+      Return
+    ${EndIf}
+    IntOp $6 $6 + 1
+  ${Loop}
+  Push 1
+FunctionEnd
+
+Function .onInstSuccess
+  Call TellReboot
+FunctionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecFiles} "The screen saver and its data."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecActive} "Starvane starts when the computer is idle."
@@ -170,6 +310,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.CloseRunningSavers
 
   ; Give back the saver that was active before, when this one is still the active one.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -197,9 +338,16 @@ Section "Uninstall"
   ${EndIf}
 
   !include "${UNFILES}"
-  Delete "$INSTDIR\log.htm"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  Delete /REBOOTOK "$INSTDIR\log.htm"
+  ; Run in place (_?=), the uninstaller cannot remove itself: whoever ran it so removes it and
+  ; the folder, as with every NSIS uninstaller.
+  ${If} $EXEDIR == $INSTDIR
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+  ${Else}
+    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
+    RMDir /REBOOTOK "$INSTDIR"
+  ${EndIf}
   ReadRegDWORD $1 HKCU "${UNINST_KEY}" "MadeProgramsFolder"
   ${If} $1 == 1
     RMDir "$LOCALAPPDATA\Programs"
@@ -222,6 +370,7 @@ SectionEnd
 ; original), and a running program cannot delete itself: a command started here removes the copy
 ; and its folder once it has ended. Only that file and that folder, only when it is such a copy.
 Function un.onUninstSuccess
+  Call un.TellReboot
   ${GetFileName} "$EXEDIR" $0
   StrCpy $0 $0 4
   ${GetParent} "$EXEDIR" $1
