@@ -32,6 +32,7 @@ RequestExecutionLevel user
 ; what the next version's setup removes when it no longer ships a file.
 !define FILES_KEY "${UNINST_KEY}\Files"
 !define REBOOT_EXIT_CODE 3010
+!define WC_NO_BEST_FIT_CHARS 0x400
 
 ; One file of the install folder (into $OUTDIR; RELATIVE: its name in the install folder). A file
 ; still in use after the savers were ended cannot be overwritten: the new one is written beside it
@@ -107,9 +108,10 @@ Section "Starvane" SecFiles
   WriteRegStr HKCU "${PRODUCT_KEY}" "" "$INSTDIR"
 
   CreateDirectory "${MENU_FOLDER}"
-  CreateShortCut "${MENU_FOLDER}\Starvane settings.lnk" "$INSTDIR\Starvane.scr" "/c" \
+  Call ShortcutFolder
+  CreateShortCut "${MENU_FOLDER}\Starvane settings.lnk" "$0\Starvane.scr" "/c" \
     "$INSTDIR\Starvane.scr" 0
-  CreateShortCut "${MENU_FOLDER}\Uninstall Starvane.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortCut "${MENU_FOLDER}\Uninstall Starvane.lnk" "$0\uninstall.exe"
 
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
@@ -281,6 +283,21 @@ Function .onInit
   ${GetOptions} $R0 "/NOACTIVE" $R1
   ${IfNot} ${Errors}
     SectionSetFlags ${SecActive} 0
+  ${EndIf}
+FunctionEnd
+
+; $0: the install folder as the shortcuts name it. Some shortcut writers (Wine's, older Windows)
+; keep the target in the ANSI code page only: a folder with letters that the code page lacks is
+; given by its short form there, which every writer keeps.
+Function ShortcutFolder
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 0
+  System::Call 'kernel32::WideCharToMultiByte(i 0, i ${WC_NO_BEST_FIT_CHARS}, w r0, i -1, p 0, i 0, p 0, *i r1r1) i .r2'
+  ${If} $1 != 0
+    GetFullPathName /SHORT $2 "$INSTDIR"
+    ${If} $2 != ""
+      StrCpy $0 $2
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 

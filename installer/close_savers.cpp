@@ -135,8 +135,8 @@ int wmain(int argc, wchar_t** argv) {
   const DWORD waitMs = argc == 3 ? static_cast<DWORD>(_wtoi(argv[2])) * 1000 : 20000;
 
   const DWORD start = GetTickCount();
-  std::set<HWND> asked;                 // windows sent WM_CLOSE (each once)
-  std::set<DWORD> closing;              // processes asked to end
+  std::set<HWND> asked;     // windows sent WM_CLOSE (each once)
+  std::set<DWORD> closing;  // processes asked to end
   for (;;) {
     std::set<DWORD> running = FolderProcesses(prefix);
     WindowSearch search{&running, {}};

@@ -10,7 +10,9 @@
 //   hold: once running, prints "running" and leaves the program to be ended by someone else
 //         (an installer), waiting up to two minutes.
 //   saver_probe <program> run <command line>: runs any program with exactly that command line
-//         (an installer's "/S /D=C:\Some folder", which must not be quoted) and prints its exit code.
+//         (an installer's "/S /D=C:\Some folder", which must not be quoted) and prints its exit
+//         code.
+//   saver_probe <path> long: prints the path's long form ("long=...").
 //   saver_probe <file> lock: holds the file open without sharing delete or write, as another
 //         program may (prints "locked"), until "saver_probe - release" runs or two minutes pass.
 // Every mode ends with "exit=<code>" or "fail=<reason>". An "ERROR!" box met on the way is
@@ -190,8 +192,8 @@ BOOL CALLBACK FindPreviewChild(HWND window, LPARAM param) {
 }
 
 void Preview(const std::wstring& program, bool hold) {
-  HWND pane = CreateWindowExW(0, L"STATIC", L"preview pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
-                              0, 320, 240, nullptr, nullptr, nullptr, nullptr);
+  HWND pane = CreateWindowExW(0, L"STATIC", L"preview pane", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                              320, 240, nullptr, nullptr, nullptr, nullptr);
   if (!pane) Fail("no pane");
   Launch(program, L"/p " + std::to_wstring(reinterpret_cast<uintptr_t>(pane)));
   ChildSearch child{g_process.dwProcessId, nullptr};
@@ -235,7 +237,11 @@ int wmain(int argc, wchar_t** argv) {
   const std::wstring program = argv[1], mode = argv[2];
   const bool hold = argc > 3 && wcscmp(argv[3], L"hold") == 0;
   const wchar_t kReleaseEvent[] = L"Local\\saver_probe release";
-  if (mode == L"lock") {
+  if (mode == L"long") {
+    wchar_t path[MAX_PATH * 2] = {};
+    if (!GetLongPathNameW(program.c_str(), path, MAX_PATH * 2)) Fail("no such path");
+    printf("long=%s\n", Utf8(path).c_str());
+  } else if (mode == L"lock") {
     HANDLE release = CreateEventW(nullptr, TRUE, FALSE, kReleaseEvent);
     HANDLE file = CreateFileW(program.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, 0, nullptr);

@@ -111,7 +111,12 @@ for entry in "${cases[@]}"; do
     same_files "$unix"
     link=$(w "$(sv_windows_path "$SV_TEST_BIN_DIR/sv_link_info.exe")" \
       "$(sv_windows_path "$menu/Starvane settings.lnk")")
-    [ "$link" = "$folder\\Starvane.scr"$'\n'"/c" ] || fail "Start-menu link: ${link//$'\n'/ | }"
+    # The target in the system's code page, or its short form where that lacks letters.
+    target=$(head -1 <<<"$link")
+    long=$(w "$probe" "$target" long)
+    [ "$long" = "long=$folder\\Starvane.scr" ] && [ "$(tail -1 <<<"$link")" = "/c" ] ||
+      fail "Start-menu link: ${link//$'\n'/ | } ($long)"
+    [ "$system" = own ] && [ "$target" != "$folder\\Starvane.scr" ] && fail "short target on its own code page: $target"
     run_modes "$folder" "$cp" "$caption"
     out=$(w "$probe" "$folder\\uninstall.exe" run "/S")
     [ "$out" = "exit=0" ] || fail "uninstaller: $out"
