@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, upgrades and uninstalls while the installed saver runs (/s) or its preview runs (/p in
-# a pane): setup and the uninstaller end them first, so that afterwards the folder holds exactly the
+# a pane), and an uninstall with the settings dialog open: setup and the uninstaller end them first, so that afterwards the folder holds exactly the
 # new version's files, or nothing, and no Starvane process runs. An upgrade from an older version
 # (made here from the build's folder plus files that the new one no longer ships) removes those
 # files. A file that another program keeps open is replaced or removed at the next start: the
@@ -152,6 +152,17 @@ for mode in saver preview; do
   [ "$code" = 0 ] || fail "uninstaller exit code $code"
   expect_gone
 done
+
+case_name="uninstall with the settings dialog open"
+echo "== $case_name"
+rm -rf "$drive/sv running test"
+[ "$(run_setup "$setup")" = 0 ] || fail "install"
+hold settings
+code=$(run_uninstall)
+[ "$code" = 0 ] || fail "uninstaller exit code $code"
+expect_held_ended
+expect_gone
+expect_no_saver
 
 # --- a file held open by another program ------------------------------------------------------
 case_name="upgrade and uninstall with a file held open"
