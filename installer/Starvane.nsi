@@ -160,7 +160,7 @@ Section "Make Starvane the active screen saver" SecActive
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
-;  Tells the user when something waits for the next start; a silent run says it by its exit code.
+; Tells the user when something waits for the next start; a silent run says it by its exit code.
 !macro TELL_REBOOT un
 Function ${un}TellReboot
   IfRebootFlag 0 done

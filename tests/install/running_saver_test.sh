@@ -39,6 +39,7 @@ restore() {
   [ -s "$saved" ] && w reg import "$(sv_windows_path "$saved")" >/dev/null
   w "$probe" - release >/dev/null
   rm -rf "$drive/sv running test"
+  rm -f "$drive/windows/system32/sv-running-test.scr"
 }
 trap restore EXIT
 
@@ -65,10 +66,10 @@ old_setup="$work/old/Starvane-0.9.0-setup.exe"
 # saver), as "pid command" lines.
 starvane_processes() {
   local pid cmd
-  for pid in $(pgrep -f 'Starvane|saver_probe' 2>/dev/null); do
+  for pid in $(pgrep -f 'Starvane|sv-running-test' 2>/dev/null); do
     tr '\0' '\n' 2>/dev/null <"/proc/$pid/environ" | grep -Fxq "WINEPREFIX=$WINEPREFIX" || continue
     cmd=$(tr '\0' ' ' 2>/dev/null <"/proc/$pid/cmdline")
-    case $cmd in *Starvane.scr*) echo "$pid $cmd" ;; esac
+    case $cmd in *Starvane.scr* | *sv-running-test.scr*) echo "$pid $cmd" ;; esac
   done
 }
 expect_no_saver() {
@@ -81,10 +82,11 @@ expect_no_saver() {
   fail "Starvane still runs: $left"
 }
 # Starts the installed saver in a mode and leaves it running (the probe waits for it to end).
-hold() {  # <mode>
+hold() {  # <mode> [<program>]
   rm -f "$work/hold.out"
   # Not through w: its line filter would hold the output back until the end.
-  timeout --kill-after=5 150 wine "$probe" "$folder\\Starvane.scr" "$1" hold 2>/dev/null >"$work/hold.out" &
+  timeout --kill-after=5 150 wine "$probe" "${2:-$folder\\Starvane.scr}" "$1" hold 2>/dev/null \
+    >"$work/hold.out" &
   hold_pid=$!
   for _ in $(seq 600); do
     grep -q '^running\|^fail=' "$work/hold.out" 2>/dev/null && break
@@ -163,6 +165,19 @@ code=$(run_uninstall)
 expect_held_ended
 expect_gone
 expect_no_saver
+
+case_name="uninstall with a copy of the saver in the system folder running"
+echo "== $case_name"
+[ "$(run_setup "$setup")" = 0 ] || fail "install"
+copy="$drive/windows/system32/sv-running-test.scr"
+cp "$inst/Starvane.scr" "$copy"
+hold saver 'C:\windows\system32\sv-running-test.scr'
+code=$(run_uninstall)
+[ "$code" = 0 ] || fail "uninstaller exit code $code"
+expect_held_ended
+expect_gone
+expect_no_saver
+rm -f "$copy"
 
 # --- a file held open by another program ------------------------------------------------------
 case_name="upgrade and uninstall with a file held open"

@@ -2,7 +2,7 @@
 // folder may be in any script), and prints what it sees, one fact per line in UTF-8.
 //
 //   saver_probe <Starvane.scr> <mode> [hold]
-//   modes: saver     /s: waits for the window and for "Reset timer" in the log of the program's
+//   modes: saver     /s: waits for the window and for "Reset timer" in the log of the install
 //                    folder ("log=ready"), then ends it with a key
 //          preview   /p <pane>: a pane window of this program; waits for the preview's child
 //                    window ("preview=child"), then closes the pane as the system does
@@ -142,8 +142,14 @@ void WaitExit(DWORD ms) {
   printf("exit=%d\n", static_cast<int>(code));
 }
 
-std::wstring FolderOf(const std::wstring& program) {
-  return program.substr(0, program.find_last_of(L'\\'));
+// The install folder that the key names: where the saver writes its log, wherever the program is.
+std::wstring InstallFolder() {
+  wchar_t folder[MAX_PATH] = {};
+  DWORD size = sizeof folder;
+  if (RegGetValueW(HKEY_CURRENT_USER, L"Software\\Korvath\\Starvane Nimbus", nullptr, RRF_RT_REG_SZ,
+                   nullptr, folder, &size) != ERROR_SUCCESS)
+    Fail("no install folder in the registry");
+  return folder;
 }
 
 bool LogSays(const std::wstring& log, const char* text) {
@@ -162,7 +168,7 @@ void Hold() {
 }
 
 void Saver(const std::wstring& program, bool hold) {
-  const std::wstring log = FolderOf(program) + L"\\log.htm";
+  const std::wstring log = InstallFolder() + L"\\log.htm";
   DeleteFileW(log.c_str());
   Launch(program, L"/s");
   HWND window = nullptr;
