@@ -135,6 +135,7 @@ void WaitExit(DWORD ms) {
   const DWORD end = GetTickCount() + ms;
   while (Running()) {
     if (static_cast<LONG>(end - GetTickCount()) <= 0) Fail("program did not end");
+    CheckNoBox();
     Pump(50);
   }
   DWORD code = 0;

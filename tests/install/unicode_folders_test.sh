@@ -3,7 +3,7 @@
 # system and on a system of the letters' own code page: installed by the real installer and by
 # hand (the folder copied, the key set with reg), then every run mode of the installed saver:
 # /s (its log's "LOG PATH" line as the code page can show the folder, no red line), /p in a pane,
-# /c (the dialog without a warning), and the Start-menu link and the uninstaller.
+# /c (the dialog without a warning), /a and no switch, the Start-menu link and the uninstaller.
 #   unicode_folders_test.sh <setup.exe> <work folder>
 # Runs on a desktop slot of the harness; the product key is put back as it was.
 set -uo pipefail
@@ -78,6 +78,11 @@ run_modes() {  # <folder> <code page> <dialog caption>
   grep -Fxq "preview=child" <<<"$out" && grep -Fxq "exit=0" <<<"$out" || fail "/p: ${out//$'\n'/ | }"
   out=$(w "$probe" "$scr" settings)
   grep -Fxq "caption=$3" <<<"$out" && grep -Fxq "exit=0" <<<"$out" || fail "/c: ${out//$'\n'/ | }"
+  # Password mode and no switch show nothing: they end with 0 once the module is bound.
+  for args in /a ""; do
+    out=$(w "$probe" "$scr" run "$args")
+    [ "$out" = "exit=0" ] || fail "'$args': ${out//$'\n'/ | }"
+  done
 }
 
 same_files() {  # <unix folder>: exactly the build's install folder (and the uninstaller)
