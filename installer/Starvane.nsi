@@ -6,6 +6,8 @@
 ; Before either touches a file, the running savers of the install folder are ended (close-savers,
 ; carried inside). What is still in use is replaced or removed at the next start of Windows; the
 ; user is told so, and a silent run ends with exit code 3010 (ERROR_SUCCESS_REBOOT_REQUIRED).
+; Windows registers that only for administrators: for anyone else such a file stays as it is, the
+; user is told to close what uses it and run setup again, and a silent run ends with exit code 2.
 ;
 ; Defined by the build (makensis -D...): VERSION, OUTFILE, ICON, FILES (install commands),
 ; UNFILES (uninstall commands), SHIPPED (the IsShipped tests), CLOSER (close-savers.exe).
@@ -32,7 +34,40 @@ RequestExecutionLevel user
 ; what the next version's setup removes when it no longer ships a file.
 !define FILES_KEY "${UNINST_KEY}\Files"
 !define REBOOT_EXIT_CODE 3010
+!define LEFT_IN_USE_EXIT_CODE 2
+!define MOVEFILE_REPLACE_EXISTING 1
+!define MOVEFILE_DELAY_UNTIL_REBOOT 4
 !define WC_NO_BEST_FIT_CHARS 0x400
+
+; What AtNextStart registers (TO empty: removal), whether it could (1 or 0), and how many files
+; it could not register.
+Var NextStartFrom
+Var NextStartTo
+Var NextStartDone
+Var LeftInUse
+
+; Removes a file; one in use is removed at the next start (UN: "un." in the uninstaller).
+!macro SV_DELETE UN PATH
+  ClearErrors
+  Delete "${PATH}"
+  ${If} ${Errors}
+    StrCpy $NextStartFrom "${PATH}"
+    StrCpy $NextStartTo ""
+    Call ${UN}AtNextStart
+  ${EndIf}
+!macroend
+
+; Removes a folder when it is empty; when files of it wait for the next start, it goes then too.
+!macro SV_RMDIR UN PATH
+  ClearErrors
+  RMDir "${PATH}"
+  ${If} ${Errors}
+  ${AndIf} ${RebootFlag}
+    StrCpy $NextStartFrom "${PATH}"
+    StrCpy $NextStartTo ""
+    Call ${UN}AtNextStart
+  ${EndIf}
+!macroend
 
 ; One file of the install folder (into $OUTDIR; RELATIVE: its name in the install folder). A file
 ; still in use after the savers were ended cannot be overwritten: the new one is written beside it
@@ -45,8 +80,12 @@ RequestExecutionLevel user
   ${If} ${Errors}
     SetOverwrite on
     File "/oname=$OUTDIR\${NAME}.new" "${SOURCE}"
-    Rename /REBOOTOK "$OUTDIR\${NAME}.new" "$OUTDIR\${NAME}"
-    DetailPrint "In use, replaced at the next start: $OUTDIR\${NAME}"
+    StrCpy $NextStartFrom "$OUTDIR\${NAME}.new"
+    StrCpy $NextStartTo "$OUTDIR\${NAME}"
+    Call AtNextStart
+    ${If} $NextStartDone != 1
+      Delete "$OUTDIR\${NAME}.new"  ; of no use: the file in use stays as it is
+    ${EndIf}
   ${EndIf}
   SetOverwrite on
 !macroend
@@ -160,15 +199,48 @@ Section "Make Starvane the active screen saver" SecActive
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
-; Tells the user when something waits for the next start; a silent run says it by its exit code.
+; Registers $NextStartFrom to be renamed to $NextStartTo (or removed, with no $NextStartTo) when
+; Windows starts next. MoveFileEx does that for administrators only; without the rights nothing
+; is registered, and the file is counted as left in use (NSIS's own reboot-ok forms would report
+; it as registered all the same).
+!macro AT_NEXT_START un
+Function ${un}AtNextStart
+  ${If} $NextStartTo == ""
+    System::Call 'kernel32::MoveFileExW(w "$NextStartFrom", p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT}) i .s'
+  ${Else}
+    System::Call 'kernel32::MoveFileExW(w "$NextStartFrom", w "$NextStartTo", i ${MOVEFILE_DELAY_UNTIL_REBOOT}|${MOVEFILE_REPLACE_EXISTING}) i .s'
+  ${EndIf}
+  Pop $NextStartDone
+  ${If} $NextStartDone != 0
+    StrCpy $NextStartDone 1
+    SetRebootFlag true
+    DetailPrint "In use, done at the next start: $NextStartFrom"
+  ${Else}
+    IntOp $LeftInUse $LeftInUse + 1
+    DetailPrint "In use, left as it is: $NextStartFrom"
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro AT_NEXT_START ""
+!insertmacro AT_NEXT_START "un."
+
+; Tells the user when something waits for the next start or could not be done at all; a silent
+; run says it by its exit code.
 !macro TELL_REBOOT un
 Function ${un}TellReboot
-  IfRebootFlag 0 done
-  SetErrorLevel ${REBOOT_EXIT_CODE}
-  MessageBox MB_OK|MB_ICONINFORMATION \
-    "Some files of Starvane were in use. They will be replaced or removed when Windows starts next." \
-    /SD IDOK
-  done:
+  ${If} $LeftInUse > 0
+    SetErrorLevel ${LEFT_IN_USE_EXIT_CODE}
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "Some files of Starvane in $INSTDIR are in use by another program and could not be replaced or removed. Close that program and run this again." \
+      /SD IDOK
+    Return
+  ${EndIf}
+  ${If} ${RebootFlag}
+    SetErrorLevel ${REBOOT_EXIT_CODE}
+    MessageBox MB_OK|MB_ICONINFORMATION \
+      "Some files of Starvane were in use. They will be replaced or removed when Windows starts next." \
+      /SD IDOK
+  ${EndIf}
 FunctionEnd
 !macroend
 !insertmacro TELL_REBOOT ""
@@ -225,7 +297,7 @@ Function RemoveFilesNoLongerShipped
     Call IsShipped
     Pop $2
     ${If} $2 != 1
-      Delete /REBOOTOK "$INSTDIR\$0"
+      !insertmacro SV_DELETE "" "$INSTDIR\$0"
       DetailPrint "Removed, no longer part of Starvane: $0"
       ${GetParent} "$0" $3
       ${If} $3 != ""
@@ -355,15 +427,21 @@ Section "Uninstall"
   ${EndIf}
 
   !include "${UNFILES}"
-  Delete /REBOOTOK "$INSTDIR\log.htm"
+  !insertmacro SV_DELETE "un." "$INSTDIR\log.htm"
+  ; A file that stays in use and could not be registered for removal keeps the uninstaller, its
+  ; Start-menu link and its Apps & Features entry with it: it can be run again once the program
+  ; that holds the file has ended.
+  ${If} $LeftInUse > 0
+    Return
+  ${EndIf}
   ; Run in place (_?=), the uninstaller cannot remove itself: whoever ran it so removes it and
   ; the folder, as with every NSIS uninstaller.
   ${If} $EXEDIR == $INSTDIR
     Delete "$INSTDIR\uninstall.exe"
     RMDir "$INSTDIR"
   ${Else}
-    Delete /REBOOTOK "$INSTDIR\uninstall.exe"
-    RMDir /REBOOTOK "$INSTDIR"
+    !insertmacro SV_DELETE "un." "$INSTDIR\uninstall.exe"
+    !insertmacro SV_RMDIR "un." "$INSTDIR"
   ${EndIf}
   ReadRegDWORD $1 HKCU "${UNINST_KEY}" "MadeProgramsFolder"
   ${If} $1 == 1

@@ -1,7 +1,7 @@
 # Writes the installer's file lists from the install folder as the build left it:
 #   FILES    the install commands (SetOutPath per folder, SV_FILE per file)
-#   UNFILES  the uninstall commands (Delete per file, RMDir per folder, deepest first; what is in
-#            use is removed at the next start)
+#   UNFILES  the uninstall commands (SV_DELETE per file, SV_RMDIR per folder, deepest first; what
+#            is in use is removed at the next start)
 #   SHIPPED  one test per file for the upgrade's IsShipped ("StrCmp $0 <name> shipped")
 # cmake -DDIST=<install folder> -DFILES=<file> -DUNFILES=<file> -DSHIPPED=<file>
 #       -P file_lists.cmake
@@ -29,7 +29,7 @@ foreach(f ${files})
   endif()
   get_filename_component(name ${f} NAME)
   string(APPEND install "!insertmacro SV_FILE \"${DIST}/${f}\" \"${name}\" \"${win}\"\n")
-  string(APPEND uninstall "Delete /REBOOTOK \"$INSTDIR\\${win}\"\n")
+  string(APPEND uninstall "!insertmacro SV_DELETE un. \"$INSTDIR\\${win}\"\n")
   string(APPEND shipped "StrCmp $0 \"${win}\" shipped\n")
 endforeach()
 string(APPEND install "SetOutPath \"$INSTDIR\"\n")
@@ -46,7 +46,7 @@ list(SORT all_folders)
 list(REVERSE all_folders)
 foreach(folder ${all_folders})
   string(REPLACE "/" "\\" winfolder ${folder})
-  string(APPEND uninstall "RMDir /REBOOTOK \"$INSTDIR\\${winfolder}\"\n")
+  string(APPEND uninstall "!insertmacro SV_RMDIR un. \"$INSTDIR\\${winfolder}\"\n")
 endforeach()
 file(WRITE ${FILES} "${install}")
 file(WRITE ${UNFILES} "${uninstall}")

@@ -4,7 +4,8 @@
 # new version's files, or nothing, and no Starvane process runs. An upgrade from an older version
 # (made here from the build's folder plus files that the new one no longer ships) removes those
 # files. A file that another program keeps open is replaced or removed at the next start: the
-# files are registered for it and the silent run ends with exit code 3010.
+# files are registered for it and the silent run ends with exit code 3010; where that cannot be
+# registered, the file stays as it is and the run ends with exit code 2.
 #   running_saver_test.sh <setup.exe> <makensis> <installer sources> <icon> <close-savers.exe> <work>
 # Runs on a desktop slot of the harness; the product key is put back as it was.
 set -uo pipefail
@@ -205,6 +206,33 @@ grep -Fq 'VELO.dll' <<<"$pending" || fail "VELO.dll not registered for removal: 
 w "$probe" - release >/dev/null
 wait "$lock_pid"
 expect_no_saver
+
+# Without administrator rights Windows registers nothing for the next start; here Wine is made to
+# refuse it the same way (it keeps only a REG_MULTI_SZ list of pending renames).
+case_name="a file held open when nothing can be registered for the next start"
+echo "== $case_name"
+rm -rf "$drive/sv running test"
+[ "$(run_setup "$old_setup")" = 0 ] || fail "old install"
+w reg add "$pending_key" /v PendingFileRenameOperations /t REG_SZ /d refused /f >/dev/null
+timeout --kill-after=5 150 wine "$probe" "$held" lock 2>/dev/null >"$work/lock.out" &
+lock_pid=$!
+for _ in $(seq 100); do grep -q locked "$work/lock.out" 2>/dev/null && break; sleep 0.1; done
+code=$(run_setup "$setup")
+[ "$code" = 2 ] || fail "setup exit code $code, want 2 (a file left in use)"
+[ ! -e "$inst/VELO.dll.new" ] || fail "a new VELO.dll left beside the held one"
+[ ! -e "$inst/Legacy" ] && [ ! -e "$inst/data/retired.xml" ] || fail "retired files left"
+code=$(run_uninstall)
+[ "$code" = 2 ] || fail "uninstaller exit code $code, want 2 (a file left in use)"
+[ "$(cd "$inst" && find . -mindepth 1 -type f | sort | tr '\n' ' ')" = "./VELO.dll ./uninstall.exe " ] ||
+  fail "left besides the held file: $(cd "$inst" && find . -mindepth 1 -type f | tr '\n' ' ')"
+entry=$(w reg query "$uninstall_key" /v UninstallString)
+grep -Fq 'uninstall.exe' <<<"$entry" || fail "the Apps & Features entry went with a file left: $entry"
+w "$probe" - release >/dev/null
+wait "$lock_pid"
+w reg delete "$pending_key" /v PendingFileRenameOperations /f >/dev/null
+code=$(run_uninstall)
+[ "$code" = 0 ] || fail "second uninstall, nothing held: exit code $code"
+expect_gone
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s)"
