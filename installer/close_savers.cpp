@@ -1,13 +1,13 @@
 // close-savers.exe: run by the setup program and the uninstaller before they touch the install
-// folder. Finds the running programs of that folder (every process with a module loaded from
-// it: the saver, also a copy of Starvane.scr elsewhere that runs its scene, a preview, the
-// settings dialog), ends them the way the system does and waits for them to end.
+// folder. Finds the running programs of that folder (a process whose image is in it: the saver,
+// a preview, the settings dialog; or a screen saver elsewhere with a module loaded from it: a
+// copy of Starvane.scr that runs its scene), ends them the way the system does and waits.
 //
 //   close-savers <install folder> [<seconds to wait>]
 //
 // The saver ends on WM_CLOSE; a preview ends with its pane, here with its window closed; the
-// settings dialog and a message box close as Cancel does (nothing is saved). A process with a
-// module of the folder but none of these windows is given a moment to show one, and is then left
+// settings dialog and a message box close as Cancel does (nothing is saved). Such a process with
+// none of these windows is given a moment to show one, and is then left
 // alone: its files are the installer's to handle (replaced or removed at the next start).
 // Exit code: 0 when none of them runs any more, 1 when some still run, 2 for a bad command line.
 #include <windows.h>
@@ -43,16 +43,26 @@ bool StartsWith(const wchar_t* path, const std::wstring& prefix) {
                               static_cast<int>(prefix.size()), TRUE) == CSTR_EQUAL;
 }
 
-// True when the process's image or one of its modules lies in the folder.
+// A screen saver program (".scr"): the only kind that runs the folder's scene from elsewhere
+// (a copy of Starvane.scr in the system folder).
+bool IsScreenSaver(const wchar_t* image) {
+  const int length = lstrlenW(image);
+  return length > 4 && CompareStringOrdinal(image + length - 4, 4, L".scr", 4, TRUE) == CSTR_EQUAL;
+}
+
+// True when the process's image lies in the folder, or when it is a screen saver with one of its
+// modules there. Only such a saver's module list is read: that means reading the process's
+// memory, which every other program is spared.
 bool UsesFolder(DWORD pid, const std::wstring& prefix) {
-  if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid)) {
-    wchar_t image[MAX_PATH * 2];
-    DWORD size = MAX_PATH * 2;
-    const bool inFolder =
-        QueryFullProcessImageNameW(process, 0, image, &size) && StartsWith(image, prefix);
-    CloseHandle(process);
-    if (inFolder) return true;
-  }
+  wchar_t image[MAX_PATH * 2] = {};
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+  if (!process) return false;
+  DWORD size = MAX_PATH * 2;
+  const bool named = QueryFullProcessImageNameW(process, 0, image, &size) != 0;
+  CloseHandle(process);
+  if (!named) return false;
+  if (StartsWith(image, prefix)) return true;
+  if (!IsScreenSaver(image)) return false;
   HANDLE modules = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE | TH32CS_SNAPMODULE32, pid);
   if (modules == INVALID_HANDLE_VALUE) return false;
   bool found = false;
