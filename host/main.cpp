@@ -25,7 +25,7 @@ bool IsUsablePane(HWND pane) {
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int) {
   SceneModule scene;
-  if (!BindSceneModule(SV_PRODUCT_KEY, "SVan.ssp", scene)) return -1;
+  if (!BindSceneModule(SV_PRODUCT_KEY, L"SVan.ssp", scene)) return -1;
 
   const CommandLine cl = ParseCommandLine(args);
   HostLoadSettings(g_hostSettings);

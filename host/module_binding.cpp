@@ -1,7 +1,7 @@
 // Finds the install folder, loads the scene module and resolves its entry points in a fixed order.
 #include "module_binding.h"
 
-#include <stdio.h>
+#include <wchar.h>
 
 #include "saver_settings.h"
 
@@ -13,32 +13,43 @@ void ShowBindError(const char* text) { MessageBoxA(nullptr, text, "ERROR!", MB_I
 // (the install folder) and the system folder only: never from the folder this program was
 // started from, the current folder or PATH. Later loads of the process (the plug-ins' imports)
 // search the install folder and the system folder too.
-HMODULE LoadFromInstallFolder(const char* folder, const char* path) {
-  wchar_t wideFolder[SV_PATH_CHARS];
-  if (MultiByteToWideChar(CP_ACP, 0, folder, -1, wideFolder, SV_PATH_CHARS) > 0 &&
-      SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS) &&
-      AddDllDirectory(wideFolder) != nullptr) {
-    return LoadLibraryExA(path, nullptr,
+HMODULE LoadFromInstallFolder(const wchar_t* folder, const wchar_t* path) {
+  if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS) &&
+      AddDllDirectory(folder) != nullptr) {
+    return LoadLibraryExW(path, nullptr,
                           LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
                               LOAD_LIBRARY_SEARCH_SYSTEM32);
   }
   // Systems without the search-directory functions: the module's folder first, then the
   // current folder (already the install folder) and the system folders.
-  return LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+}
+
+// "<folder>\<file>" into path; false (path empty) when it does not fit the 260 characters.
+bool JoinPath(wchar_t (&path)[SV_PATH_CHARS], const wchar_t* folder, const wchar_t* file) {
+  const size_t folderChars = wcsnlen(folder, SV_PATH_CHARS);
+  const size_t fileChars = wcsnlen(file, SV_PATH_CHARS);
+  path[0] = L'\0';
+  if (folderChars + 1 + fileChars >= SV_PATH_CHARS) return false;
+  wmemcpy(path, folder, folderChars);
+  path[folderChars] = L'\\';
+  wmemcpy(path + folderChars + 1, file, fileChars);
+  path[folderChars + 1 + fileChars] = L'\0';
+  return true;
 }
 
 }  // namespace
 
-bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule& module) {
-  char folder[SV_PATH_CHARS];
+bool BindSceneModule(const char* productKey, const wchar_t* moduleFile, SceneModule& module) {
+  wchar_t folder[SV_PATH_CHARS];
   const bool haveFolder = ReadInstallFolder(productKey, folder);
-  if (haveFolder) SetCurrentDirectoryA(folder);
+  if (haveFolder) SetCurrentDirectoryW(folder);
 
-  char path[SV_PATH_CHARS];
-  if (!haveFolder ||
-      snprintf(path, sizeof(path), "%s\\%s", folder, moduleFile) >= static_cast<int>(sizeof(path)))
-    path[0] = '\0';  // no folder or a path that does not fit: nothing is loaded
-  HMODULE library = path[0] ? LoadFromInstallFolder(folder, path) : nullptr;
+  // No folder or a path that does not fit: nothing is loaded.
+  wchar_t path[SV_PATH_CHARS];
+  HMODULE library = haveFolder && JoinPath(path, folder, moduleFile)
+                        ? LoadFromInstallFolder(folder, path)
+                        : nullptr;
   if (!library) {
     ShowBindError("[-1] No module!");
     return false;

@@ -14,5 +14,6 @@ struct SceneModule {
 };
 
 // Reads the install folder of HKCU\Software\Korvath\<productKey>, makes it the current directory
-// and loads <folder>\<moduleFile>. On failure shows the numbered "ERROR!" box and returns false.
-bool BindSceneModule(const char* productKey, const char* moduleFile, SceneModule& module);
+// and loads <folder>\<moduleFile>, all through the wide functions (a folder in any script works
+// on any system). On failure shows the numbered "ERROR!" box and returns false.
+bool BindSceneModule(const char* productKey, const wchar_t* moduleFile, SceneModule& module);

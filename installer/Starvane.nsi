@@ -3,8 +3,14 @@
 ; Start-menu entries and an Apps & Features entry; and its uninstaller, which takes all of it away
 ; again and gives back the screen saver that was active before.
 ;
+; Before either touches a file, the running savers of the install folder are ended (close-savers,
+; carried inside). What is still in use is replaced or removed at the next start of Windows; the
+; user is told so, and a silent run ends with exit code 3010 (ERROR_SUCCESS_REBOOT_REQUIRED).
+; Windows registers that only for administrators: for anyone else such a file stays as it is, the
+; user is told to close what uses it and run setup again, and a silent run ends with exit code 2.
+;
 ; Defined by the build (makensis -D...): VERSION, OUTFILE, ICON, FILES (install commands),
-; UNFILES (uninstall commands).
+; UNFILES (uninstall commands), SHIPPED (the IsShipped tests), CLOSER (close-savers.exe).
 ; Command line: /S silent, /NOACTIVE do not make Starvane the active screen saver, /D=folder.
 
 Unicode true
@@ -24,6 +30,65 @@ RequestExecutionLevel user
 !define UNINST_KEY "${UNINST_LIST}\Starvane"
 !define DESKTOP_KEY "Control Panel\Desktop"
 !define MENU_FOLDER "$SMPROGRAMS\Starvane"
+; The files this install put into its folder, one value each (the name relative to the folder):
+; what the next version's setup removes when it no longer ships a file.
+!define FILES_KEY "${UNINST_KEY}\Files"
+!define REBOOT_EXIT_CODE 3010
+!define LEFT_IN_USE_EXIT_CODE 2
+!define MOVEFILE_REPLACE_EXISTING 1
+!define MOVEFILE_DELAY_UNTIL_REBOOT 4
+!define WC_NO_BEST_FIT_CHARS 0x400
+
+; What AtNextStart registers (TO empty: removal), whether it could (1 or 0), and how many files
+; it could not register.
+Var NextStartFrom
+Var NextStartTo
+Var NextStartDone
+Var LeftInUse
+
+; Removes a file; one in use is removed at the next start (UN: "un." in the uninstaller).
+!macro SV_DELETE UN PATH
+  ClearErrors
+  Delete "${PATH}"
+  ${If} ${Errors}
+    StrCpy $NextStartFrom "${PATH}"
+    StrCpy $NextStartTo ""
+    Call ${UN}AtNextStart
+  ${EndIf}
+!macroend
+
+; Removes a folder when it is empty; when files of it wait for the next start, it goes then too.
+!macro SV_RMDIR UN PATH
+  ClearErrors
+  RMDir "${PATH}"
+  ${If} ${Errors}
+  ${AndIf} ${RebootFlag}
+    StrCpy $NextStartFrom "${PATH}"
+    StrCpy $NextStartTo ""
+    Call ${UN}AtNextStart
+  ${EndIf}
+!macroend
+
+; One file of the install folder (into $OUTDIR; RELATIVE: its name in the install folder). A file
+; still in use after the savers were ended cannot be overwritten: the new one is written beside it
+; and takes its place at the next start.
+!macro SV_FILE SOURCE NAME RELATIVE
+  WriteRegStr HKCU "${FILES_KEY}" "${RELATIVE}" ""
+  SetOverwrite try
+  ClearErrors
+  File "/oname=$OUTDIR\${NAME}" "${SOURCE}"
+  ${If} ${Errors}
+    SetOverwrite on
+    File "/oname=$OUTDIR\${NAME}.new" "${SOURCE}"
+    StrCpy $NextStartFrom "$OUTDIR\${NAME}.new"
+    StrCpy $NextStartTo "$OUTDIR\${NAME}"
+    Call AtNextStart
+    ${If} $NextStartDone != 1
+      Delete "$OUTDIR\${NAME}.new"  ; of no use: the file in use stays as it is
+    ${EndIf}
+  ${EndIf}
+  SetOverwrite on
+!macroend
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -72,16 +137,20 @@ Section "Starvane" SecFiles
     ${EndIf}
   ${EndIf}
 
+  Call CloseRunningSavers
+  Call RemoveFilesNoLongerShipped
   ; Every file of the install folder, by name: the uninstaller removes these and nothing else.
+  DeleteRegKey HKCU "${FILES_KEY}"
   !include "${FILES}"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
   WriteRegStr HKCU "${PRODUCT_KEY}" "" "$INSTDIR"
 
   CreateDirectory "${MENU_FOLDER}"
-  CreateShortCut "${MENU_FOLDER}\Starvane settings.lnk" "$INSTDIR\Starvane.scr" "/c" \
+  Call ShortcutFolder
+  CreateShortCut "${MENU_FOLDER}\Starvane settings.lnk" "$0\Starvane.scr" "/c" \
     "$INSTDIR\Starvane.scr" 0
-  CreateShortCut "${MENU_FOLDER}\Uninstall Starvane.lnk" "$INSTDIR\uninstall.exe"
+  CreateShortCut "${MENU_FOLDER}\Uninstall Starvane.lnk" "$0\uninstall.exe"
 
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINST_KEY}" "DisplayVersion" "${VERSION}"
@@ -130,6 +199,151 @@ Section "Make Starvane the active screen saver" SecActive
   WriteRegStr HKCU "${DESKTOP_KEY}" "ScreenSaveActive" "1"
 SectionEnd
 
+; Registers $NextStartFrom to be renamed to $NextStartTo (or removed, with no $NextStartTo) when
+; Windows starts next. MoveFileEx does that for administrators only; without the rights nothing
+; is registered, and the file is counted as left in use (NSIS's own reboot-ok forms would report
+; it as registered all the same).
+!macro AT_NEXT_START un
+Function ${un}AtNextStart
+  ${If} $NextStartTo == ""
+    System::Call 'kernel32::MoveFileExW(w "$NextStartFrom", p 0, i ${MOVEFILE_DELAY_UNTIL_REBOOT}) i .s'
+  ${Else}
+    System::Call 'kernel32::MoveFileExW(w "$NextStartFrom", w "$NextStartTo", i ${MOVEFILE_DELAY_UNTIL_REBOOT}|${MOVEFILE_REPLACE_EXISTING}) i .s'
+  ${EndIf}
+  Pop $NextStartDone
+  ${If} $NextStartDone != 0
+    StrCpy $NextStartDone 1
+    SetRebootFlag true
+    DetailPrint "In use, done at the next start: $NextStartFrom"
+  ${Else}
+    IntOp $LeftInUse $LeftInUse + 1
+    DetailPrint "In use, left as it is: $NextStartFrom"
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro AT_NEXT_START ""
+!insertmacro AT_NEXT_START "un."
+
+; Tells the user when something waits for the next start or could not be done at all; a silent
+; run says it by its exit code.
+!macro TELL_REBOOT un
+Function ${un}TellReboot
+  ${If} $LeftInUse > 0
+    SetErrorLevel ${LEFT_IN_USE_EXIT_CODE}
+    MessageBox MB_OK|MB_ICONEXCLAMATION \
+      "Some files of Starvane in $INSTDIR are in use by another program and could not be replaced or removed. Close that program and run this again." \
+      /SD IDOK
+    Return
+  ${EndIf}
+  ${If} ${RebootFlag}
+    SetErrorLevel ${REBOOT_EXIT_CODE}
+    MessageBox MB_OK|MB_ICONINFORMATION \
+      "Some files of Starvane were in use. They will be replaced or removed when Windows starts next." \
+      /SD IDOK
+  ${EndIf}
+FunctionEnd
+!macroend
+!insertmacro TELL_REBOOT ""
+!insertmacro TELL_REBOOT "un."
+
+; Ends the savers that run from the install folder (the saver, a preview, the settings dialog) and
+; waits for them, so that no file of the folder is held by them.
+!macro CLOSE_RUNNING_SAVERS un
+Function ${un}CloseRunningSavers
+  ${IfNot} ${FileExists} "$INSTDIR\*.*"
+    Return
+  ${EndIf}
+  InitPluginsDir
+  File "/oname=$PLUGINSDIR\close-savers.exe" "${CLOSER}"
+  DetailPrint "Ending Starvane where it runs..."
+  ExecWait '"$PLUGINSDIR\close-savers.exe" "$INSTDIR"' $0
+  ${If} $0 != 0
+    DetailPrint "Starvane programs still run ($0): their files are handled at the next start."
+  ${EndIf}
+  Delete "$PLUGINSDIR\close-savers.exe"
+FunctionEnd
+!macroend
+!insertmacro CLOSE_RUNNING_SAVERS ""
+!insertmacro CLOSE_RUNNING_SAVERS "un."
+
+; $0: a file of the installed version, relative to the install folder. Pushes 1 when this version
+; ships it too (names compare without regard to case, as the file system does).
+Function IsShipped
+  !include "${SHIPPED}"
+  Push 0
+  Return
+  shipped:
+  Push 1
+FunctionEnd
+
+; An upgrade: the files of the installed version (the names its setup recorded) that this version
+; no longer ships are removed, with their folder when that is left empty. Only plain relative
+; names inside the install folder are taken from the record.
+Function RemoveFilesNoLongerShipped
+  StrCpy $1 0
+  ${Do}
+    ClearErrors
+    EnumRegValue $0 HKCU "${FILES_KEY}" $1
+    ${If} ${Errors}
+    ${OrIf} $0 == ""
+      ${Break}
+    ${EndIf}
+    IntOp $1 $1 + 1
+    Call IsSafeRelativeName
+    Pop $2
+    ${If} $2 != 1
+      ${Continue}
+    ${EndIf}
+    Call IsShipped
+    Pop $2
+    ${If} $2 != 1
+      !insertmacro SV_DELETE "" "$INSTDIR\$0"
+      DetailPrint "Removed, no longer part of Starvane: $0"
+      ${GetParent} "$0" $3
+      ${If} $3 != ""
+        RMDir "$INSTDIR\$3"
+      ${EndIf}
+    ${EndIf}
+  ${Loop}
+FunctionEnd
+
+; $0: a name from the file list. Pushes 1 for a relative name inside the install folder: no drive,
+; no leading separator, no "..", no wildcard.
+Function IsSafeRelativeName
+  StrCpy $4 $0 1
+  ${If} $4 == "\"
+  ${OrIf} $4 == "/"
+    Push 0
+    Return
+  ${EndIf}
+  StrLen $5 $0
+  StrCpy $6 0
+  ${DoWhile} $6 < $5
+    StrCpy $4 $0 1 $6
+    ${If} $4 == ":"
+    ${OrIf} $4 == "*"
+    ${OrIf} $4 == "?"
+    ${OrIf} $4 == '"'
+    ${OrIf} $4 == "<"
+    ${OrIf} $4 == ">"
+    ${OrIf} $4 == "|"
+      Push 0
+      Return
+    ${EndIf}
+    StrCpy $4 $0 2 $6
+    ${If} $4 == ".."
+      Push 0
+      Return
+    ${EndIf}
+    IntOp $6 $6 + 1
+  ${Loop}
+  Push 1
+FunctionEnd
+
+Function .onInstSuccess
+  Call TellReboot
+FunctionEnd
+
 !insertmacro MUI_FUNCTION_DESCRIPTION_BEGIN
   !insertmacro MUI_DESCRIPTION_TEXT ${SecFiles} "The screen saver and its data."
   !insertmacro MUI_DESCRIPTION_TEXT ${SecActive} "Starvane starts when the computer is idle."
@@ -141,6 +355,21 @@ Function .onInit
   ${GetOptions} $R0 "/NOACTIVE" $R1
   ${IfNot} ${Errors}
     SectionSetFlags ${SecActive} 0
+  ${EndIf}
+FunctionEnd
+
+; $0: the install folder as the shortcuts name it. Some shortcut writers (Wine's, older Windows)
+; keep the target in the ANSI code page only: a folder with letters that the code page lacks is
+; given by its short form there, which every writer keeps.
+Function ShortcutFolder
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 0
+  System::Call 'kernel32::WideCharToMultiByte(i 0, i ${WC_NO_BEST_FIT_CHARS}, w r0, i -1, p 0, i 0, p 0, *i r1r1) i .r2'
+  ${If} $1 != 0
+    GetFullPathName /SHORT $2 "$INSTDIR"
+    ${If} $2 != ""
+      StrCpy $0 $2
+    ${EndIf}
   ${EndIf}
 FunctionEnd
 
@@ -170,6 +399,7 @@ FunctionEnd
 
 Section "Uninstall"
   SetShellVarContext current
+  Call un.CloseRunningSavers
 
   ; Give back the saver that was active before, when this one is still the active one.
   ReadRegStr $0 HKCU "${DESKTOP_KEY}" "SCRNSAVE.EXE"
@@ -197,9 +427,22 @@ Section "Uninstall"
   ${EndIf}
 
   !include "${UNFILES}"
-  Delete "$INSTDIR\log.htm"
-  Delete "$INSTDIR\uninstall.exe"
-  RMDir "$INSTDIR"
+  !insertmacro SV_DELETE "un." "$INSTDIR\log.htm"
+  ; A file that stays in use and could not be registered for removal keeps the uninstaller, its
+  ; Start-menu link and its Apps & Features entry with it: it can be run again once the program
+  ; that holds the file has ended.
+  ${If} $LeftInUse > 0
+    Return
+  ${EndIf}
+  ; Run in place (_?=), the uninstaller cannot remove itself: whoever ran it so removes it and
+  ; the folder, as with every NSIS uninstaller.
+  ${If} $EXEDIR == $INSTDIR
+    Delete "$INSTDIR\uninstall.exe"
+    RMDir "$INSTDIR"
+  ${Else}
+    !insertmacro SV_DELETE "un." "$INSTDIR\uninstall.exe"
+    !insertmacro SV_RMDIR "un." "$INSTDIR"
+  ${EndIf}
   ReadRegDWORD $1 HKCU "${UNINST_KEY}" "MadeProgramsFolder"
   ${If} $1 == 1
     RMDir "$LOCALAPPDATA\Programs"
@@ -222,6 +465,7 @@ SectionEnd
 ; original), and a running program cannot delete itself: a command started here removes the copy
 ; and its folder once it has ended. Only that file and that folder, only when it is such a copy.
 Function un.onUninstSuccess
+  Call un.TellReboot
   ${GetFileName} "$EXEDIR" $0
   StrCpy $0 $0 4
   ${GetParent} "$EXEDIR" $1

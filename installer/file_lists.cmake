@@ -1,13 +1,17 @@
-# Writes the installer's two file lists from the install folder as the build left it:
-#   FILES   the install commands (SetOutPath per folder, File per file)
-#   UNFILES the uninstall commands (Delete per file, RMDir per folder, deepest first)
-# cmake -DDIST=<install folder> -DFILES=<file> -DUNFILES=<file> -P file_lists.cmake
+# Writes the installer's file lists from the install folder as the build left it:
+#   FILES    the install commands (SetOutPath per folder, SV_FILE per file)
+#   UNFILES  the uninstall commands (SV_DELETE per file, SV_RMDIR per folder, deepest first; what
+#            is in use is removed at the next start)
+#   SHIPPED  one test per file for the upgrade's IsShipped ("StrCmp $0 <name> shipped")
+# cmake -DDIST=<install folder> -DFILES=<file> -DUNFILES=<file> -DSHIPPED=<file>
+#       -P file_lists.cmake
 file(GLOB_RECURSE files RELATIVE ${DIST} ${DIST}/*)
 list(SORT files)
 # What the saver writes as it runs is not part of the product.
 list(FILTER files EXCLUDE REGEX "^log\\.htm$|^shot[0-9]*\\.png$")
 set(install "")
 set(uninstall "")
+set(shipped "")
 set(folders "")
 set(current "-")
 foreach(f ${files})
@@ -23,8 +27,10 @@ foreach(f ${files})
       list(APPEND folders ${folder})
     endif()
   endif()
-  string(APPEND install "File \"${DIST}/${f}\"\n")
-  string(APPEND uninstall "Delete \"$INSTDIR\\${win}\"\n")
+  get_filename_component(name ${f} NAME)
+  string(APPEND install "!insertmacro SV_FILE \"${DIST}/${f}\" \"${name}\" \"${win}\"\n")
+  string(APPEND uninstall "!insertmacro SV_DELETE un. \"$INSTDIR\\${win}\"\n")
+  string(APPEND shipped "StrCmp $0 \"${win}\" shipped\n")
 endforeach()
 string(APPEND install "SetOutPath \"$INSTDIR\"\n")
 # Parent folders too (a folder with only folders in it), deepest first.
@@ -40,7 +46,8 @@ list(SORT all_folders)
 list(REVERSE all_folders)
 foreach(folder ${all_folders})
   string(REPLACE "/" "\\" winfolder ${folder})
-  string(APPEND uninstall "RMDir \"$INSTDIR\\${winfolder}\"\n")
+  string(APPEND uninstall "!insertmacro SV_RMDIR un. \"$INSTDIR\\${winfolder}\"\n")
 endforeach()
 file(WRITE ${FILES} "${install}")
 file(WRITE ${UNFILES} "${uninstall}")
+file(WRITE ${SHIPPED} "${shipped}")

@@ -9,5 +9,6 @@ constexpr char kPathSeparator = '\\';
 constexpr char kPathSeparator = '/';
 #endif
 
-// Writes the current directory into buffer (bounded); false when it does not fit or fails.
+// Writes the current directory into buffer (bounded) as text for the log: on Windows in the ANSI
+// code page, a character that it cannot hold shown as '?'. False when it does not fit or fails.
 bool CurrentDirectory(char* buffer, size_t size);

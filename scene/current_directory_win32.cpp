@@ -2,13 +2,25 @@
 #include "current_directory.h"
 
 #include <windows.h>
+#include <wchar.h>
 
+// Read as UTF-16, whatever script the folder is in, then converted for the ANSI log; a folder
+// whose converted form is longer than the buffer (two bytes a letter in the East Asian code
+// pages) is cut after its last whole character that fits.
 bool CurrentDirectory(char* buffer, size_t size) {
   if (size == 0) return false;
-  DWORD n = GetCurrentDirectoryA(static_cast<DWORD>(size), buffer);
-  if (n == 0 || n >= size) {  // failed, or the buffer is too small (n is then the needed size)
-    buffer[0] = '\0';
-    return false;
+  buffer[0] = '\0';
+  wchar_t folder[MAX_PATH];
+  DWORD n = GetCurrentDirectoryW(MAX_PATH, folder);
+  if (n == 0 || n >= MAX_PATH) return false;  // failed, or longer than a path buffer holds
+  for (int chars = static_cast<int>(n); chars > 0; --chars) {
+    if (IS_HIGH_SURROGATE(folder[chars - 1])) continue;  // never half a pair
+    const int written = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, folder, chars, buffer,
+                                            static_cast<int>(size) - 1, nullptr, nullptr);
+    if (written > 0) {
+      buffer[written] = '\0';
+      return true;
+    }
   }
-  return true;
+  return false;
 }

@@ -25,7 +25,7 @@ bool PutText(FILE* f, const char* text) {
   return true;
 }
 
-// Appends text to the file at path; false when it cannot be opened or written.
+// Appends text to the file; false when it cannot be opened or written.
 bool AppendToFile(const char* path, const char* text) {
   if (path[0] == '\0') return false;
   FILE* f = fopen(path, "ab");
@@ -45,12 +45,16 @@ void AppendCut(char* out, size_t& len, const char* piece) {
 bool HtmlLog::Open(const char* fileName) {
   open_ = false;
   path_[0] = '\0';
+  file_[0] = '\0';
+  if (strlen(fileName) >= sizeof file_) return false;
 
   char folder[kLogPathChars];
   if (!CurrentDirectory(folder, sizeof folder)) return false;
   char path[kLogPathChars];
+  // Only shown: a path longer than the line's buffer is cut there (the file is opened by name).
   int n = snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, fileName);
-  if (n < 0 || n >= static_cast<int>(sizeof path)) return false;  // a cut path names another file
+  if (n < 0) return false;
+  if (n >= static_cast<int>(sizeof path)) n = static_cast<int>(sizeof path) - 1;
 
   FILE* f = fopen(fileName, "wb");
   if (!f) return false;
@@ -61,6 +65,7 @@ bool HtmlLog::Open(const char* fileName) {
   if (fclose(f) != 0 || !ok) return false;
 
   memcpy(path_, path, static_cast<size_t>(n) + 1);
+  memcpy(file_, fileName, strlen(fileName) + 1);
   open_ = true;
   return true;
 }
@@ -89,14 +94,14 @@ bool HtmlLog::AppendConverted(const char* text) {
         break;
     }
   }
-  return AppendToFile(path_, out);
+  return AppendToFile(file_, out);
 }
 
 bool HtmlLog::AppendLine(const char* text) {
   char line[kLogLineChars];
   snprintf(line, sizeof line, "%s<br />", text);
   if (!AppendConverted(line)) return false;
-  return AppendToFile(path_, "\n");
+  return AppendToFile(file_, "\n");
 }
 
 bool HtmlLog::Write(const char* format, ...) {
@@ -129,8 +134,9 @@ bool HtmlLog::WriteError(const char* format, ...) {
 }
 
 bool HtmlLog::Close() {
-  bool ok = AppendToFile(path_, kTail);
+  bool ok = AppendToFile(file_, kTail);
   path_[0] = '\0';
+  file_[0] = '\0';
   open_ = false;
   return ok;
 }

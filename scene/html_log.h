@@ -1,7 +1,8 @@
 // html_log.h - HtmlLog, the scene's start-up log "log.htm".
-// A small HTML file in the current directory. Every entry reopens the file, appends and closes
-// it again, so each line is on disk the moment it is written. Text-mode bytes: every line feed
-// is stored as CR LF on every platform.
+// A small HTML file in the current directory. Every entry reopens the file by its name in the
+// current directory (the install folder, which may be in a script that the log's code page
+// cannot show), appends and closes it again, so each line is on disk the moment it is written.
+// Text-mode bytes: every line feed is stored as CR LF on every platform.
 #pragma once
 
 #if defined(__GNUC__)
@@ -33,6 +34,7 @@ class HtmlLog {
   bool AppendConverted(const char* text);  // Write's work on literal text
   bool AppendLine(const char* text);       // WriteLine's work on literal text
 
-  char path_[kLogPathChars] = {};
+  char path_[kLogPathChars] = {};  // the path the log shows; empty while closed
+  char file_[kLogPathChars] = {};  // the name it is opened by
   bool open_ = false;
 };

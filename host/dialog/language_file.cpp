@@ -22,37 +22,41 @@ void ShowLanguageWarning() {
 }
 
 // The translation shipped for the user's UI language, or nullptr.
-const char* TranslationFile() {
+const wchar_t* TranslationFile() {
   switch (PRIMARYLANGID(GetUserDefaultUILanguage())) {
     case LANG_GERMAN:
-      return "lang_de.xml";
+      return L"lang_de.xml";
     case LANG_FRENCH:
-      return "lang_fr.xml";
+      return L"lang_fr.xml";
     case LANG_SPANISH:
-      return "lang_es.xml";
+      return L"lang_es.xml";
     case LANG_RUSSIAN:
-      return "lang_ru.xml";
+      return L"lang_ru.xml";
   }
   return nullptr;
 }
 
-bool BuildPath(char (&path)[MAX_PATH], const char* installFolder, const char* file) {
-  int n = snprintf(path, sizeof path, "%s\\%s", installFolder, file);
-  return n >= 0 && n < static_cast<int>(sizeof path);
+bool BuildPath(wchar_t (&path)[MAX_PATH], const wchar_t* installFolder, const wchar_t* file) {
+  int n = _snwprintf(path, MAX_PATH, L"%ls\\%ls", installFolder, file);
+  if (n < 0 || n >= MAX_PATH) {
+    path[0] = L'\0';
+    return false;
+  }
+  return true;
 }
 
-bool ChooseLanguageFile(char (&path)[MAX_PATH], const char* installFolder) {
-  if (const char* translation = TranslationFile()) {
+bool ChooseLanguageFile(wchar_t (&path)[MAX_PATH], const wchar_t* installFolder) {
+  if (const wchar_t* translation = TranslationFile()) {
     if (BuildPath(path, installFolder, translation) &&
-        GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES) {
+        GetFileAttributesW(path) != INVALID_FILE_ATTRIBUTES) {
       return true;
     }
   }
-  return BuildPath(path, installFolder, "lang.xml");
+  return BuildPath(path, installFolder, L"lang.xml");
 }
 
-bool ReadWholeFile(const char* path, std::string& bytes) {
-  HANDLE file = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+bool ReadWholeFile(const wchar_t* path, std::string& bytes) {
+  HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER size = {};
@@ -102,7 +106,7 @@ bool ToUtf8(const std::string& bytes, UINT codePage, std::string& utf8) {
   return true;
 }
 
-LanguageReadResult LoadConverted(const char* path, LanguageTexts& texts) {
+LanguageReadResult LoadConverted(const wchar_t* path, LanguageTexts& texts) {
   std::string bytes, utf8;
   if (!ReadWholeFile(path, bytes) || !ToUtf8(bytes, SourceCodePage(bytes), utf8)) {
     return LANG_ERR_FILE;
@@ -125,8 +129,8 @@ void AddLanguageTextToList(HWND dialog, int listId, LanguageTextId id) {
   SendDlgItemMessageW(dialog, listId, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text));
 }
 
-void ApplyLanguageFile(HWND dialog, const char* installFolder) {
-  char path[MAX_PATH];
+void ApplyLanguageFile(HWND dialog, const wchar_t* installFolder) {
+  wchar_t path[MAX_PATH];
   if (!ChooseLanguageFile(path, installFolder)) {  // would not fit: no such file
     ShowLanguageWarning();
     return;

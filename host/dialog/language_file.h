@@ -9,7 +9,7 @@
 // declaration names into the process-wide texts and, when the file has its "Lang" element, writes
 // every non-empty text into the dialog's caption or control as Unicode. Any failure shows the
 // single "Can't load language file!" warning; the dialog keeps its template texts.
-void ApplyLanguageFile(HWND dialog, const char* installFolder);
+void ApplyLanguageFile(HWND dialog, const wchar_t* installFolder);
 
 // Adds the current text of an id (empty until a language file supplied it) to a list box.
 void AddLanguageTextToList(HWND dialog, int listId, LanguageTextId id);

@@ -3,4 +3,4 @@
 #include <windows.h>
 
 // The address (SV_WEBSITE_ADDRESS) after its checks; empty when refused.
-void OpenWebSite(HWND dialog, const char* installFolder);
+void OpenWebSite(HWND dialog, const wchar_t* installFolder);

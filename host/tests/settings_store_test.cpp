@@ -35,7 +35,7 @@ TEST_F(SettingsStore, EmptySetsKeyGivesDefaultsToBothReaders) {
   HostSettings host;
   HostLoadSettings(host);
   ExpectDefaults(host);
-  EXPECT_STREQ(host.installFolder, "C:\\Program Files\\Starvane");
+  EXPECT_STREQ(host.installFolder, L"C:\\Program Files\\Starvane");
   SaverSettings scene;
   SceneLoadSettings(scene);
   ExpectDefaults(scene);
@@ -140,6 +140,49 @@ TEST_F(SettingsStore, SceneReaderKeepsFieldsApart) {
   EXPECT_EQ(scene.iDef, 1);
   EXPECT_EQ(scene.iScr, 0);
   EXPECT_EQ(scene.iRes, 1);
+}
+
+// The install folder is read as UTF-16 and its limits are counted in characters, whatever the
+// ANSI code page: seven characters pass the length test, six do not; 259 fit, 260 do not.
+TEST_F(SettingsStore, InstallFolderInAnyScriptCountedInCharacters) {
+  struct Case {
+    std::wstring folder;
+    bool corrupt;  // the host's load would show "Application corrupt!"
+    bool found;    // ReadInstallFolder
+  };
+  const std::wstring cyrillic =
+      L"C:\\\u042e\u0440\u0438\u0439\\\u0417\u0430\u0441\u0442\u0430\u0432\u043a\u0430";
+  const Case cases[] = {
+      {cyrillic, false, true},
+      {L"C:\\\u4e2d\u6587\u4e2d\u6587", false, true},         // seven characters
+      {L"C:\\\u0395\u03bb\u03bb", true, true},                // six
+      {L"C:\\" + std::wstring(256, L'\u0150'), false, true},  // 259
+      {L"C:\\" + std::wstring(257, L'\u0150'), true, false},  // 260: no terminator fits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder.size());
+    svtest::SetInstallFolder(c.folder);
+    wchar_t read[SV_PATH_CHARS];
+    EXPECT_EQ(ReadInstallFolder(SV_PRODUCT_KEY, read), c.found);
+    if (c.found) {
+      EXPECT_EQ(std::wstring(read), c.folder);
+    }
+    if (c.corrupt) continue;  // the host's load would show its box: not in a unit test
+    HostSettings host;
+    HostLoadSettings(host);
+    if (c.found) {
+      EXPECT_EQ(std::wstring(host.installFolder), c.folder);
+    }
+  }
+  // The ANSI form refuses what the code page cannot hold instead of naming another folder.
+  svtest::SetInstallFolder(cyrillic);
+  char ansi[SV_PATH_CHARS];
+  if (GetACP() == 1252) {
+    EXPECT_FALSE(ReadInstallFolder(SV_PRODUCT_KEY, ansi));
+  }
+  svtest::SetInstallFolder(std::wstring(L"C:\\Program Files\\Starvane"));
+  EXPECT_TRUE(ReadInstallFolder(SV_PRODUCT_KEY, ansi));
+  EXPECT_STREQ(ansi, "C:\\Program Files\\Starvane");
 }
 
 }  // namespace

@@ -12,18 +12,22 @@ const bool kKorNamesKeepCase = false;
 // Loads a library by its full path, its own imports from its folder, the folders the program
 // added (the install folder) and the system folder only: never from the program's folder, the
 // current folder or PATH. Without the loader's error boxes: the container shows no messages.
+// The full path is made in UTF-16: a relative path ("PlugIns\\x.dii") under a current folder in a
+// script that the ANSI code page cannot hold has no ANSI full path.
 void* KorLoader_Open(const char* path) {
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) return nullptr;
+  wchar_t relative[MAX_PATH];
+  wchar_t full[MAX_PATH];
+  if (MultiByteToWideChar(CP_ACP, 0, path, -1, relative, MAX_PATH) <= 0) return nullptr;
+  const DWORD length = GetFullPathNameW(relative, MAX_PATH, full, nullptr);
+  if (length == 0 || length >= MAX_PATH) return nullptr;
   DWORD previous = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
-  HMODULE module = LoadLibraryExA(full, nullptr,
+  HMODULE module = LoadLibraryExW(full, nullptr,
                                   LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
                                       LOAD_LIBRARY_SEARCH_SYSTEM32);
   // Systems without the search flags: the library's folder first.
   if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
-    module = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    module = LoadLibraryExW(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   SetThreadErrorMode(previous, nullptr);
   return module;
 }

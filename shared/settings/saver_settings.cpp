@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <stdio.h>
 #include <string.h>
+#include <wchar.h>
 
 const int kSaverResolutions[2][4][2] = {
     {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}},   // standard list
@@ -37,7 +38,7 @@ void WriteDword(HKEY key, const char* name, int32_t field) {
 
 }  // namespace
 
-bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]) {
+bool ReadInstallFolder(const char* productKey, wchar_t (&folder)[SV_PATH_CHARS]) {
   memset(folder, 0, sizeof(folder));
   char keyPath[SV_PATH_CHARS];
   snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, productKey);
@@ -45,11 +46,25 @@ bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]) {
   if (!key) return false;
   DWORD size = sizeof(folder), type = 0;
   const LONG read =
-      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
+      RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
   RegCloseKey(key);
   const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
-  const bool terminated = memchr(folder, '\0', sizeof(folder)) != nullptr;
-  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == '\0') {
+  const bool terminated = wmemchr(folder, L'\0', SV_PATH_CHARS) != nullptr;
+  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == L'\0') {
+    memset(folder, 0, sizeof(folder));
+    return false;
+  }
+  return true;
+}
+
+bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]) {
+  memset(folder, 0, sizeof(folder));
+  wchar_t wide[SV_PATH_CHARS];
+  if (!ReadInstallFolder(productKey, wide)) return false;
+  BOOL lossy = FALSE;
+  if (WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, folder, SV_PATH_CHARS, nullptr,
+                          &lossy) <= 0 ||
+      lossy) {
     memset(folder, 0, sizeof(folder));
     return false;
   }
@@ -60,18 +75,18 @@ void HostLoadSettings(HostSettings& s) {
   char keyPath[SV_PATH_CHARS];
   snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, SV_PRODUCT_KEY);
 
-  DWORD length = 0;
+  DWORD length = 0;  // in bytes, as the registry reports it
   if (HKEY key = OpenOrCreate(keyPath, KEY_READ)) {
     DWORD type = 0;
     length = sizeof(s.installFolder);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(s.installFolder),
+    if (RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(s.installFolder),
                          &length) != ERROR_SUCCESS)
       length = 0;
-    s.installFolder[sizeof(s.installFolder) - 1] = '\0';
+    s.installFolder[SV_PATH_CHARS - 1] = L'\0';
     RegCloseKey(key);
   }
   // Seven characters and the terminating zero at least, or the installation is broken.
-  if (length < 8) {
+  if (length / sizeof(wchar_t) < 8) {
     MessageBoxA(nullptr, "Application corrupt!\nReinstall please...", "Error", MB_ICONERROR);
     PostQuitMessage(0);
     return;

@@ -22,18 +22,22 @@ struct SaverSettings {
   int32_t iPln = 1;  // planet layer
 };
 
-// The host's record: the ten values plus the install folder.
+// The host's record: the ten values plus the install folder (UTF-16, so that a folder in any
+// script works whatever the system's ANSI code page).
 struct HostSettings : SaverSettings {
-  char installFolder[SV_PATH_CHARS] = {};
+  wchar_t installFolder[SV_PATH_CHARS] = {};
 };
 
 // Resolution table shared by the scene and the dialog: [wide][iRes] = {width, height}.
 extern const int kSaverResolutions[2][4][2];
 
 // The install folder of a product: the default value of HKCU\Software\Korvath\<productKey>,
-// a string that fits the buffer with its terminating zero. Anything else (no key, no value,
-// another type, too long, empty) is no folder at all (false, folder empty), so that nothing is
-// ever looked up from the current drive's root.
+// a string of at most 259 characters (read as UTF-16, counted in characters). Anything else (no
+// key, no value, another type, too long, empty) is no folder at all (false, folder empty), so
+// that nothing is ever looked up from the current drive's root.
+bool ReadInstallFolder(const char* productKey, wchar_t (&folder)[SV_PATH_CHARS]);
+// The same in the ANSI code page, for programs that use the folder with the ANSI functions:
+// false too when the folder has a character that the code page cannot hold.
 bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]);
 // Host: reads the install folder and the ten values (shows the "Application corrupt!" box and
 // posts a quit message when the install folder is shorter than seven characters).

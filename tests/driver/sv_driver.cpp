@@ -220,18 +220,26 @@ namespace {
 // it was when the process ends, so a later test in the same prefix sees the real install.
 bool installFolderSaved = false;
 bool installFolderExisted = false;
-char installFolderBefore[MAX_PATH] = {};
+wchar_t installFolderBefore[MAX_PATH] = {};
 
-void RestoreInstallFolder() {
+void WriteInstallFolder(const wchar_t* folder) {
   HKEY key;
   if (RegCreateKeyExA(HKEY_CURRENT_USER, kProductKey, 0, nullptr, 0, KEY_WRITE, nullptr, &key,
                       nullptr) != ERROR_SUCCESS)
     return;
-  if (installFolderExisted)
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(installFolderBefore),
-                   static_cast<DWORD>(strlen(installFolderBefore) + 1));
-  else
-    RegDeleteValueA(key, nullptr);
+  RegSetValueExW(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder),
+                 static_cast<DWORD>((wcslen(folder) + 1) * sizeof(wchar_t)));
+  RegCloseKey(key);
+}
+
+void RestoreInstallFolder() {
+  if (installFolderExisted) {
+    WriteInstallFolder(installFolderBefore);
+    return;
+  }
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_WRITE, &key) != ERROR_SUCCESS) return;
+  RegDeleteValueA(key, nullptr);
   RegCloseKey(key);
 }
 
@@ -240,12 +248,12 @@ void SaveInstallFolderOnce() {
   installFolderSaved = true;
   HKEY key;
   if (RegOpenKeyExA(HKEY_CURRENT_USER, kProductKey, 0, KEY_READ, &key) == ERROR_SUCCESS) {
-    DWORD type = 0, size = sizeof installFolderBefore - 1;
+    DWORD type = 0, size = sizeof installFolderBefore - sizeof(wchar_t);
     installFolderExisted =
-        RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(installFolderBefore),
+        RegQueryValueExW(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(installFolderBefore),
                          &size) == ERROR_SUCCESS &&
         type == REG_SZ;
-    installFolderBefore[sizeof installFolderBefore - 1] = '\0';
+    installFolderBefore[MAX_PATH - 1] = L'\0';
     RegCloseKey(key);
   }
   atexit(RestoreInstallFolder);
@@ -262,6 +270,11 @@ void SetInstallFolder(const std::string& folder) {
   RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
                  static_cast<DWORD>(folder.size() + 1));
   RegCloseKey(key);
+}
+
+void SetInstallFolder(const std::wstring& folder) {
+  SaveInstallFolderOnce();
+  WriteInstallFolder(folder.c_str());
 }
 
 void DeleteInstallFolderValue() {

@@ -56,7 +56,8 @@ void RemoveTree(const std::string& folder);
 
 // HKCU\Software\Korvath\Starvane Nimbus: install folder (default value) and the "Sets" values.
 // The install folder a process changes is put back as it was when the process exits.
-void SetInstallFolder(const std::string& folder);
+void SetInstallFolder(const std::string& folder);   // in the ANSI code page
+void SetInstallFolder(const std::wstring& folder);  // any script
 void DeleteInstallFolderValue();
 void ClearSettings();
 void SetSetting(const char* name, DWORD value);

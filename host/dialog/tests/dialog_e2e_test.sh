@@ -275,6 +275,19 @@ mv "$install/lang_de.xml" "$scratch/lang_de.xml"
 ui_language_case "de_DE.UTF-8 without lang_de.xml" "caption=Starvane Settings Dialog"
 mv "$scratch/lang_de.xml" "$install/lang_de.xml"
 
+# Every shipped language fits the fixed layout: no label or check-box text is wider than its
+# control (measured in the template's font; Wine draws Verdana with a substitute of its own).
+for pair in lang.xml:en_US.UTF-8 lang_de.xml:de_DE.UTF-8 lang_fr.xml:fr_FR.UTF-8 \
+  lang_es.xml:es_ES.UTF-8 lang_ru.xml:ru_RU.UTF-8; do
+  case_name="${pair%%:*} fits the dialog"
+  restore_lang
+  LANG=${pair#*:} LC_ALL=${pair#*:} probe open utf8 fit click:1004 exit
+  expect_count 0 '^box='
+  expect_count 10 '^fit .* ok$'
+  expect "exit=0"
+  grep ' cut$' <<<"$out" && fail "text wider than its control (see the lines above)"
+done
+
 # Converted from the declared encoding, whatever the system's ANSI code page.
 encoding_case() {  # file locale expected-lines...: the file as lang.xml, no translation beside it
   case_name="encoding: $1 under $2"

@@ -14,6 +14,9 @@
 //          manifest      prints the DPI settings of the program's manifest
 //          template      prints dialog resource 1000 of the program file as compiled
 //          utf8          prints the texts that follow in UTF-8 instead of the ANSI code page
+//          fit           per static text, check box and radio button: the width of its text in
+//                        the control's font against the room its client rectangle leaves
+//                        ("fit <id> text=<px> room=<px> ok" or "... cut")
 #include <windows.h>
 #include <commctrl.h>
 
@@ -258,6 +261,41 @@ void Saver() {
   PostMessageA(saver, WM_KEYDOWN, VK_SPACE, 0);
 }
 
+// Whether each label's text fits its control on one line: the text's extent in the template's
+// font (Verdana, 8 points) against the client rectangle, less the box and its gap for a check box
+// or radio button.
+void Fit() {
+  if (!g_dialog) Fail("fit before open");
+  const int box = GetSystemMetrics(SM_CXMENUCHECK) + 2 * GetSystemMetrics(SM_CXEDGE);
+  for (int id : kControls) {
+    HWND control = GetDlgItem(g_dialog, id);
+    if (!control) continue;
+    const LONG kind = GetWindowLongA(control, GWL_STYLE) & 0x0F;
+    const bool label = ClassOf(control) == "Static";
+    const bool checkable =
+        ClassOf(control) == "Button" && (kind == BS_AUTOCHECKBOX || kind == BS_AUTORADIOBUTTON);
+    if (!label && !checkable) continue;
+    wchar_t text[512] = {};
+    const int length =
+        static_cast<int>(SendMessageW(control, WM_GETTEXT, 512, reinterpret_cast<LPARAM>(text)));
+    // The template's font, made here: a font handle of the dialog's process is not ours to use.
+    HDC dc = GetDC(control);
+    HFONT font = CreateFontW(-MulDiv(8, GetDeviceCaps(dc, LOGPIXELSY), 72), 0, 0, 0, FW_NORMAL,
+                             FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Verdana");
+    HGDIOBJ previous = SelectObject(dc, font);
+    SIZE extent = {};
+    GetTextExtentPoint32W(dc, text, length, &extent);
+    SelectObject(dc, previous);
+    DeleteObject(font);
+    ReleaseDC(control, dc);
+    RECT client = {};
+    GetClientRect(control, &client);
+    const int room = client.right - client.left - (checkable ? box : 0);
+    printf("fit %d text=%ld room=%d %s\n", id, extent.cx, room, extent.cx <= room ? "ok" : "cut");
+  }
+}
+
 // The DPI settings that the program's own manifest declares, as the system's activation-context
 // parser reads them (Wine makes every process per-monitor aware anyway, so the running program
 // alone cannot show that the manifest does).
@@ -381,6 +419,8 @@ int main(int argc, char** argv) {
       Manifest(argv[1]);
     else if (step == "template")
       Template(argv[1]);
+    else if (step == "fit")
+      Fit();
     else if (step == "utf8")
       g_textCodePage = CP_UTF8;
     else
