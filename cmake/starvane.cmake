@@ -1,7 +1,13 @@
 # Shared build helpers: where deliverables go, how tests are declared.
 
 # The install folder that the build writes: ready to copy, package or install into a Wine prefix.
-set(SV_DIST_ROOT ${CMAKE_SOURCE_DIR}/build/dist CACHE PATH "Folder that receives the install folder")
+# The native build has a folder of its own: its Linux libraries, plug-ins and data set never mix
+# with the Windows install folder.
+if(SV_NATIVE)
+  set(SV_DIST_ROOT ${CMAKE_BINARY_DIR}/dist CACHE PATH "Folder that receives the install folder")
+else()
+  set(SV_DIST_ROOT ${CMAKE_SOURCE_DIR}/build/dist CACHE PATH "Folder that receives the install folder")
+endif()
 set(SV_DIST_DIR ${SV_DIST_ROOT}/Starvane)
 # Test executables and test-only DLLs (never shipped).
 set(SV_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests-bin)
