@@ -33,7 +33,7 @@ CVL_TEXTURE::CVL_TEXTURE()
 
 // Whichever back end made the texture lets go of this object.
 CVL_TEXTURE::~CVL_TEXTURE() {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds)
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
     if (backEnd->texture->forget) backEnd->texture->forget(*this);
   glTexture = 0;
   width = 0;
