@@ -28,6 +28,8 @@ typedef struct _XDisplay Display;
 struct VL_WINDOW {
   Display* display;
   unsigned long window;
+  bool operator==(const VL_WINDOW& o) const { return display == o.display && window == o.window; }
+  bool operator!=(const VL_WINDOW& o) const { return !(*this == o); }
 };
 #define VL_NO_WINDOW (VL_WINDOW{nullptr, 0})
 
