@@ -43,6 +43,7 @@ struct VL_DISPLAY_MODE {
 // depth buffer). `child` and `colormap` are 0 when the window is drawn into directly.
 struct VL_DEVICE_CONTEXT {
   Display* display;
+  unsigned long window;    // the caller's window
   unsigned long drawable;  // the window the context is made current on
   unsigned long child;     // the child window made for the context, 0 when none
   unsigned long colormap;  // the child's colormap, 0 when none
