@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "test_window.h"
 
 struct Rgb {
   int r, g, b;
@@ -70,26 +71,3 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info);
 
 #define DRAW_BACKENDS ::testing::ValuesIn(DrawBackEnds()), BackendName
-
-// ---- What differs per system (draw_device_win32.cpp, draw_device_x11.cpp) ----
-// The back ends the tests run on: OpenGL and Direct3D 9 on Windows, OpenGL on Linux.
-std::vector<uint32_t> DrawBackEnds();
-// A visible window of that size at the top-left of the screen (VL_NO_WINDOW when none), and
-// its end.
-VL_WINDOW OpenTestWindow(int width, int height);
-void CloseTestWindow(VL_WINDOW window);
-// The back buffer of the open device as RGB rows, top row first.
-bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb);
-// The shipped importer of PNG and JPEG images; "" when the build has none.
-std::string ShippedImageImporter();
-// Points are unlit XYZ|DIFFUSE vertices: Direct3D 9 lights them black until lighting is off;
-// OpenGL draws them unlit already.
-void MakePointsUnlit();
-// Direct3D 9 only: never asked on OpenGL (a call there fails the test).
-enum class D3DState { PointSprites, AlphaBlend, DepthWrites };
-bool D3DRenderStateOn(D3DState state);
-// References held on a Direct3D object besides the one the caller is about to take.
-unsigned long D3DHolders(void* object);
-// Takes and gives back one reference of a Direct3D object.
-void D3DAddRef(void* object);
-void D3DRelease(void* object);

@@ -25,6 +25,7 @@ IDirect3DDevice9* Device() {
 }  // namespace
 
 std::vector<uint32_t> DrawBackEnds() { return {VL_MODE_OPENGL, VL_MODE_D3D9}; }
+bool HasDirect3D9() { return true; }
 
 VL_WINDOW OpenTestWindow(int width, int height) {
   WNDCLASSA wc = {};

@@ -21,6 +21,7 @@ Display* Connection() {
 }  // namespace
 
 std::vector<uint32_t> DrawBackEnds() { return {VL_MODE_OPENGL}; }
+bool HasDirect3D9() { return false; }
 
 VL_WINDOW OpenTestWindow(int width, int height) {
   Display* display = Connection();
