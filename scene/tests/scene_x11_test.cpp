@@ -96,30 +96,8 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-// A window of the given visual depth (24: the screen's default visual; 32: an ARGB visual, as
-// xscreensaver may hand over), shown at the top-left.
 Window MakeWindow(Display* display, int width, int height, int depth) {
-  const int screen = DefaultScreen(display);
-  XVisualInfo visual = {};
-  if (depth == 32) {
-    if (!XMatchVisualInfo(display, screen, 32, TrueColor, &visual)) return 0;
-  } else {
-    visual.visual = DefaultVisual(display, screen);
-    visual.depth = DefaultDepth(display, screen);
-  }
-  XSetWindowAttributes attributes = {};
-  attributes.colormap =
-      XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
-  attributes.border_pixel = 0;
-  attributes.background_pixel = 0;
-  attributes.event_mask = KeyPressMask | StructureNotifyMask;
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, visual.depth, InputOutput, visual.visual,
-                    CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
+  return svtest::MakeX11Window(display, width, height, depth);
 }
 
 // The window the picture is in: the given one, or the child the engine made in it.
