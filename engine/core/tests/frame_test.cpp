@@ -4,6 +4,9 @@
 
 #include "device_fixture.h"
 
+#include <d3d9.h>  // Direct3D state of the device
+#include <d3dx9.h>
+
 namespace {
 
 using FrameDevice = DeviceTest;

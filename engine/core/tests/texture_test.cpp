@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "device_fixture.h"
+
+#include <d3d9.h>  // Direct3D state of the device
+#include <d3dx9.h>
 #include "test_images.h"
 
 namespace {

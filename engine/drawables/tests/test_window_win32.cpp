@@ -1,6 +1,8 @@
-// draw_device_win32.cpp - the drawables' device tests on Windows: both back ends, Win32 windows,
+// test_window_win32.cpp - the engine's device tests on Windows: both back ends, Win32 windows,
 // the frame read back from either device, the WIC importer of the install folder.
-#include "draw_device.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <d3d9.h>
@@ -38,6 +40,8 @@ VL_WINDOW OpenTestWindow(int width, int height) {
   PumpMessages();
   return window;
 }
+
+void FlushTestDisplay() { PumpMessages(); }
 
 void CloseTestWindow(VL_WINDOW window) {
   DestroyWindow(window);
