@@ -19,8 +19,10 @@ void CloseTestWindow(VL_WINDOW window);
 void FlushTestDisplay();
 // The back buffer of the open device as RGB rows, top row first.
 bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb);
-// The shipped importer of PNG and JPEG images; "" when the build has none.
+// The shipped importer of PNG and JPEG images and the shipped PNG exporter; "" when the build
+// has none.
 std::string ShippedImageImporter();
+std::string ShippedPngExporter();
 // Points are unlit XYZ|DIFFUSE vertices: Direct3D 9 lights them black until lighting is off;
 // OpenGL draws them unlit already.
 void MakePointsUnlit();

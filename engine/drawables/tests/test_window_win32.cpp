@@ -58,6 +58,11 @@ std::string ShippedImageImporter() {
   return GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : importer;
 }
 
+std::string ShippedPngExporter() {
+  const std::string exporter = svtest::DistPath("PlugIns/PngWIC.die");
+  return GetFileAttributesA(exporter.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : exporter;
+}
+
 void MakePointsUnlit() {
   if (!(vlEngine.mode & VL_MODE_OPENGL)) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
 }

@@ -55,6 +55,11 @@ std::string ShippedImageImporter() {
   return access(importer.c_str(), R_OK) == 0 ? importer : "";
 }
 
+std::string ShippedPngExporter() {
+  const std::string exporter = svtest::DistPath("PlugIns/PngExport.die");
+  return access(exporter.c_str(), R_OK) == 0 ? exporter : "";
+}
+
 void MakePointsUnlit() {}
 
 bool D3DRenderStateOn(D3DState) {
