@@ -75,12 +75,8 @@ class DataOnDevice : public ::testing::TestWithParam<uint32_t> {
     Frame frame;
     frame.width = kWidth;
     frame.height = kHeight;
-    frame.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
-    std::vector<uint8_t> rgb;
-    const bool read = ReadDeviceFrame(kWidth, kHeight, rgb);
-    EXPECT_TRUE(read) << "frame not readable";
-    for (size_t i = 0; i < frame.pixels.size(); ++i)
-      frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+    EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, kWidth, kHeight, frame.pixels))
+        << "frame not readable";
     return frame;
   }
 

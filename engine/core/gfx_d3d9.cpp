@@ -9,7 +9,6 @@
 #include "colour_pack.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstdio>
 #include <vector>
 
@@ -43,69 +42,39 @@ D3DPRESENT_PARAMETERS presentParameters = {};
 bool deviceLost = false;
 bool frameSkipped = false;
 
-std::vector<const gfx_d3d9::DeviceClient*>& Clients() {
-  static std::vector<const gfx_d3d9::DeviceClient*> clients;
-  return clients;
-}
+// The projection SetProjection put on the device: a Reset puts every transform back to
+// identity, and nothing else sets this one (the view and world come with each drawing).
+D3DMATRIX projection = {};
+bool projectionSet = false;
 
-// The device state a Reset puts back to its defaults, and that the engine sets once or leaves
-// in force between frames.
-constexpr D3DRENDERSTATETYPE kKeptRenderStates[] = {
-    D3DRS_CULLMODE,         D3DRS_LIGHTING,     D3DRS_ZENABLE,       D3DRS_ZWRITEENABLE,
-    D3DRS_ALPHABLENDENABLE, D3DRS_SRCBLEND,     D3DRS_DESTBLEND,     D3DRS_POINTSPRITEENABLE,
-    D3DRS_POINTSCALEENABLE, D3DRS_POINTSIZE,    D3DRS_POINTSIZE_MIN, D3DRS_POINTSCALE_A,
-    D3DRS_POINTSCALE_B,     D3DRS_POINTSCALE_C, D3DRS_AMBIENT,
-};
-constexpr D3DSAMPLERSTATETYPE kKeptSamplerStates[] = {D3DSAMP_MINFILTER, D3DSAMP_MAGFILTER,
-                                                      D3DSAMP_ADDRESSU, D3DSAMP_ADDRESSV};
-constexpr D3DTEXTURESTAGESTATETYPE kKeptStageStates[] = {D3DTSS_COLOROP,   D3DTSS_COLORARG1,
-                                                         D3DTSS_COLORARG2, D3DTSS_ALPHAOP,
-                                                         D3DTSS_ALPHAARG1, D3DTSS_ALPHAARG2};
-constexpr D3DTRANSFORMSTATETYPE kKeptTransforms[] = {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION};
-
-struct KeptState {
-  DWORD render[sizeof kKeptRenderStates / sizeof kKeptRenderStates[0]];
-  DWORD sampler[sizeof kKeptSamplerStates / sizeof kKeptSamplerStates[0]];
-  DWORD stage[sizeof kKeptStageStates / sizeof kKeptStageStates[0]];
-  D3DMATRIX transform[sizeof kKeptTransforms / sizeof kKeptTransforms[0]];
+// Every part's objects on the device, in the order they are made again after a Reset.
+const gfx_d3d9::DeviceObjects* const kDeviceObjects[] = {
+    &texture_d3d9::kDeviceObjects,
+    &particle_d3d9::kDeviceObjects,
+    &sky_d3d9::kDeviceObjects,
 };
 
-KeptState SaveState(IDirect3DDevice9* device) {
-  KeptState kept = {};
-  for (size_t i = 0; i < std::size(kKeptRenderStates); ++i)
-    device->GetRenderState(kKeptRenderStates[i], &kept.render[i]);
-  for (size_t i = 0; i < std::size(kKeptSamplerStates); ++i)
-    device->GetSamplerState(0, kKeptSamplerStates[i], &kept.sampler[i]);
-  for (size_t i = 0; i < std::size(kKeptStageStates); ++i)
-    device->GetTextureStageState(0, kKeptStageStates[i], &kept.stage[i]);
-  for (size_t i = 0; i < std::size(kKeptTransforms); ++i)
-    device->GetTransform(kKeptTransforms[i], &kept.transform[i]);
-  return kept;
+// The one release / create pair of the back end: a Reset runs both, Uninit the first (and
+// then drops the rest). The sprite object is one of them.
+void ReleaseDeviceObjects() {
+  if (vlEngine.sprite) vlEngine.sprite->OnLostDevice();
+  for (const auto* objects : kDeviceObjects) objects->release();
 }
 
-void RestoreState(IDirect3DDevice9* device, const KeptState& kept) {
-  for (size_t i = 0; i < std::size(kKeptRenderStates); ++i)
-    device->SetRenderState(kKeptRenderStates[i], kept.render[i]);
-  for (size_t i = 0; i < std::size(kKeptSamplerStates); ++i)
-    device->SetSamplerState(0, kKeptSamplerStates[i], kept.sampler[i]);
-  for (size_t i = 0; i < std::size(kKeptStageStates); ++i)
-    device->SetTextureStageState(0, kKeptStageStates[i], kept.stage[i]);
-  for (size_t i = 0; i < std::size(kKeptTransforms); ++i)
-    device->SetTransform(kKeptTransforms[i], &kept.transform[i]);
+void CreateDeviceObjects() {
+  if (projectionSet) vlEngine.device->SetTransform(D3DTS_PROJECTION, &projection);
+  if (vlEngine.sprite) vlEngine.sprite->OnResetDevice();
+  for (const auto* objects : kDeviceObjects) objects->create();
 }
 
 // Releases the default-pool resources, resets the device with its own parameters and makes
 // them again; false (the device still waiting) when Reset fails.
 bool ResetDevice() {
   IDirect3DDevice9* device = vlEngine.device;
-  const KeptState kept = SaveState(device);
-  for (const auto* client : Clients()) client->releaseForReset();
-  if (vlEngine.sprite) vlEngine.sprite->OnLostDevice();
+  ReleaseDeviceObjects();
   D3DPRESENT_PARAMETERS present = presentParameters;  // Reset may write into them
   if (FAILED(device->Reset(&present))) return false;
-  if (vlEngine.sprite) vlEngine.sprite->OnResetDevice();
-  RestoreState(device, kept);
-  for (const auto* client : Clients()) client->recreate();
+  CreateDeviceObjects();
   return true;
 }
 
@@ -116,12 +85,6 @@ bool Recover() {
   if (state != D3D_OK && state != D3DERR_DEVICENOTRESET) return false;
   deviceLost = false;
   return true;
-}
-
-// Resources that live until the device closes.
-std::vector<IUnknown*>& LiveResources() {
-  static std::vector<IUnknown*> resources;
-  return resources;
 }
 
 // A fresh Direct3D object in vlEngine.d3d, releasing the one held before.
@@ -224,6 +187,7 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   }
 
   presentParameters = present;
+  projectionSet = false;
   deviceLost = false;
   frameSkipped = false;
   vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
@@ -250,13 +214,12 @@ uint32_t MaxTextureSide() {
 // left when it is released. The display settings and the device context are left alone.
 void Close(HWND) {
   CancelShots();  // no frame follows: the back buffer holds nothing defined
-  if (vlEngine.device)
-    for (const auto* client : Clients()) client->close();
+  if (vlEngine.device) {
+    ReleaseDeviceObjects();
+    for (const auto* objects : kDeviceObjects) objects->drop();
+  }
   deviceLost = false;
   frameSkipped = false;
-  auto& live = LiveResources();
-  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Release();
-  live.clear();
   ReleaseAndClear(vlEngine.sprite);
   ReleaseAndClear(vlEngine.device);
   ReleaseAndClear(vlEngine.d3d);
@@ -265,11 +228,13 @@ void Close(HWND) {
 // The viewport is not changed.
 void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance) {
   if (!vlEngine.device) return;
-  D3DXMATRIX projection;
-  D3DXMatrixPerspectiveFovLH(&projection, kFieldOfView,
+  D3DXMATRIX perspective;
+  D3DXMatrixPerspectiveFovLH(&perspective, kFieldOfView,
                              static_cast<float>(width) / static_cast<float>(height), nearDistance,
                              farDistance);
-  vlEngine.device->SetTransform(D3DTS_PROJECTION, &projection);
+  vlEngine.device->SetTransform(D3DTS_PROJECTION, &perspective);
+  projection = perspective;
+  projectionSet = true;
   vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
 }
 
@@ -344,27 +309,4 @@ const vl::GfxOps kOps = {
 
 }  // namespace gfx_d3d9
 
-void gfx_d3d9::TrackResource(IUnknown* resource) {
-  if (resource) LiveResources().push_back(resource);
-}
-
-bool gfx_d3d9::UntrackResource(IUnknown* resource) {
-  auto& live = LiveResources();
-  const auto found = std::find(live.begin(), live.end(), resource);
-  if (found == live.end()) return false;
-  live.erase(found);
-  return true;
-}
-
-bool gfx_d3d9::IsTracked(const IUnknown* resource) {
-  if (!resource) return false;
-  const auto& live = LiveResources();
-  return std::find(live.begin(), live.end(), resource) != live.end();
-}
-
 bool gfx_d3d9::CanDraw() { return vlEngine.device && !deviceLost; }
-
-void gfx_d3d9::RegisterClient(const DeviceClient* client) {
-  auto& clients = Clients();
-  if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
-}

@@ -4,6 +4,8 @@
 
 #include "colour_pack.h"
 #include "gfx_gl_window.h"
+#include "gl_draw_state.h"
+#include "gl_names.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -27,8 +29,10 @@ uint32_t Open(VL_WINDOW window, uint16_t, uint16_t, uint16_t bitsPerPixel, uint1
   return VL_OK;
 }
 
-// Re-applies the saved desktop settings also after a windowed device.
+// Re-applies the saved desktop settings also after a windowed device. The context takes its
+// names with it: no handle reaches them any more.
 void Close(VL_WINDOW window) {
+  gl_names::ForgetAll();
   gl_window::LeaveFullScreen();
   gl_window::DestroyContext(window);
 }
@@ -79,30 +83,11 @@ void Begin2D() {
   glDisable(GL_LIGHTING);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
-
-  glMatrixMode(GL_PROJECTION);
-  glPushMatrix();
-  glLoadIdentity();
-  glOrtho(0.0, vlEngine.screenWidth, vlEngine.screenHeight, 0.0, -1.0, 100000.0);
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  glLoadIdentity();
-  glTranslatef(0.0f, 0.0f, 0.0f);
+  gl_state::BeginScreenPass(vlEngine.screenWidth, vlEngine.screenHeight, 100000.0, 0.0f, 0.0f);
 }
 
 // Blend and texturing off and depth test on, whatever they were before the pass.
-void End2D() {
-  glDisable(GL_BLEND);
-  glDisable(GL_TEXTURE_2D);
-  glEnable(GL_DEPTH_TEST);
-  glMatrixMode(GL_MODELVIEW);
-  glPopMatrix();
-  glMatrixMode(GL_PROJECTION);
-  glPopMatrix();
-  glMatrixMode(GL_MODELVIEW);
-  if (vlEngine.lightingWasOn) glEnable(GL_LIGHTING);
-  if (vlEngine.cullFaceWasOn) glEnable(GL_CULL_FACE);
-}
+void End2D() { gl_state::EndScreenPass(vlEngine.cullFaceWasOn, vlEngine.lightingWasOn); }
 
 }  // namespace
 

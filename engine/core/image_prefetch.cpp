@@ -4,6 +4,7 @@
 #include "image_prefetch.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -33,8 +34,6 @@ struct PrefetchState {
   std::map<std::string, Entry> entries;
   std::deque<std::string> queue;
   int workers = 0;
-  std::string folder;  // of the last PrefetchImages
-  bool started = false;
 };
 
 PrefetchState& State() {
@@ -49,6 +48,7 @@ void FreeImage(SKorIMAGE& image) {
 
 void FreePrefetched(PrefetchedImage& ready) {
   FreeImage(ready.image);
+  std::vector<unsigned char>().swap(ready.encoded);
   delete[] ready.texels;
   ready.texels = nullptr;
 }
@@ -98,11 +98,15 @@ void Work(std::string folder) {
     const std::string native = NativePath(file.c_str());
     std::vector<char> path(native.begin(), native.end());  // the registry writes into the path
     path.push_back('\0');
+    // The bytes too: a Direct3D texture keeps them to be made again after a Reset, and reading
+    // them here keeps that read off the loading thread.
+    std::vector<unsigned char> encoded = ReadWholeFile(native.c_str());
     SKorIMAGE image = {};
     const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;
     PrefetchedImage ready;
     if (decoded) {
       ready = MakeTexels(image);
+      ready.encoded = std::move(encoded);
     } else {
       FreeImage(image);
     }
@@ -112,7 +116,7 @@ void Work(std::string folder) {
     if (found == s.entries.end() || found->second.stage != Stage::Decoding) {
       FreePrefetched(ready);  // dropped meanwhile
     } else if (decoded) {
-      found->second.ready = ready;
+      found->second.ready = std::move(ready);
       found->second.stage = Stage::Done;
     } else {
       found->second.stage = Stage::Failed;
@@ -130,11 +134,25 @@ int WorkerLimit() {
 
 }  // namespace
 
+std::vector<unsigned char> ReadWholeFile(const char* path) {
+  std::vector<unsigned char> bytes;
+  if (std::FILE* in = std::fopen(path, "rb")) {
+    if (std::fseek(in, 0, SEEK_END) == 0) {
+      const long size = std::ftell(in);
+      if (size > 0 && std::fseek(in, 0, SEEK_SET) == 0) {
+        bytes.resize(static_cast<size_t>(size));
+        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+      }
+    }
+    std::fclose(in);
+  }
+  return bytes;
+}
+
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files) {
   PrefetchState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
-  s.folder = pluginFolder ? pluginFolder : "";
-  s.started = true;
+  const std::string folder = pluginFolder ? pluginFolder : "";
   for (const std::string& file : files) {
     if (file.empty() || s.entries.count(file)) continue;
     s.entries[file] = Entry{};
@@ -143,7 +161,7 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
   const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));
   while (s.workers < wanted) {
     try {
-      std::thread(Work, s.folder).detach();
+      std::thread(Work, folder).detach();
     } catch (...) {
       break;
     }
@@ -153,17 +171,6 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
     for (const std::string& file : s.queue) s.entries.erase(file);
     s.queue.clear();
   }
-}
-
-void PrefetchImagesAgain(const std::vector<std::string>& files) {
-  std::string folder;
-  {
-    PrefetchState& s = State();
-    std::lock_guard<std::mutex> lock(s.mutex);
-    if (!s.started) return;
-    folder = s.folder;
-  }
-  PrefetchImages(folder.c_str(), files);
 }
 
 bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {
@@ -179,7 +186,7 @@ bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {
   });
   if (found == s.entries.end()) return false;
   const bool done = found->second.stage == Stage::Done;
-  if (done) *prefetched = found->second.ready;
+  if (done) *prefetched = std::move(found->second.ready);
   s.entries.erase(found);
   return done;
 }

@@ -15,6 +15,7 @@ namespace vl {
 // trust is handed back as decoded instead (texels null, image set) for the loader's checks.
 struct PrefetchedImage {
   SKorIMAGE image = {};
+  std::vector<unsigned char> encoded;  // the file's bytes as the worker read them
   unsigned char* texels = nullptr;
   uint32_t textureWidth = 0;
   uint32_t textureHeight = 0;
@@ -22,13 +23,12 @@ struct PrefetchedImage {
   int32_t height = 0;
 };
 
+// The whole file; empty when it cannot be read.
+std::vector<unsigned char> ReadWholeFile(const char* path);
+
 // Queues the files (in order) and starts workers that decode them with the image importers
 // found in pluginFolder. Files already queued or decoded are not queued twice.
 void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files);
-
-// Queues the files again for the workers, with the importers of the folder that the last
-// PrefetchImages named (nothing happens when none did).
-void PrefetchImagesAgain(const std::vector<std::string>& files);
 
 // True when `file` was prefetched and decoded: the texels (or the untrusted record) are the
 // caller's now (waits while it is queued or being decoded). False when it was never queued,

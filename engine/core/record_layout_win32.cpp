@@ -1,11 +1,10 @@
 // record_layout_win32.cpp - the layout of the engine's public records on Windows, where
 // programs built against earlier headers read their fields: every offset is fixed. The platform
-// types of vl_platform.h are the Win32 types themselves, so nothing may move here.
+// types of vl_platform.h are the Win32 types themselves, so nothing may move here; the
+// engine-private fields (the pool handles) can only ever take what was padding.
 #include <cstddef>
 
-#include "vl_sprite.h"
-#include "vl_texture.h"
-#include "vl_window.h"
+#include "VELO.h"
 
 // The records hold objects with a destructor slot; their offsets are still fixed by the ABI.
 #if defined(__GNUC__)
@@ -40,11 +39,40 @@ static_assert(offsetof(CVL_TEXTURE, pixels) == 24, "CVL_TEXTURE::pixels");
 static_assert(offsetof(CVL_TEXTURE, d3dTexture) == 32, "CVL_TEXTURE::d3dTexture");
 static_assert(sizeof(CVL_TEXTURE) == 40, "CVL_TEXTURE size");
 
+static_assert(offsetof(CVL_PARTICLE, texture) == 8, "CVL_PARTICLE::texture");
+static_assert(offsetof(CVL_PARTICLE, maxPointSize) == 48, "CVL_PARTICLE::maxPointSize");
+static_assert(offsetof(CVL_PARTICLE, vertexBuffer) == 56, "CVL_PARTICLE::vertexBuffer");
+static_assert(offsetof(CVL_PARTICLE, capacity) == 64, "CVL_PARTICLE::capacity");
+static_assert(offsetof(CVL_PARTICLE, base) == 68, "CVL_PARTICLE::base");
+static_assert(offsetof(CVL_PARTICLE, flush) == 72, "CVL_PARTICLE::flush");
+static_assert(offsetof(CVL_PARTICLE, writePointer) == 80, "CVL_PARTICLE::writePointer");
+static_assert(offsetof(CVL_PARTICLE, size) == 88, "CVL_PARTICLE::size");
+static_assert(offsetof(CVL_PARTICLE, color) == 92, "CVL_PARTICLE::color");
+static_assert(sizeof(CVL_PARTICLE) == 112, "CVL_PARTICLE size");
+
 static_assert(offsetof(CVL_SPRITE, texture) == 8, "CVL_SPRITE::texture");
+static_assert(offsetof(CVL_SPRITE, frameCount) == 48, "CVL_SPRITE::frameCount");
+static_assert(offsetof(CVL_SPRITE, frameWidth) == 52, "CVL_SPRITE::frameWidth");
+static_assert(offsetof(CVL_SPRITE, frameHeight) == 56, "CVL_SPRITE::frameHeight");
 static_assert(offsetof(CVL_SPRITE, frames) == 64, "CVL_SPRITE::frames");
 static_assert(offsetof(CVL_SPRITE, anchorRect) == 72, "CVL_SPRITE::anchorRect");
 static_assert(offsetof(CVL_SPRITE, listBase) == 88, "CVL_SPRITE::listBase");
 static_assert(sizeof(CVL_SPRITE) == 96, "CVL_SPRITE size");
+
+static_assert(offsetof(CVL_TEXT, texture) == 8, "CVL_TEXT::texture");
+static_assert(offsetof(CVL_TEXT, listBase) == 48, "CVL_TEXT::listBase");
+static_assert(offsetof(CVL_TEXT, gfx) == 56, "CVL_TEXT::gfx");
+static_assert(offsetof(CVL_TEXT, glyphWidth) == 64, "CVL_TEXT::glyphWidth");
+static_assert(offsetof(CVL_TEXT, lineHeight) == 1088, "CVL_TEXT::lineHeight");
+static_assert(offsetof(CVL_TEXT, glyphs) == 1092, "CVL_TEXT::glyphs");
+static_assert(sizeof(CVL_TEXT) == 6216, "CVL_TEXT size");
+
+static_assert(offsetof(CVL_SKY, planes) == 8, "CVL_SKY::planes");
+static_assert(offsetof(CVL_SKY, geometry) == 248, "CVL_SKY::geometry");
+static_assert(offsetof(CVL_SKY, distance) == 252, "CVL_SKY::distance");
+static_assert(offsetof(CVL_SKY, disp) == 256, "CVL_SKY::disp");
+static_assert(offsetof(CVL_SKY, vertexBuffer) == 280, "CVL_SKY::vertexBuffer");
+static_assert(sizeof(CVL_SKY) == 288, "CVL_SKY size");
 
 static_assert(offsetof(CVL_WINDOW, name) == 8, "CVL_WINDOW::name");
 static_assert(offsetof(CVL_WINDOW, windowClass) == 136, "CVL_WINDOW::windowClass");

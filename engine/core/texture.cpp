@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "file_path.h"
 #include "image_prefetch.h"
+#include "pool.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
 #include "texture_pad.h"
@@ -29,7 +30,12 @@ const vl::TextureOps* Textures() {
 }  // namespace
 
 CVL_TEXTURE::CVL_TEXTURE()
-    : glTexture(VL_NO_TEXTURE), width(0), height(0), pixels(nullptr), d3dTexture(nullptr) {}
+    : glTexture(VL_NO_TEXTURE),
+      width(0),
+      height(0),
+      poolHandle(vl::kNoHandle),
+      pixels(nullptr),
+      d3dTexture(nullptr) {}
 
 // Whichever back end made the texture lets go of this object.
 CVL_TEXTURE::~CVL_TEXTURE() {
@@ -38,6 +44,10 @@ CVL_TEXTURE::~CVL_TEXTURE() {
   glTexture = 0;
   width = 0;
   height = 0;
+}
+
+void vl::ReleaseTexture(CVL_TEXTURE& texture) {
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds()) backEnd->texture->release(texture);
 }
 
 uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,
@@ -51,7 +61,7 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 // The registry lowercases the end of the path it is given in place, so it gets a copy and the
 // caller's path (often a literal) is never written.
 uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
-                                   uint32_t* textureHeight) {
+                                   uint32_t* textureHeight, std::vector<unsigned char>* encoded) {
   *texels = nullptr;
   const std::string native = vl::NativePath(file);
   std::vector<char> path(native.c_str(), native.c_str() + native.size() + 1);
@@ -65,6 +75,7 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
       return refused;
     }
     *texels = ready.texels;
+    if (encoded) *encoded = std::move(ready.encoded);
     *textureWidth = ready.textureWidth;
     *textureHeight = ready.textureHeight;
     return VL_OK;
@@ -96,14 +107,16 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   unsigned char* texels = nullptr;
   uint32_t textureWidth = 0, textureHeight = 0;
+  std::vector<unsigned char> encoded;
   if (const uint32_t failed =
-          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight))
+          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight, &encoded))
     return failed;  // the buffer of an earlier load stays
   delete[] pixels;
   pixels = texels;
   const vl::TextureOps* textures = Textures();
   if (!textures) return VL_ERR_NO_BACKEND;
-  return textures->createFromFile(*this, pixels, textureWidth, textureHeight, smooth, file);
+  return textures->createFromFile(*this, pixels, textureWidth, textureHeight, smooth, file,
+                                  encoded);
 }
 
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file) { return LoadFromFile(file, false); }

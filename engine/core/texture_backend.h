@@ -4,12 +4,15 @@
 
 #include "vl_texture.h"
 
+#include <vector>
+
 namespace texture_files {
 // Decodes an image file through the engine's image importers (or takes what the prefetch
-// workers decoded) into padded RGBA texels from operator new[], which become the caller's.
-// On failure returns LoadFromFile's code and *texels stays null.
+// workers decoded) into padded RGBA texels from operator new[], which become the caller's; the
+// file's bytes come along in *encoded when a worker read them (else it stays empty). On
+// failure returns LoadFromFile's code and *texels stays null.
 uint32_t LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
-                    uint32_t* textureHeight);
+                    uint32_t* textureHeight, std::vector<unsigned char>* encoded);
 }  // namespace texture_files
 
 namespace vl {
@@ -17,13 +20,21 @@ namespace vl {
 struct TextureOps {
   uint32_t (*create)(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
                      bool smooth);
-  // A texture of texels decoded from `file` (the back end may need to make it again).
+  // A texture of texels decoded from `file` (the back end may need to make it again: `encoded`
+  // holds the file's bytes when they were read already, and may be taken).
   uint32_t (*createFromFile)(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                             uint32_t height, bool smooth, const char* file);
+                             uint32_t height, bool smooth, const char* file,
+                             std::vector<unsigned char>& encoded);
   void (*bind)(const CVL_TEXTURE& texture);
   // The object is going (may be null: nothing to do).
   void (*forget)(const CVL_TEXTURE& texture);
+  // Releases the texture when this object made it (its copies then reach nothing).
+  void (*release)(CVL_TEXTURE& texture);
 };
+
+// The owner of a texture (a sprite, a font) goes: the texture that `texture` made goes too,
+// whichever back end made it.
+void ReleaseTexture(CVL_TEXTURE& texture);
 }  // namespace vl
 
 namespace texture_gl {
@@ -32,7 +43,7 @@ extern const vl::TextureOps kOps;
 
 namespace texture_d3d9 {
 extern const vl::TextureOps kOps;
-// The texture's Direct3D texture on the open device: the one it holds, or for a copy made
-// before a Reset the one loaded again in its place; null when there is none.
+// The texture's Direct3D texture on the open device, found through its pool handle (for a copy
+// made before a Reset, the one made again in its place); null when there is none.
 IDirect3DTexture9* Live(const CVL_TEXTURE& texture);
 }  // namespace texture_d3d9

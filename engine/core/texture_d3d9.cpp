@@ -1,45 +1,52 @@
-// texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: A8R8G8B8 textures filled row by row. Textures
-// loaded from a file live in the default pool, filled through a system-memory texture that is
-// released at once, and are loaded from their files again after a Reset; textures of the
-// caller's texels live in the managed pool, which keeps a copy of them for a Reset.
+// texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: A8R8G8B8 textures filled row by row, kept in the
+// back end's texture pool. Textures loaded from a file live in the default pool, filled through
+// a system-memory texture that is released at once; a Reset makes them again from memory - the
+// file's encoded bytes, decoded by D3DX, or where D3DX does not know the format the texels
+// themselves - and reads no file. Textures of the caller's texels live in the managed pool,
+// which keeps a copy of them for a Reset.
 #include "texture_backend.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
 
+#include <cstdio>
 #include <cstring>
-#include <string>
-#include <unordered_map>
+#include <memory>
 #include <vector>
 
 #include "gfx_d3d9.h"
 #include "image_prefetch.h"
+#include "pool.h"
+
+namespace texture_d3d9 {
 
 namespace {
-// The filter each texture was made with. Direct3D keeps the filter as device state, so without
-// this the texture made last (the logo, unfiltered) decided for every other one, and the sky
-// asked for smooth filtering was drawn blocky. OpenGL keeps it per texture anyway.
-std::unordered_map<const IDirect3DTexture9*, DWORD>& Filters() {
-  static std::unordered_map<const IDirect3DTexture9*, DWORD> filters;
-  return filters;
+
+// A texture of the open device. Its maker's d3dTexture follows it through a Reset; copies reach
+// it through the pool handle. The filter is the texture's own: Direct3D keeps filtering as
+// device state, so Bind sets it (else the texture made last decided for every other one).
+// What a texture of the default pool is made from again after a Reset: the file's bytes as they
+// were read (a tenth of the texels or less for the data set's images), or the texels as BGRA
+// rows when D3DX does not decode the file's format.
+struct TextureSource {
+  std::vector<unsigned char> encoded;
+  std::vector<unsigned char> texels;
+};
+
+struct DeviceTexture {
+  IDirect3DTexture9* texture;  // null while a Reset has it released, or when it cannot be made
+  CVL_TEXTURE* maker;          // none once the maker is destroyed
+  DWORD filter;
+  uint32_t width, height;
+  std::shared_ptr<const TextureSource> source;  // default pool: made again after a Reset
+};
+
+vl::Pool<DeviceTexture>& Textures() {
+  static auto* textures = new vl::Pool<DeviceTexture>(vl::kDirect3D9PoolIndex);  // outlives statics
+  return *textures;
 }
 
 DWORD FilterOf(bool smooth) { return smooth ? D3DTEXF_LINEAR : D3DTEXF_POINT; }
-
-// A texture of the open device made from a file. The texture object that loaded it follows it
-// through a Reset; copies that still hold an earlier name find it through formerNames (as the
-// particles' point buffers do). Never destroyed, so objects of static storage may outlive it.
-struct FileTexture {
-  IDirect3DTexture9* current;
-  CVL_TEXTURE* maker;  // none once the maker is destroyed or was given another texture
-  std::string file;
-  bool smooth;
-  std::vector<IDirect3DTexture9*> formerNames;
-};
-std::vector<FileTexture>& FileTextures() {
-  static auto* textures = new std::vector<FileTexture>;
-  return *textures;
-}
 
 // D3DX quietly shrinks sizes beyond the device's limits; the rows would then overrun the
 // locked level, so such a texture counts as not made.
@@ -61,8 +68,10 @@ uint32_t MakeTexture(uint32_t width, uint32_t height, D3DPOOL pool, IDirect3DTex
   return VL_OK;
 }
 
-// The caller's RGBA rows turned into BGRA in place and copied into level 0.
-uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width, uint32_t height) {
+// The caller's RGBA rows turned into BGRA in place and copied into level 0 (rows already in
+// BGRA order with `swapped` true).
+uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width, uint32_t height,
+              bool swapped = false) {
   D3DLOCKED_RECT locked = {};
   texture->LockRect(0, &locked, nullptr, 0);
   if (!locked.pBits) return VL_ERR_LOCK_TEXTURE;
@@ -70,7 +79,7 @@ uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width,
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (uint32_t y = 0; y < height; ++y) {
     unsigned char* row = pixels + y * rowBytes;
-    for (uint32_t x = 0; x < width; ++x) {
+    for (uint32_t x = 0; !swapped && x < width; ++x) {
       const unsigned char red = row[4 * x];
       row[4 * x] = row[4 * x + 2];
       row[4 * x + 2] = red;
@@ -84,7 +93,7 @@ uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width,
 // A default-pool texture holding the texels: they go through a system-memory texture, which
 // UpdateTexture copies to the device and which is released straight after.
 uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t height,
-                           IDirect3DTexture9** made) {
+                           IDirect3DTexture9** made, bool swapped = false) {
   if (const uint32_t failed = MakeTexture(width, height, D3DPOOL_DEFAULT, made)) return failed;
   IDirect3DTexture9* staging = nullptr;
   if (FAILED(vlEngine.device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
@@ -93,7 +102,7 @@ uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t heigh
     *made = nullptr;
     return VL_ERR_CREATE_TEXTURE;
   }
-  uint32_t result = Fill(staging, pixels, width, height);
+  uint32_t result = Fill(staging, pixels, width, height, swapped);
   if (result == VL_OK && FAILED(vlEngine.device->UpdateTexture(staging, *made)))
     result = VL_ERR_CREATE_TEXTURE;
   staging->Release();
@@ -104,90 +113,72 @@ uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t heigh
   return result;
 }
 
-// A texture made on the open device goes into the tracked set with the filter it was made with.
-void Track(IDirect3DTexture9* made, bool smooth) {
-  gfx_d3d9::TrackResource(made);
-  Filters()[made] = FilterOf(smooth);
+// Whether the bytes are a PNG, JPEG or BMP file, which D3DX decodes as the image importers do.
+bool DecodedByD3dx(const std::vector<unsigned char>& bytes) {
+  static const unsigned char kPng[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  static const unsigned char kJpeg[] = {0xFF, 0xD8, 0xFF};
+  auto startsWith = [&](const unsigned char* magic, size_t size) {
+    return bytes.size() > size && std::memcmp(bytes.data(), magic, size) == 0;
+  };
+  return startsWith(kPng, sizeof kPng) || startsWith(kJpeg, sizeof kJpeg) ||
+         (bytes.size() > 2 && bytes[0] == 'B' && bytes[1] == 'M');
 }
 
-// Released unless an earlier device took it along already.
-void ReleaseTracked(IDirect3DTexture9* texture) {
-  if (!gfx_d3d9::UntrackResource(texture)) return;
-  Filters().erase(texture);
-  texture->Release();
-}
-
-// The texture this object held before is released.
-void ReleaseHeld(CVL_TEXTURE& texture) {
-  IDirect3DTexture9* held = texture.d3dTexture;
-  texture.d3dTexture = nullptr;
-  if (!held) return;
-  auto& files = FileTextures();
-  for (auto it = files.begin(); it != files.end(); ++it)
-    if (it->current == held) {
-      files.erase(it);
-      break;
-    }
-  ReleaseTracked(held);
-}
-
-// The texture becomes the object's, with its filter, which goes on sampler stage 0 at once.
-void Adopt(CVL_TEXTURE& texture, IDirect3DTexture9* made, bool smooth) {
-  Track(made, smooth);
-  vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, FilterOf(smooth));
-  vlEngine.device->SetSamplerState(0, D3DSAMP_MAGFILTER, FilterOf(smooth));
-  texture.d3dTexture = made;
-}
-
-void ReleaseForReset() {
-  for (FileTexture& entry : FileTextures()) {
-    if (!entry.current) continue;
-    if (entry.maker && entry.maker->d3dTexture == entry.current) entry.maker->d3dTexture = nullptr;
-    entry.formerNames.push_back(entry.current);
-    ReleaseTracked(entry.current);
-    entry.current = nullptr;
+// The file's bytes (read here unless the prefetch workers read them) when D3DX decodes their
+// format; else a copy of the BGRA texels.
+TextureSource SourceOf(const char* file, std::vector<unsigned char>& encoded,
+                       const unsigned char* bgra, uint32_t width, uint32_t height) {
+  TextureSource source;
+  source.encoded = encoded.empty() ? vl::ReadWholeFile(file) : std::move(encoded);
+  if (!DecodedByD3dx(source.encoded)) {
+    source.encoded.clear();
+    source.encoded.shrink_to_fit();
+    source.texels.assign(bgra, bgra + static_cast<size_t>(width) * height * 4);
   }
+  return source;
 }
 
-// Each file is decoded again (on the prefetch workers, all at once) and uploaded under a new
-// name. A file that no longer loads leaves its texture missing: it is drawn as none.
-void Recreate() {
-  std::vector<std::string> files;
-  for (const FileTexture& entry : FileTextures())
-    if (!entry.current) files.push_back(entry.file);
-  vl::PrefetchImagesAgain(files);
-  for (FileTexture& entry : FileTextures()) {
-    if (entry.current) continue;
-    unsigned char* texels = nullptr;
-    uint32_t width = 0, height = 0;
-    if (texture_files::LoadTexels(entry.file.c_str(), &texels, &width, &height) != VL_OK) continue;
-    IDirect3DTexture9* made = nullptr;
-    if (MakeDeviceTexture(texels, width, height, &made) == VL_OK) {
-      Track(made, entry.smooth);
-      entry.current = made;
-      if (entry.maker && !entry.maker->d3dTexture) entry.maker->d3dTexture = made;
-    }
-    delete[] texels;
+// A default-pool texture made again from its source; null when it cannot be made. The image
+// lands in the top-left corner, as the file's load put it.
+IDirect3DTexture9* Remake(const TextureSource& source, uint32_t width, uint32_t height) {
+  IDirect3DTexture9* made = nullptr;
+  if (!source.encoded.empty()) {
+    if (FAILED(D3DXCreateTextureFromFileInMemoryEx(
+            vlEngine.device, source.encoded.data(), static_cast<UINT>(source.encoded.size()), width,
+            height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, D3DX_FILTER_NONE, D3DX_FILTER_NONE, 0,
+            nullptr, nullptr, &made)))
+      return nullptr;
+    return made;
   }
+  std::vector<unsigned char> texels = source.texels;
+  return MakeDeviceTexture(texels.data(), width, height, &made, true) == VL_OK ? made : nullptr;
 }
 
-// The device's Uninit releases the textures themselves.
-void Close() { FileTextures().clear(); }
+void ReleaseEntry(vl::Handle handle) {
+  DeviceTexture* entry = Textures().Get(handle);
+  if (!entry) return;
+  if (entry->texture) entry->texture->Release();
+  if (entry->maker && entry->maker->d3dTexture == entry->texture)
+    entry->maker->d3dTexture = nullptr;
+  Textures().Remove(handle);
+}
 
-const gfx_d3d9::DeviceClient kClient = {ReleaseForReset, Recreate, Close};
+// Making a texture changes no draw state: its filter goes on the device when it is bound.
+void Adopt(CVL_TEXTURE& texture, const DeviceTexture& made) {
+  texture.poolHandle = Textures().Add(made);
+  texture.d3dTexture = made.texture;
+}
 
-}  // namespace
-
-namespace texture_d3d9 {
-
-namespace {
-
+// Both forms replace the texture the object held, which its copies share too: they reach
+// nothing from now on.
 uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
                 bool smooth) {
-  ReleaseHeld(texture);
+  ReleaseEntry(texture.poolHandle);
+  texture.poolHandle = vl::kNoHandle;
+  texture.d3dTexture = nullptr;
   IDirect3DTexture9* made = nullptr;
   if (const uint32_t failed = MakeTexture(width, height, D3DPOOL_MANAGED, &made)) return failed;
-  Adopt(texture, made, smooth);
+  Adopt(texture, DeviceTexture{made, &texture, FilterOf(smooth), width, height, nullptr});
   if (const uint32_t failed = Fill(made, pixels, width, height)) return failed;
   texture.width = width;
   texture.height = height;
@@ -195,48 +186,80 @@ uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uin
 }
 
 uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                        uint32_t height, bool smooth, const char* file) {
-  ReleaseHeld(texture);
-  gfx_d3d9::RegisterClient(&kClient);
+                        uint32_t height, bool smooth, const char* file,
+                        std::vector<unsigned char>& encoded) {
+  ReleaseEntry(texture.poolHandle);
+  texture.poolHandle = vl::kNoHandle;
+  texture.d3dTexture = nullptr;
   IDirect3DTexture9* made = nullptr;
   if (const uint32_t failed = MakeDeviceTexture(pixels, width, height, &made)) return failed;
-  Adopt(texture, made, smooth);
-  FileTextures().push_back(FileTexture{made, &texture, file, smooth, {}});
+  // The pixels are BGRA rows now.
+  auto source = std::make_shared<TextureSource>(SourceOf(file, encoded, pixels, width, height));
+  Adopt(texture, DeviceTexture{made, &texture, FilterOf(smooth), width, height, std::move(source)});
   texture.width = width;
   texture.height = height;
   return VL_OK;
 }
 
 void Forget(const CVL_TEXTURE& texture) {
-  for (FileTexture& entry : FileTextures())
-    if (entry.maker == &texture) entry.maker = nullptr;
+  DeviceTexture* entry = Textures().Get(texture.poolHandle);
+  if (entry && entry->maker == &texture) entry->maker = nullptr;
 }
 
-// Binding also selects the filter the texture was made with.
-// A texture released with an earlier device binds as none.
+void Release(CVL_TEXTURE& texture) {
+  const DeviceTexture* entry = Textures().Get(texture.poolHandle);
+  if (!entry || entry->maker != &texture) return;
+  ReleaseEntry(texture.poolHandle);
+  texture.poolHandle = vl::kNoHandle;
+}
+
+// Binding also selects the filter the texture was made with. A texture that went (with an
+// earlier device, or replaced by a Create) binds as none.
 void Bind(const CVL_TEXTURE& texture) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return;
-  IDirect3DTexture9* live = Live(texture);
-  device->SetTexture(0, live);
-  const auto found = live ? Filters().find(live) : Filters().end();
-  if (found == Filters().end()) return;
-  device->SetSamplerState(0, D3DSAMP_MINFILTER, found->second);
-  device->SetSamplerState(0, D3DSAMP_MAGFILTER, found->second);
+  const DeviceTexture* entry = Textures().Get(texture.poolHandle);
+  device->SetTexture(0, entry ? entry->texture : nullptr);
+  if (!entry || !entry->texture) return;
+  device->SetSamplerState(0, D3DSAMP_MINFILTER, entry->filter);
+  device->SetSamplerState(0, D3DSAMP_MAGFILTER, entry->filter);
+}
+
+// ---- device objects ----------------------------------------------------------------------------
+
+// The default-pool textures go before a Reset and when the device closes.
+void ReleaseDeviceObjects() {
+  Textures().ForEach([](vl::Handle, DeviceTexture& entry) {
+    if (!entry.source || !entry.texture) return;
+    if (entry.maker && entry.maker->d3dTexture == entry.texture) entry.maker->d3dTexture = nullptr;
+    entry.texture->Release();
+    entry.texture = nullptr;
+  });
+}
+
+// After a Reset each is made again from memory, under a new name.
+void CreateDeviceObjects() {
+  Textures().ForEach([](vl::Handle, DeviceTexture& entry) {
+    if (!entry.source || entry.texture) return;
+    entry.texture = Remake(*entry.source, entry.width, entry.height);
+    if (entry.maker && !entry.maker->d3dTexture) entry.maker->d3dTexture = entry.texture;
+  });
+}
+
+// The device closes: every texture goes, and no handle reaches an entry any more.
+void DropDeviceObjects() {
+  Textures().ForEach([](vl::Handle handle, DeviceTexture&) { ReleaseEntry(handle); });
 }
 
 }  // namespace
 
-const vl::TextureOps kOps = {Create, CreateFromFile, Bind, Forget};
+const vl::TextureOps kOps = {Create, CreateFromFile, Bind, Forget, Release};
+const gfx_d3d9::DeviceObjects kDeviceObjects = {ReleaseDeviceObjects, CreateDeviceObjects,
+                                                DropDeviceObjects};
 
 }  // namespace texture_d3d9
 
 IDirect3DTexture9* texture_d3d9::Live(const CVL_TEXTURE& texture) {
-  IDirect3DTexture9* held = texture.d3dTexture;
-  if (!held) return nullptr;
-  if (gfx_d3d9::IsTracked(held)) return held;
-  for (const FileTexture& entry : FileTextures())
-    for (const IDirect3DTexture9* name : entry.formerNames)
-      if (name == held) return entry.current;
-  return nullptr;
+  const DeviceTexture* entry = Textures().Get(texture.poolHandle);
+  return entry ? entry->texture : nullptr;
 }

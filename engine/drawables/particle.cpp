@@ -4,6 +4,7 @@
 
 #include "backend.h"
 #include "particle_backend.h"
+#include "pool.h"
 #include "texture_texels.h"
 
 namespace {
@@ -16,6 +17,7 @@ const vl::ParticleOps* Particles() {
 // size and color are deliberately not touched: the user sets them, before or after.
 CVL_PARTICLE::CVL_PARTICLE()
     : maxPointSize(0.0f),
+      poolHandle(vl::kNoHandle),
       vertexBuffer(nullptr),
       capacity(2048),
       base(0),

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pool.h"
+
 #include "gfx_d3d9.h"
 
 #include "particle_backend.h"
@@ -33,18 +35,16 @@ enum class Batch { kIdle, kWriting, kSkipping, kFailed };
 Batch batch = Batch::kIdle;
 uint32_t batchError = VL_OK;
 
-// Every point buffer made on the open device. The buffers live in the default pool: a Reset
-// needs them released and made again, under new names. The particle that made a buffer
-// follows it; copies that still hold an earlier name find it through formerNames. Never
-// destroyed, so objects of static storage may outlive it safely.
+// Every point buffer made on the open device, in the back end's pool of them. The buffers live
+// in the default pool: a Reset releases them and makes them again, under new names. The
+// particle that made a buffer follows it; copies reach it through the pool handle.
 struct PointBuffer {
-  IDirect3DVertexBuffer9* current;
-  CVL_PARTICLE* maker;  // none once the maker is destroyed
+  IDirect3DVertexBuffer9* buffer;  // null while a Reset has it released, or it cannot be made
+  CVL_PARTICLE* maker;             // none once the maker is destroyed
   UINT bytes;
-  std::vector<IDirect3DVertexBuffer9*> formerNames;
 };
-std::vector<PointBuffer>& Buffers() {
-  static auto* buffers = new std::vector<PointBuffer>;
+vl::Pool<PointBuffer>& Buffers() {
+  static auto* buffers = new vl::Pool<PointBuffer>(vl::kDirect3D9PoolIndex);  // outlives statics
   return *buffers;
 }
 
@@ -55,52 +55,43 @@ HRESULT MakeBuffer(UINT bytes, IDirect3DVertexBuffer9** buffer) {
       buffer, nullptr);
 }
 
-void ReleaseForReset() {
-  for (PointBuffer& entry : Buffers()) {
-    if (!entry.current) continue;
-    entry.formerNames.push_back(entry.current);
-    entry.current->Release();
-    entry.current = nullptr;
+void ReleaseDeviceObjects() {
+  Buffers().ForEach([](vl::Handle, PointBuffer& entry) {
+    if (!entry.buffer) return;
+    entry.buffer->Release();
+    entry.buffer = nullptr;
     if (entry.maker) entry.maker->vertexBuffer = nullptr;
-  }
+  });
   batch = Batch::kIdle;
 }
 
 // A buffer that cannot be made again stays missing: its particles report a lock failure.
-void Recreate() {
-  for (PointBuffer& entry : Buffers()) {
-    if (entry.current || FAILED(MakeBuffer(entry.bytes, &entry.current))) continue;
+void CreateDeviceObjects() {
+  Buffers().ForEach([](vl::Handle, PointBuffer& entry) {
+    if (entry.buffer || FAILED(MakeBuffer(entry.bytes, &entry.buffer))) return;
     if (entry.maker) {
-      entry.maker->vertexBuffer = entry.current;
+      entry.maker->vertexBuffer = entry.buffer;
       entry.maker->base = 0;
     }
-  }
+  });
 }
 
-void Close() {
-  for (PointBuffer& entry : Buffers()) {
-    if (entry.current) entry.current->Release();
+void DropDeviceObjects() {
+  Buffers().ForEach([](vl::Handle handle, PointBuffer& entry) {
+    if (entry.buffer) entry.buffer->Release();
     if (entry.maker) entry.maker->vertexBuffer = nullptr;
-  }
-  Buffers().clear();
+    Buffers().Remove(handle);
+  });
   batch = Batch::kIdle;
 }
 
-const gfx_d3d9::DeviceClient kClient = {ReleaseForReset, Recreate, Close};
-
-// The particle's buffer on the open device (following a Reset), or none.
+// The particle's buffer on the open device (the one made after a Reset for a copy made
+// before it), or none.
 IDirect3DVertexBuffer9* CurrentBuffer(CVL_PARTICLE& particle) {
-  if (!particle.vertexBuffer) return nullptr;
-  auto& buffers = Buffers();
-  for (const PointBuffer& entry : buffers)
-    if (entry.current == particle.vertexBuffer) return entry.current;
-  for (const PointBuffer& entry : buffers)
-    for (IDirect3DVertexBuffer9* name : entry.formerNames)
-      if (name == particle.vertexBuffer) {
-        particle.vertexBuffer = entry.current;
-        return entry.current;
-      }
-  return nullptr;
+  const PointBuffer* entry = Buffers().Get(particle.poolHandle);
+  if (!entry || !entry->buffer) return nullptr;
+  particle.vertexBuffer = entry->buffer;
+  return entry->buffer;
 }
 
 DWORD FloatBits(float value) {
@@ -109,12 +100,19 @@ DWORD FloatBits(float value) {
   return bits;
 }
 
-// On screen a point is viewport height * size/100 / distance pixels across.
+// The render state of points, all of it here: the common state, then additive blending (source
+// and destination factor one) without depth writes, point sprites, world coordinates as they
+// are. On screen a point is viewport height * size/100 / distance pixels across.
 void SetPointState(CVL_PARTICLE& particle) {
   IDirect3DDevice9* device = vlEngine.device;
+  gfx_d3d9::SetCommonDrawState();
+  D3DMATRIX identity = {};
+  identity._11 = identity._22 = identity._33 = identity._44 = 1.0f;
+  device->SetTransform(D3DTS_WORLD, &identity);
   device->SetRenderState(D3DRS_ZWRITEENABLE, FALSE);
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);  // the source factor stays the device's
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
   particle.texture.Bind();
   device->SetRenderState(D3DRS_POINTSPRITEENABLE, TRUE);
   device->SetRenderState(D3DRS_POINTSCALEENABLE, TRUE);
@@ -125,6 +123,7 @@ void SetPointState(CVL_PARTICLE& particle) {
   device->SetRenderState(D3DRS_POINTSCALE_C, FloatBits(1.0f));
 }
 
+// Points end with the point states and blending off and depth writes on.
 void ResetPointState() {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return;
@@ -170,28 +169,25 @@ uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
 
 uint32_t Create(CVL_PARTICLE& particle, const char* path) {
   if (!vlEngine.device) return VL_ERR_NO_DEVICE;
-  gfx_d3d9::RegisterClient(&kClient);
   const UINT bytes = particle.capacity * sizeof(PointVertex);
   IDirect3DVertexBuffer9* buffer = nullptr;
   if (FAILED(MakeBuffer(bytes, &buffer))) return VL_ERR_CREATE_VERTEX_BUFFER;
-  // The buffer of this object's earlier Create is no longer used.
-  auto& buffers = Buffers();
-  for (auto it = buffers.begin(); it != buffers.end(); ++it) {
-    if (it->maker == &particle && it->current == particle.vertexBuffer) {
-      if (it->current) it->current->Release();
-      buffers.erase(it);
-      break;
-    }
+  // The buffer of this object's earlier Create is no longer used (a copy's Create leaves the
+  // buffer to the particle that made it).
+  const PointBuffer* earlier = Buffers().Get(particle.poolHandle);
+  if (earlier && earlier->maker == &particle) {
+    if (earlier->buffer) earlier->buffer->Release();
+    Buffers().Remove(particle.poolHandle);
   }
   particle.vertexBuffer = buffer;
   particle.writePointer = nullptr;
-  buffers.push_back(PointBuffer{buffer, &particle, bytes, {}});
+  particle.poolHandle = Buffers().Add(PointBuffer{buffer, &particle, bytes});
   return particle.texture.LoadFromFile(path);
 }
 
 void Forget(const CVL_PARTICLE& particle) {
-  for (PointBuffer& entry : Buffers())
-    if (entry.maker == &particle) entry.maker = nullptr;
+  PointBuffer* entry = Buffers().Get(particle.poolHandle);
+  if (entry && entry->maker == &particle) entry->maker = nullptr;
 }
 
 // A single point uses up a whole segment.
@@ -283,5 +279,8 @@ uint32_t RenderMassFinish(CVL_PARTICLE& particle) {
 const vl::ParticleOps kOps = {
     Create, Render, RenderMassBegin, RenderMass, RenderMassFinish, Forget,
 };
+
+const gfx_d3d9::DeviceObjects kDeviceObjects = {ReleaseDeviceObjects, CreateDeviceObjects,
+                                                DropDeviceObjects};
 
 }  // namespace particle_d3d9

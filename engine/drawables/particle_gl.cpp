@@ -7,6 +7,7 @@
 
 #include "colour_pack.h"
 #include "gfx_gl_window.h"
+#include "gl_draw_state.h"
 #include "particle_backend.h"
 
 namespace particle_gl {
@@ -16,12 +17,12 @@ namespace {
 PFNGLPOINTPARAMETERFARBPROC glPointParameterfARB = nullptr;
 PFNGLPOINTPARAMETERFVARBPROC glPointParameterfvARB = nullptr;
 
-// Points are depth-tested against the scene but write no depth. Ends with TearDown.
+// The render state of points, all of it here: the common state (no fog, no lighting), depth
+// tested against the scene but no depth written, the image on point sprites, blending. Ends
+// with TearDown, which takes it all back.
 void SetUp(CVL_PARTICLE& particle, GLenum sourceFactor, GLenum destFactor) {
-  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
-               GL_LIGHTING_BIT);
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
+  glPushAttrib(gl_state::kDrawAttributes);
+  gl_state::SetCommonDrawState();
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_TEXTURE_2D);
@@ -62,11 +63,20 @@ uint32_t Create(CVL_PARTICLE& particle, const char* path) {
   return VL_OK;
 }
 
-// No point parameters here: attenuation, limits and coordinate replacement are whatever the GL
-// state holds (a batch leaves its own in force).
+// One point of a constant size: no attenuation, the limits GL starts with, the texture
+// coordinate of the point's centre (coordinates are not replaced across the point).
 uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
                 float a) {
   SetUp(particle, GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  if (glPointParameterfARB && glPointParameterfvARB) {
+    const GLfloat constant[3] = {1.0f, 0.0f, 0.0f};
+    glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, constant);
+    glPointParameterfARB(GL_POINT_FADE_THRESHOLD_SIZE_ARB, 1.0f);
+    glPointParameterfARB(GL_POINT_SIZE_MIN_ARB, 0.0f);
+    glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, particle.maxPointSize);
+  }
+  glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 0.0f);
+  glTexCoord2f(0.0f, 0.0f);
   glPointSize(particle.size);
   glColor4f(vl::ClampColourComponent(r), vl::ClampColourComponent(g), vl::ClampColourComponent(b),
             vl::ClampColourComponent(a));
@@ -78,7 +88,6 @@ uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
 }
 
 // A point's size is size / sqrt(1 + 0.01 d^2) at eye distance d, between 1 and maxPointSize.
-// These parameters are not among the pushed attributes and stay in force after the batch.
 uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
   SetUp(particle, GL_DST_ALPHA, GL_ONE);
   const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "gfx_d3d9.h"
+#include "pool.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -18,53 +19,42 @@ constexpr DWORD kSkyFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr UINT kSkyBytes = vl::SKY_D3D_VERTEX_COUNT * sizeof(vl::SkyD3dVertex);  // 480
 constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
 
-// Which sky made which buffer, on which device. Copies share the buffer without an entry here,
-// so only the builder ever releases it. Never destroyed: skies of static storage may be
-// destroyed after it otherwise.
-struct Builder {
-  IDirect3DDevice9* device;
+// The box each sky built on the open device, in the back end's pool of sky geometry; a copy
+// of a sky builds one of its own the first time it draws. The buffers are managed: a Reset
+// keeps them. Never destroyed: skies of static storage may be destroyed after them otherwise.
+struct SkyBox {
   IDirect3DVertexBuffer9* buffer;
+  CVL_SKY* builder;  // its fields are cleared when the device closes
 };
-std::unordered_map<const CVL_SKY*, Builder>& Builders() {
-  static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
-  return *builders;
+vl::Pool<SkyBox>& Boxes() {
+  static auto* boxes = new vl::Pool<SkyBox>(vl::kDirect3D9PoolIndex);
+  return *boxes;
+}
+std::unordered_map<const CVL_SKY*, vl::Handle>& BoxOf() {
+  static auto* boxOf = new std::unordered_map<const CVL_SKY*, vl::Handle>;
+  return *boxOf;
 }
 
-// Releases `buffer`, made on `device`, if that device is the open one; the sky forgets it when
-// it still holds it.
-void ReleaseGeometry(CVL_SKY* sky, IDirect3DDevice9* device, IDirect3DVertexBuffer9* buffer) {
-  if (!buffer || !device || device != vlEngine.device) return;
-  buffer->Release();
-  if (sky && sky->vertexBuffer == buffer) {
-    sky->vertexBuffer = nullptr;
-    sky->geometry = -1;
-  }
+// The buffer this sky built on the open device; null when it has none (yet, or any more).
+IDirect3DVertexBuffer9* BufferOf(const CVL_SKY& sky) {
+  const auto found = BoxOf().find(&sky);
+  const SkyBox* box = found == BoxOf().end() ? nullptr : Boxes().Get(found->second);
+  return box ? box->buffer : nullptr;
 }
 
-// The buffers go with the device that closes; their skies build them anew on the next device.
-// (The buffers are managed: a Reset keeps them.)
-void ReleaseAllGeometry() {
-  auto& builders = Builders();
-  for (auto it = builders.begin(); it != builders.end();) {
-    if (it->second.device == vlEngine.device) {
-      ReleaseGeometry(const_cast<CVL_SKY*>(it->first), it->second.device, it->second.buffer);
-      it = builders.erase(it);
-    } else {
-      ++it;
-    }
-  }
-}
 void Nothing() {}
-const gfx_d3d9::DeviceClient kClient = {Nothing, Nothing, ReleaseAllGeometry};
 
-// Whether a sky's geometry is a buffer that a sky built on the open device (a copy of a sky may
-// hold one released with an earlier device).
-bool HoldsLiveGeometry(const CVL_SKY& sky) {
-  if (sky.geometry == -1) return true;  // nothing held: built on first Render
-  for (const auto& entry : Builders())
-    if (entry.second.buffer == sky.vertexBuffer && entry.second.device == vlEngine.device)
-      return true;
-  return false;
+// The device closes: every box goes, and its builder builds anew on the next device.
+void DropDeviceObjects() {
+  Boxes().ForEach([](vl::Handle handle, SkyBox& box) {
+    if (box.buffer) box.buffer->Release();
+    if (box.builder && box.builder->vertexBuffer == box.buffer) {
+      box.builder->vertexBuffer = nullptr;
+      box.builder->geometry = -1;
+    }
+    Boxes().Remove(handle);
+  });
+  BoxOf().clear();
 }
 
 // A view from the origin: look and up turned by -pitch about x, -heading about y, +roll about z.
@@ -96,6 +86,17 @@ void SetRotationView(const CVL_CAMERA& camera) {
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
 }
 
+// The sky is going (or builds anew): its box goes.
+void Forget(const CVL_SKY& sky) {
+  const auto found = BoxOf().find(&sky);
+  if (found == BoxOf().end()) return;
+  if (const SkyBox* box = Boxes().Get(found->second)) {
+    if (box->buffer) box->buffer->Release();
+    Boxes().Remove(found->second);
+  }
+  BoxOf().erase(found);
+}
+
 // Makes and fills the vertex buffer; false when it cannot be made.
 bool BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
@@ -119,13 +120,10 @@ bool BuildBox(CVL_SKY& sky) {
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage below*/) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return VL_ERR_NO_DEVICE;
-  if (!HoldsLiveGeometry(sky)) {
-    sky.geometry = -1;
-    sky.vertexBuffer = nullptr;
-  }
-  gfx_d3d9::RegisterClient(&kClient);
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  // The render state, all of it here: the common state (no lighting; stage 0 texture times
+  // diffuse, which for these uncoloured vertices is the texture alone), then the box's own.
+  gfx_d3d9::SetCommonDrawState();
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   device->SetTransform(D3DTS_WORLD, &identity);
@@ -134,59 +132,39 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
 
   // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
   // A new box is drawn at once, with the states above.
-  if (sky.geometry == -1) {
+  IDirect3DVertexBuffer9* buffer = BufferOf(sky);
+  if (!buffer) {
+    Forget(sky);
     if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    Builders()[&sky] = Builder{device, sky.vertexBuffer};
+    buffer = sky.vertexBuffer;
+    BoxOf()[&sky] = Boxes().Add(SkyBox{buffer, &sky});
   }
 
-  // Backup: the faces clamp their texture coordinates, so a filtered edge texel never mixes
-  // with the opposite edge of its image (a thin line along every edge of the box).
-  DWORD addressU = D3DTADDRESS_WRAP, addressV = D3DTADDRESS_WRAP;
-  device->GetSamplerState(0, D3DSAMP_ADDRESSU, &addressU);
-  device->GetSamplerState(0, D3DSAMP_ADDRESSV, &addressV);
+  // The faces clamp their texture coordinates, so a filtered edge texel never mixes with the
+  // opposite edge of its image (a thin line along every edge of the box).
   device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
   device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
 
-  // Blending is on whatever `blend` says, with the device's source factor (one).
+  // Blending is on whatever `blend` says, with source factor one (and it stays on after the
+  // call, as it always has).
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-  // Texture times diffuse, also without `blend`: the vertices carry no colour, so the diffuse is
-  // opaque white and the faces look as with the device's default stage (texture alone). Left to
-  // the default, only the very first frame's box would differ from the layers' stage, and the
-  // device would build one more pipeline for that one frame (under Wine a shader link of tens
-  // of milliseconds before the first frame shows); every later frame inherits the layers'.
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
-    device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-    device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
     sky.planes[plane].Bind();
     if (plane == 0) {
-      device->SetStreamSource(0, sky.vertexBuffer, 0, sizeof(vl::SkyD3dVertex));
+      device->SetStreamSource(0, buffer, 0, sizeof(vl::SkyD3dVertex));
       device->SetFVF(kSkyFvf);
     }
     device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
   }
-  // Restore
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, addressU);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, addressV);
   camera.Apply();  // the camera's own view again
   return VL_OK;
-}
-
-void Forget(const CVL_SKY& sky) {
-  auto& builders = Builders();
-  const auto found = builders.find(&sky);
-  if (found == builders.end()) return;
-  const Builder builder = found->second;
-  builders.erase(found);
-  ReleaseGeometry(nullptr, builder.device, builder.buffer);
 }
 
 }  // namespace
 
 const vl::SkyOps kOps = {Render, Forget};
+const gfx_d3d9::DeviceObjects kDeviceObjects = {Nothing, Nothing, DropDeviceObjects};
 
 }  // namespace sky_d3d9

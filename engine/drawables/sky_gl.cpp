@@ -1,13 +1,15 @@
 // sky_gl.cpp - CVL_SKY::Render on OpenGL: the box is one display list, compiled and executed
-// by the first call, with its own state (no fog, no lighting, no depth test or writes); later
-// calls only call the list.
+// by a sky's first call, with its own state (no fog, no lighting, no depth test or writes);
+// later calls only call the list. The list is kept in the back end's pool of GL names, with the
+// sky that built it; a copy of a sky builds a list of its own the first time it draws.
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
 
-#include "gfx_gl_window.h"
+#include "gl_draw_state.h"
+#include "gl_names.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -15,16 +17,17 @@ namespace sky_gl {
 
 namespace {
 
-// Which sky built which list, in which context. Copies share the list without an entry here,
-// so only the builder ever deletes it. Never destroyed: skies of static storage may be
-// destroyed after it otherwise.
-struct Builder {
-  void* context;
-  int list;
-};
-std::unordered_map<const CVL_SKY*, Builder>& Builders() {
-  static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
-  return *builders;
+// The list each sky built. Never destroyed: skies of static storage may be destroyed after it
+// otherwise.
+std::unordered_map<const CVL_SKY*, vl::Handle>& Lists() {
+  static auto* lists = new std::unordered_map<const CVL_SKY*, vl::Handle>;
+  return *lists;
+}
+
+// The list this sky built in the current context, 0 when it has none (yet, or any more).
+GLuint ListOf(const CVL_SKY& sky) {
+  const auto found = Lists().find(&sky);
+  return found == Lists().end() ? 0 : gl_names::First(found->second);
 }
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -45,6 +48,14 @@ GLfloat FaceWrap() {
   return static_cast<GLfloat>(edgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 }
 
+// The sky is going (or builds anew): its list goes, while its context is current.
+void Forget(const CVL_SKY& sky) {
+  const auto found = Lists().find(&sky);
+  if (found == Lists().end()) return;
+  gl_names::Release(found->second, &sky);
+  Lists().erase(found);
+}
+
 // Records the box. The list keeps this call's textures and blending choice.
 void CompileBox(CVL_SKY& sky, bool blend) {
   vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
@@ -53,10 +64,10 @@ void CompileBox(CVL_SKY& sky, bool blend) {
   sky.geometry = static_cast<int>(glGenLists(1));
   glNewList(static_cast<GLuint>(sky.geometry),
             GL_COMPILE_AND_EXECUTE);  // the first frame draws too
-  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
-               GL_LIGHTING_BIT);
-  glDisable(GL_FOG);
-  glDisable(GL_LIGHTING);
+  // The render state, all of it here: the common state (no fog, no lighting), no depth test or
+  // writes, the faces' textures, blending for a layer. It goes with the list's glPopAttrib.
+  glPushAttrib(gl_state::kDrawAttributes);
+  gl_state::SetCommonDrawState();
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_TEXTURE_2D);
   if (blend) {
@@ -87,33 +98,26 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   // Apply ended with glTranslatef(px, -py, pz): undo it, keep the rotation.
   glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
 
-  if (sky.geometry == -1) {
-    CompileBox(sky, blend);
-    Builders()[&sky] = Builder{gl_window::CurrentContext(), sky.geometry};
-    glPopMatrix();
-    return VL_OK;
-  }
+  // Blending as asked, before the list: a list built for an opaque box leaves blending as it
+  // finds it.
   if (blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
   }
-  glCallList(static_cast<GLuint>(sky.geometry));
+  const GLuint list = ListOf(sky);
+  if (list == 0) {
+    Forget(sky);
+    CompileBox(sky, blend);
+    Lists()[&sky] =
+        gl_names::Add(gl_names::Kind::kLists, static_cast<uint32_t>(sky.geometry), 1, &sky);
+  } else {
+    glCallList(list);
+  }
   if (blend) glDisable(GL_BLEND);
   glPopMatrix();
   return VL_OK;
-}
-
-// The list goes only while the context it was built in is current: in another context the
-// name may belong to someone else.
-void Forget(const CVL_SKY& sky) {
-  auto& builders = Builders();
-  const auto found = builders.find(&sky);
-  if (found == builders.end()) return;
-  const Builder builder = found->second;
-  builders.erase(found);
-  if (builder.list == -1 || !builder.context || builder.context != gl_window::CurrentContext())
-    return;
-  glDeleteLists(static_cast<GLuint>(builder.list), 1);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "backend.h"
 #include "sprite_backend.h"
+#include "texture_backend.h"
 #include "texture_texels.h"
 
 namespace {
@@ -16,34 +17,26 @@ const vl::SpriteOps* Sprites() {
 bool InRange(const CVL_SPRITE& sprite, int frame) {
   return frame >= 0 && frame < sprite.frameCount;
 }
+
+// ---- frame tables ------------------------------------------------------------------------------
+
+// Shared by both back ends: a table outlives the device (its lists do not). Never destroyed:
+// sprites of static storage may be destroyed after it otherwise.
+vl::Pool<vl::SpriteFrames>& FrameTables() {
+  static auto* tables = new vl::Pool<vl::SpriteFrames>(0);
+  return *tables;
+}
+
+// The sprite's table, when this sprite made it.
+void ReleaseOwnFrames(CVL_SPRITE& sprite) {
+  const vl::SpriteFrames* frames = FrameTables().Get(sprite.poolHandle);
+  if (!frames || frames->owner != &sprite) return;
+  if (frames->madeBy->releaseFrames) frames->madeBy->releaseFrames(*frames);
+  delete[] frames->table;
+  FrameTables().Remove(sprite.poolHandle);
+}
+
 }  // namespace
-
-// ---- frame table ------------------------------------------------------------------------------
-
-namespace sprite_frames {
-
-// One block: the header, then the rectangles. The header takes a multiple of its own alignment,
-// which is at least the RECTs' (four bytes), so the rectangles after it stay aligned.
-constexpr size_t kHeaderBytes =
-    (sizeof(Header) + alignof(Header) - 1) / alignof(Header) * alignof(Header);
-
-RECT* Allocate(const CVL_SPRITE& owner, int count) {
-  unsigned char* block =
-      new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
-  if (!block) return nullptr;
-  new (block) Header{&owner, nullptr, count, 0, nullptr};
-  return reinterpret_cast<RECT*>(block + kHeaderBytes);
-}
-
-Header& HeaderOf(RECT* frames) {
-  return *reinterpret_cast<Header*>(reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
-}
-
-void Free(RECT* frames) {
-  if (frames) delete[](reinterpret_cast<unsigned char*>(frames) - kHeaderBytes);
-}
-
-}  // namespace sprite_frames
 
 // ---- construction ----------------------------------------------------------------------------
 
@@ -51,13 +44,17 @@ CVL_SPRITE::CVL_SPRITE()
     : frameCount(0),
       frameWidth(0),
       frameHeight(0),
+      poolHandle(vl::kNoHandle),
       frames(nullptr),
       anchorRect{0, 0, 0, 0},
       listBase(0) {}
 
-// The frame table and lists may be shared with copies, so they stay (they are replaced, and
-// released, only by a later Create of this object).
-CVL_SPRITE::~CVL_SPRITE() {}
+// The frame table, its lists and the texture go with the sprite that made them; copies, which
+// share them, release nothing (and draw nothing once the maker has gone).
+CVL_SPRITE::~CVL_SPRITE() {
+  ReleaseOwnFrames(*this);
+  vl::ReleaseTexture(texture);
+}
 
 // ---- loading ---------------------------------------------------------------------------------
 
@@ -73,18 +70,15 @@ uint32_t CVL_SPRITE::Create(unsigned int w, unsigned int h, int count, int ancho
 
   const vl::SpriteOps* sprites = Sprites();
   if (!sprites) return VL_ERR_NO_BACKEND;
-  RECT* const previous = frames;
-  const uint32_t result = sprites->create(*this, grid, w, h, count);
-  if (result != VL_OK) return result;
-  sprite_frames::HeaderOf(frames).madeBy = sprites;
+  vl::SpriteFrames made{new (std::nothrow) RECT[count], count, vl::kNoHandle, this, sprites};
+  if (!made.table) return VL_ERR_OUT_OF_MEMORY;
+  sprites->create(*this, grid, w, h, made);
 
   // The frames of the earlier Create are no longer used. A copy's table stays with the sprite
   // that made it.
-  if (previous && sprite_frames::HeaderOf(previous).owner == this) {
-    const sprite_frames::Header& header = sprite_frames::HeaderOf(previous);
-    if (header.madeBy && header.madeBy->releaseFrames) header.madeBy->releaseFrames(header);
-    sprite_frames::Free(previous);
-  }
+  ReleaseOwnFrames(*this);
+  poolHandle = FrameTables().Add(made);
+  frames = made.table;
   frameWidth = w;
   frameHeight = h;
   frameCount = count;
@@ -124,7 +118,9 @@ uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame) {
   Set2DMode();
   const vl::SpriteOps* sprites = Sprites();
   if (!sprites) return VL_ERR_NO_BACKEND;
-  return sprites->render(*this, x, y, angle, frame, nullptr);
+  const vl::SpriteFrames* table = FrameTables().Get(poolHandle);
+  if (!table) return VL_ERR_SPRITE_NO_TEXTURE;  // a copy whose maker has gone
+  return sprites->render(*this, *table, x, y, angle, frame, nullptr);
 }
 
 uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame, RECT rect) {
@@ -132,7 +128,9 @@ uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame, RECT rect)
   Set2DMode();
   const vl::SpriteOps* sprites = Sprites();
   if (!sprites) return VL_ERR_NO_BACKEND;
-  return sprites->render(*this, x, y, angle, frame, &rect);
+  const vl::SpriteFrames* table = FrameTables().Get(poolHandle);
+  if (!table) return VL_ERR_SPRITE_NO_TEXTURE;
+  return sprites->render(*this, *table, x, y, angle, frame, &rect);
 }
 
 uint32_t CVL_SPRITE::GetSize(unsigned int* width, unsigned int* height) {

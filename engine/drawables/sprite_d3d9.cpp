@@ -17,18 +17,17 @@ namespace sprite_d3d9 {
 
 namespace {
 
-uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
-  RECT* table = sprite_frames::Allocate(sprite, count);
-  if (!table) return VL_ERR_OUT_OF_MEMORY;
-  for (int i = 0; i < count; ++i) {
+// Fills the table with the Direct3D source rectangles (right and bottom exclusive).
+void Create(CVL_SPRITE&, const vl::SpriteGrid& grid, unsigned w, unsigned h,
+            vl::SpriteFrames& frames) {
+  for (int i = 0; i < frames.count; ++i) {
     const vl::SpriteRect r = vl::SpriteCellRectExclusive(vl::SpriteCellOf(grid, i), w, h);
-    table[i] = RECT{r.left, r.top, r.right, r.bottom};
+    frames.table[i] = RECT{r.left, r.top, r.right, r.bottom};
   }
-  sprite.frames = table;
-  return VL_OK;
 }
 
-uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, const RECT* part) {
+uint32_t Render(CVL_SPRITE& sprite, const vl::SpriteFrames& frames, float x, float y, float angle,
+                int frame, const RECT* part) {
   if (!vlEngine.device) return VL_ERR_NO_DEVICE;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
   ID3DXSprite* batch = vlEngine.sprite;
@@ -36,7 +35,7 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   // A texture that went with an earlier device is not drawn from.
   IDirect3DTexture9* image = texture_d3d9::Live(sprite.texture);
   if (!image) return VL_ERR_SPRITE_NO_TEXTURE;
-  RECT source = sprite.frames[frame];
+  RECT source = frames.table[frame];
   float left = static_cast<float>(sprite.anchorRect.left);
   float top = static_cast<float>(sprite.anchorRect.top);
   if (part) {
@@ -53,6 +52,9 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   }
 
   const D3DXVECTOR3 centre(0, 0, 0);
+  // The render state: the common state, then what the sprite object sets for its batch (it
+  // puts the device's state back at End).
+  gfx_d3d9::SetCommonDrawState();
   batch->Begin(D3DXSPRITE_ALPHABLEND);
   // Begin selects linear filtering; sprite images are loaded for nearest-texel sampling, and
   // linear sampling would bleed neighbouring frames into a frame's edges. End restores the

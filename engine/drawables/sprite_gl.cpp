@@ -2,7 +2,8 @@
 // pixel projection with alpha blending.
 #include <GL/gl.h>
 
-#include "gfx_gl_window.h"
+#include "gl_draw_state.h"
+#include "gl_names.h"
 #include "sprite_backend.h"
 
 namespace sprite_gl {
@@ -27,29 +28,40 @@ void EmitQuad(const vl::SpriteTexCoords& tc, int x0, int y0, int x1, int y1) {
   glEnd();
 }
 
-// Matrix and blend set-up shared by both Render forms; glPopMatrix ends it.
+// The render state of a sprite, all of it here: the common state, 2D mode's own (no lighting
+// or depth test, texturing), the image, alpha blending; the matrix at the position, turned.
+// EndDraw takes it back but leaves blending on, as 2D drawing always has (Finish2DMode switches
+// it off).
 void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
+  glPushAttrib(gl_state::kDrawAttributes);
+  gl_state::SetCommonDrawState();
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  sprite.texture.Bind();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glPushMatrix();
   glLoadIdentity();
   glTranslatef(x, y, 0);
   glRotatef(angle, 0, 0, 1);  // clockwise on screen: 2D mode's y grows downward
-  sprite.texture.Bind();
-  glEnable(GL_BLEND);  // stays on; Finish2DMode switches it off
+}
+
+void EndDraw() {
+  glPopMatrix();
+  glPopAttrib();
+  glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
-  const GLuint listBase = glGenLists(count);
-  RECT* table = sprite_frames::Allocate(sprite, count);
-  if (!table) {
-    glDeleteLists(listBase, count);
-    return VL_ERR_OUT_OF_MEMORY;
-  }
+// Fills the table with the cells (right and bottom inclusive) and compiles one list per frame.
+void Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h,
+            vl::SpriteFrames& frames) {
+  const GLuint listBase = glGenLists(frames.count);
   const RECT& a = sprite.anchorRect;
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < frames.count; ++i) {
     const vl::SpriteCell cell = vl::SpriteCellOf(grid, i);
     const vl::SpriteRect r = vl::SpriteCellRectInclusive(cell, w, h);
-    table[i] = RECT{r.left, r.top, r.right, r.bottom};
+    frames.table[i] = RECT{r.left, r.top, r.right, r.bottom};
     const vl::SpriteTexCoords tc =
         vl::SpriteCellTexCoords(cell, w, h, sprite.texture.width, sprite.texture.height);
     glNewList(listBase + i, GL_COMPILE);
@@ -58,45 +70,41 @@ uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsi
     glTranslatef(static_cast<GLfloat>(w), 0, 0);
     glEndList();
   }
-  sprite_frames::Header& header = sprite_frames::HeaderOf(table);
-  header.listBase = listBase;
-  header.context = gl_window::CurrentContext();
-  sprite.frames = table;
+  frames.lists = gl_names::Add(gl_names::Kind::kLists, listBase,
+                               static_cast<uint32_t>(frames.count), frames.owner);
   sprite.listBase = listBase;
-  return VL_OK;
 }
 
-// Lists of a context that has gone (the device was closed and opened again) are not ours to
-// delete: their names may now belong to someone else.
-void ReleaseLists(const sprite_frames::Header& header) {
-  if (header.context && header.listBase != 0 && header.context == gl_window::CurrentContext())
-    glDeleteLists(header.listBase, header.count);
-}
+// Lists of a context that has gone are not deleted: their names may belong to someone else.
+void ReleaseLists(const vl::SpriteFrames& frames) { gl_names::ReleaseAny(frames.lists); }
 
-uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame) {
+uint32_t Render(CVL_SPRITE& sprite, GLuint listBase, float x, float y, float angle, int frame) {
   BeginDraw(sprite, x, y, angle);
-  glCallList(sprite.listBase + frame);
-  glPopMatrix();
+  glCallList(listBase + frame);
+  EndDraw();
   return VL_OK;
 }
 
-uint32_t RenderPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame,
+uint32_t RenderPart(CVL_SPRITE& sprite, const RECT& cell, float x, float y, float angle,
                     const RECT& rect) {
   BeginDraw(sprite, x, y, angle);
-  const RECT& cell = sprite.frames[frame];
   const vl::SpriteRect part{rect.left, rect.top, rect.right, rect.bottom};
   const vl::SpriteTexCoords tc = vl::SpritePartTexCoords(
       cell.left, cell.top, part, sprite.texture.width, sprite.texture.height);
   const RECT& a = sprite.anchorRect;
   const vl::SpriteRect quad = vl::SpritePartQuad({a.left, a.top, a.right, a.bottom}, part);
   EmitQuad(tc, quad.left, quad.top, quad.right, quad.bottom);
-  glPopMatrix();
+  EndDraw();
   return VL_OK;
 }
 
-uint32_t RenderFrameOrPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame,
-                           const RECT* part) {
-  return part ? RenderPart(sprite, x, y, angle, frame, *part) : Render(sprite, x, y, angle, frame);
+// Frames whose lists went with an earlier context are not drawn.
+uint32_t RenderFrameOrPart(CVL_SPRITE& sprite, const vl::SpriteFrames& frames, float x, float y,
+                           float angle, int frame, const RECT* part) {
+  const GLuint listBase = gl_names::First(frames.lists);
+  if (listBase == 0) return VL_ERR_SPRITE_NO_TEXTURE;
+  if (part) return RenderPart(sprite, frames.table[frame], x, y, angle, *part);
+  return Render(sprite, listBase, x, y, angle, frame);
 }
 
 }  // namespace

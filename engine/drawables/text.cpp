@@ -8,8 +8,10 @@
 
 #include "backend.h"
 #include "font_description.h"
+#include "pool.h"
 #include "font_metrics.h"
 #include "text_backend.h"
+#include "texture_backend.h"
 #include "text_layout.h"
 
 static_assert(sizeof(SVL_GLYPH) == sizeof(vl::FontGlyph), "glyph records share one layout");
@@ -22,11 +24,18 @@ const vl::TextOps* Texts() {
 }
 }  // namespace
 
-CVL_TEXT::CVL_TEXT() : listBase(0), glyphWidth{}, lineHeight(0), glyphs{} {}
+CVL_TEXT::CVL_TEXT()
+    : listBase(0), poolHandle(vl::kNoHandle), glyphWidth{}, lineHeight(0), glyphs{} {}
 
 CVL_TEXT::CVL_TEXT(const char* file) : CVL_TEXT() { Load(file); }
 
-CVL_TEXT::~CVL_TEXT() {}
+// The glyph lists and the font image go with the font that made them; copies, which share
+// them, release nothing (and draw no glyphs once the maker has gone).
+CVL_TEXT::~CVL_TEXT() {
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
+    if (backEnd->text) backEnd->text->releaseLists(*this);
+  vl::ReleaseTexture(texture);
+}
 
 uint32_t CVL_TEXT::Load(const char* file) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;

@@ -13,6 +13,8 @@ struct TextOps {
   // Draws an already formatted text in its own screen-space projection.
   void (*print)(const CVL_TEXT& text, float x, float y, float width, float height,
                 const char* chars);
+  // Deletes the lists when this object made them (a later load, or the font goes).
+  void (*releaseLists)(CVL_TEXT& text);
 };
 }  // namespace vl
 

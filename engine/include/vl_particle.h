@@ -11,6 +11,7 @@ class VELO_API CVL_PARTICLE {
  public:
   CVL_TEXTURE texture;                   // the particle image
   float maxPointSize;                    // OpenGL: largest point size, read by Create
+  uint32_t poolHandle;                   // the engine's own (padding): the point buffer's entry
   IDirect3DVertexBuffer9* vertexBuffer;  // Direct3D 9: the point buffer made by Create
   unsigned int capacity;                 // points the buffer holds: 2048
   unsigned int base;                     // first point of the segment being filled

@@ -12,6 +12,7 @@ class VELO_API CVL_SPRITE : public CVL_GFX {
   int frameCount;           // frames of the last successful Create; 0 before
   unsigned int frameWidth;  // frame size in pixels
   unsigned int frameHeight;
+  uint32_t poolHandle;    // the engine's own (padding): the frame table's entry
   RECT* frames;           // per frame the rectangle the back end draws it from
   RECT anchorRect;        // quad corners relative to the drawing position
   unsigned int listBase;  // OpenGL: frame i is display list listBase + i

@@ -17,6 +17,7 @@ class VELO_API CVL_TEXT {
  public:
   CVL_TEXTURE texture;  // the font image
   uint32_t listBase;    // code c is drawn by display list listBase + c
+  uint32_t poolHandle;  // the engine's own (padding): the glyph lists' entry
   CVL_GFX gfx;          // its construction resets the mode word: build text objects early
   int glyphWidth[256];  // pen advance after each glyph (LoadFromXML)
   int lineHeight;       // line height; twice it per tab, a quarter of it per space

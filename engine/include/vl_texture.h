@@ -5,11 +5,14 @@
 
 constexpr uint32_t VL_NO_TEXTURE = 54623;  // glTexture before any Create (0 is a valid name)
 
+// The five fields keep their places; poolHandle sits in the padding before `pixels`, so the
+// record's size and offsets are those of the five alone.
 class VELO_API CVL_TEXTURE {
  public:
   uint32_t glTexture;  // OpenGL texture name, VL_NO_TEXTURE when none
   uint32_t width;      // texels of the last Create
   uint32_t height;
+  uint32_t poolHandle;            // the engine's own: its entry in the back end's texture pool
   unsigned char* pixels;          // RGBA buffer made by LoadFromFile (kept: fonts measure glyphs)
   IDirect3DTexture9* d3dTexture;  // Direct3D texture or none
 

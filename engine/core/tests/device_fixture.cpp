@@ -3,11 +3,8 @@
 #include "device_fixture.h"
 
 std::vector<Rgb> ReadFrame(int width, int height) {
-  std::vector<Rgb> frame(static_cast<size_t>(width) * height, Rgb{-1, -1, -1});
-  std::vector<uint8_t> rgb;
-  if (!ReadDeviceFrame(width, height, rgb)) return frame;
-  for (size_t i = 0; i < frame.size(); ++i)
-    frame[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+  std::vector<Rgb> frame;
+  svtest::ReadFrame(vlEngine.device, width, height, frame);
   return frame;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VELO.h"
+#include "sv_frame_readback.h"
 #include "sv_gl.h"
 #include "test_window.h"
 
@@ -19,9 +20,7 @@ constexpr int kTestHeight = 480;
 constexpr int kDisplayWidth = 1280;
 constexpr int kDisplayHeight = 1024;
 
-struct Rgb {
-  int r, g, b;
-};
+using svtest::Rgb;
 
 // A visible popup window at the top-left of the screen; one per device (a window takes only
 // one pixel format).

@@ -51,7 +51,7 @@ struct PointVertex {
 }  // namespace
 
 void DrawPoint(float x, float y, float z, float size) {
-  if (vlEngine.mode & VL_MODE_OPENGL) {
+  if (!vlEngine.device) {  // OpenGL
     DrawPointGL(x, y, z, size);
     return;
   }

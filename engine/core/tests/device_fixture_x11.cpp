@@ -18,6 +18,11 @@ bool D3D9SamplerIsLinear(bool) {
   ADD_FAILURE() << "no Direct3D 9 in the Linux build";
   return false;
 }
+void D3D9SetAnisotropicMinFilter() { ADD_FAILURE() << "no Direct3D 9 in the Linux build"; }
+bool D3D9MinFilterIsAnisotropic() {
+  ADD_FAILURE() << "no Direct3D 9 in the Linux build";
+  return false;
+}
 bool D3D9TextureIsBound() {
   ADD_FAILURE() << "no Direct3D 9 in the Linux build";
   return false;

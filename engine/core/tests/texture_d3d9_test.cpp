@@ -57,6 +57,16 @@ bool D3D9SamplerIsLinear(bool magnification) {
   return filter == static_cast<DWORD>(D3DTEXF_LINEAR);
 }
 
+void D3D9SetAnisotropicMinFilter() {
+  vlEngine.device->SetSamplerState(0, D3DSAMP_MINFILTER, D3DTEXF_ANISOTROPIC);
+}
+
+bool D3D9MinFilterIsAnisotropic() {
+  DWORD filter = 0;
+  vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
+  return filter == static_cast<DWORD>(D3DTEXF_ANISOTROPIC);
+}
+
 bool D3D9TextureIsBound() {
   IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
   vlEngine.device->GetTexture(0, &bound);
@@ -68,8 +78,9 @@ namespace {
 
 // Direct3D 9 textures live until the device closes, and go with it: after Uninit only the
 // reference this test took is left. A texture object used again on a new device starts afresh.
-TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL textures go with their context";
+using Direct3D9TextureDevice = TextureDevice;
+
+TEST_P(Direct3D9TextureDevice, TexturesGoWithTheDevice) {
   unsigned char texel[4] = {1, 2, 3, 4};
   CVL_TEXTURE texture, loaded;
   ASSERT_EQ(texture.Create(texel, 1, 1, false), VL_OK);
@@ -92,8 +103,7 @@ TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
 // A texture loaded from a file is the device's only copy of its texels (the default pool: the
 // managed pool would keep a second one in the process, about 4 MB per sky face); one made from
 // the caller's texels stays managed, as nothing could make it again after a Reset.
-TEST_P(TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL has no pools";
+TEST_P(Direct3D9TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
   ASSERT_TRUE(WriteTestRaster("pool.vtr", 8, 8, 32, Channel));
   CVL_TEXTURE loaded, made;
   ASSERT_EQ(loaded.LoadFromFile("pool.vtr"), VL_OK);
@@ -105,5 +115,9 @@ TEST_P(TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
   ASSERT_EQ(made.d3dTexture->GetLevelDesc(0, &desc), D3D_OK);
   EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
 }
+
+// OpenGL has no pools, and its textures go with their context.
+INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9TextureDevice,
+                         ::testing::Values(static_cast<int>(VL_MODE_D3D9)), BackEndName);
 
 }  // namespace

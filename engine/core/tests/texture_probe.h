@@ -29,8 +29,11 @@ inline unsigned char Channel(int x, int y, int c) {
 }
 
 // Direct3D 9 only: the texture's texels as R, G, B, A, rows top first (empty when unreadable);
-// whether sampler stage 0 filters linearly (magnification or minification); whether stage 0 has
-// a texture bound.
+// whether sampler stage 0 filters linearly (magnification or minification); stage 0's
+// minification filter set to anisotropic, and whether it still is; whether stage 0 has a texture
+// bound.
 std::vector<unsigned char> ReadD3D9Texels(const CVL_TEXTURE& texture);
 bool D3D9SamplerIsLinear(bool magnification);
+void D3D9SetAnisotropicMinFilter();
+bool D3D9MinFilterIsAnisotropic();
 bool D3D9TextureIsBound();

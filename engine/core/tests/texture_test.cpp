@@ -11,7 +11,7 @@ namespace {
 // The texture's texels as R, G, B, A, rows top first.
 std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
   std::vector<unsigned char> texels(static_cast<size_t>(texture.width) * texture.height * 4);
-  if (vlEngine.mode & VL_MODE_OPENGL) {
+  if (!vlEngine.device) {  // OpenGL
     glBindTexture(GL_TEXTURE_2D, texture.glTexture);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
@@ -86,8 +86,11 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
     EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
     EXPECT_EQ(second[0], 30);
     EXPECT_EQ(second[2], 10);
-    EXPECT_FALSE(D3D9SamplerIsLinear(true));  // magnification
+    // The filter is the texture's: making one changes no sampler state, binding it does.
+    D3D9SetAnisotropicMinFilter();
     ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
+    EXPECT_TRUE(D3D9MinFilterIsAnisotropic());
+    texture.Bind();
     EXPECT_TRUE(D3D9SamplerIsLinear(false));  // minification
   }
   EXPECT_EQ(second[1], 20);
@@ -157,7 +160,8 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
 TEST_P(TextureDevice, PngThroughTheRealImporter) {
   CKorPIC_IPE exporter;
   const std::string exporterFile = ShippedPngExporter();
-  if (exporter.Attach(exporterFile.c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
+  // A plug-in the build makes: missing, it is a broken build.
+  ASSERT_EQ(exporter.Attach(exporterFile.c_str()), 0u) << "no PNG exporter";
   std::vector<unsigned char> rgba(100 * 30 * 4);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x)

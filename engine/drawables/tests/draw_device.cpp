@@ -6,10 +6,6 @@
 #include <cstring>
 #include <ostream>
 
-std::ostream& operator<<(std::ostream& out, const Rgb& c) {
-  return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
-}
-
 bool Near(const Rgb& a, const Rgb& b, int tolerance) {
   return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
          std::abs(a.b - b.b) <= tolerance;
@@ -42,6 +38,11 @@ void Texels::Fill(unsigned x0, unsigned y0, unsigned w, unsigned h, Rgb colour, 
 
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info) {
   return info.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9";
+}
+
+std::vector<uint32_t> Direct3D9BackEnd() {
+  if (!HasDirect3D9()) return {};
+  return {VL_MODE_D3D9};
 }
 
 namespace {
@@ -85,12 +86,8 @@ Frame DeviceTest::ReadFrame() {
   Frame frame;
   frame.width = kWidth;
   frame.height = kHeight;
-  frame.pixels.resize(size_t(kWidth) * kHeight);
-  std::vector<uint8_t> rgb;
-  const bool read = ReadDeviceFrame(kWidth, kHeight, rgb);
-  EXPECT_TRUE(read) << "frame not readable";
-  for (size_t i = 0; i < frame.pixels.size(); ++i)
-    frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
+  EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, kWidth, kHeight, frame.pixels))
+      << "frame not readable";
   return frame;
 }
 

@@ -10,14 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "sv_frame_readback.h"
 #include "test_window.h"
 
-struct Rgb {
-  int r, g, b;
-  bool operator==(const Rgb& o) const { return r == o.r && g == o.g && b == o.b; }
-  bool operator!=(const Rgb& o) const { return !(*this == o); }
-};
-std::ostream& operator<<(std::ostream& out, const Rgb& c);
+using svtest::Rgb;
 // Within `tolerance` per channel.
 bool Near(const Rgb& a, const Rgb& b, int tolerance = 2);
 
@@ -71,3 +67,6 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info);
 
 #define DRAW_BACKENDS ::testing::ValuesIn(DrawBackEnds()), BackendName
+// Direct3D 9 alone where the build has it; no case at all where it does not (the suite is then
+// allowed to stay without instances).
+std::vector<uint32_t> Direct3D9BackEnd();

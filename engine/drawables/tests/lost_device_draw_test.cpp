@@ -5,7 +5,11 @@
 
 #include <d3d9.h>
 
+#include <algorithm>
 #include <cmath>
+
+#include "png_file.h"
+#include "sv_test_paths.h"
 
 namespace {
 
@@ -151,19 +155,50 @@ TEST_P(LostDevice, CopiesOfASpriteDrawTheTextureLoadedAfterTheReset) {
   EXPECT_EQ(frame.At(605, 405), kWhite);
 }
 
-// A file that has gone while the device was lost: its texture stays missing, the sprite says
-// so, and everything else is drawn as before.
-TEST_P(LostDevice, AFileGoneWhileLostLeavesOnlyItsTextureMissing) {
+// A Reset reads no file: with the folder of every image renamed away while the device is lost,
+// each texture comes back as it was - from the file's bytes kept in memory (a PNG, which D3DX
+// decodes) or from the texels (a raw image, which only the test's importer knows).
+TEST_P(LostDevice, AResetWithTheImagesGoneBringsEveryTextureBack) {
+  std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
+  std::replace(importer.begin(), importer.end(), '/', '\\');
+  CVL_PLUGINS plugins;
+  ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK) << importer;
+  Texels stripes(64, 32, {250, 200, 10});
+  stripes.Fill(0, 0, 32, 32, {10, 20, 250});
+  const std::string raw = WriteImage("lost-data\\stripes.rga", stripes);
+  const std::string png = svtest::RunPath("lost-data\\stripes.png");
+  ASSERT_TRUE(testpng::Write(png, stripes.width, stripes.height, stripes.bytes));
+  const std::string folder = svtest::RunPath("lost-data");
+  CVL_SPRITE fromRaw, fromPng;
+  ASSERT_EQ(fromRaw.LoadFromFile(raw.c_str()), VL_OK);
+  ASSERT_EQ(fromPng.LoadFromFile(png.c_str()), VL_OK);
+  auto draw = [&](uint32_t* worst) {
+    gfx.RenderBegin();
+    *worst = fromRaw.Render(100, 100, 0, 0);
+    if (const uint32_t drawn = fromPng.Render(300, 100, 0, 0)) *worst = drawn;
+    const Frame frame = ReadFrame();
+    gfx.RenderFinish();
+    return frame;
+  };
   uint32_t worst = VL_OK;
+  const Frame before = draw(&worst);
+  ASSERT_EQ(worst, VL_OK);
+
   SetActive(false);
   DrawFrame(false, &worst);
-  ASSERT_TRUE(DeleteFileA(image.c_str()));
+  const std::string away = folder + "-away";
+  ASSERT_TRUE(MoveFileA(folder.c_str(), away.c_str()));
   SetActive(true);
-  const Frame after = DrawFrame(true, &worst);
-  EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
-  EXPECT_EQ(worst, VL_ERR_SPRITE_NO_TEXTURE);
-  EXPECT_EQ(after.At(5, 5), kClear) << "no logo";
-  EXPECT_NE(after.At(320, 256), kClear) << "stars drawn (their texture is missing too)";
+  DrawFrame(false, &worst);  // resets the device
+  ASSERT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
+  const Frame after = draw(&worst);
+  MoveFileA(away.c_str(), folder.c_str());
+  EXPECT_EQ(worst, VL_OK);
+  for (int x : {100, 131, 132, 163, 300, 331, 332, 363})
+    for (int y : {100, 131}) {
+      EXPECT_EQ(after.At(x, y), before.At(x, y)) << x << ", " << y;
+      EXPECT_NE(after.At(x, y), kClear) << x << ", " << y;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Direct3D9, LostDevice, ::testing::Values(uint32_t(VL_MODE_D3D9)),

@@ -228,8 +228,10 @@ TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
 // extension list is cut with Mesa's override variable, which only takes effect for a process
 // started with it: ctest runs this test once more on its own as draw_no_point_parameters, with
 // the variable and this marker set; in the ordinary run it is skipped.
-TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
-  if (!IsGL()) GTEST_SKIP() << "an OpenGL extension";
+using OpenGLParticleDevice = ParticleDevice;
+using Direct3D9ParticleDevice = ParticleDevice;
+
+TEST_P(OpenGLParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
   if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS"))
     GTEST_SKIP() << "runs as draw_no_point_parameters";
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
@@ -243,8 +245,7 @@ TEST_P(ParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
 
 // A point given outside a batch, or after its batch has ended, has no locked segment to go to:
 // it is refused, and nothing is written through the pointer of the last lock.
-TEST_P(ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
-  if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
+TEST_P(Direct3D9ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   BeginPoints();
   EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_ERR_LOCK_VERTEX_BUFFER);  // no batch yet
@@ -260,8 +261,7 @@ TEST_P(ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
 }
 
 // A second Create makes a new point buffer and lets the first one go.
-TEST_P(ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
-  if (IsGL()) GTEST_SKIP() << "the Direct3D point buffer";
+TEST_P(Direct3D9ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   IDirect3DVertexBuffer9* first = particle.vertexBuffer;
   ASSERT_NE(first, nullptr);
@@ -280,5 +280,11 @@ TEST_P(ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ParticleDevice, DRAW_BACKENDS);
+// An OpenGL extension; Direct3D's point buffer.
+INSTANTIATE_TEST_SUITE_P(Backends, OpenGLParticleDevice,
+                         ::testing::Values(uint32_t(VL_MODE_OPENGL)), BackendName);
+INSTANTIATE_TEST_SUITE_P(Backends, Direct3D9ParticleDevice, ::testing::ValuesIn(Direct3D9BackEnd()),
+                         BackendName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Direct3D9ParticleDevice);
 
 }  // namespace

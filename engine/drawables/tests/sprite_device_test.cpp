@@ -71,7 +71,8 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 // its top-left pixel at the position.
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
   const std::string importer = ShippedImageImporter();
-  if (importer.empty()) GTEST_SKIP() << "no image importer in " << svtest::DistPath();
+  // A plug-in the build makes: missing, it is a broken build.
+  ASSERT_FALSE(importer.empty()) << "no image importer in " << svtest::DistPath();
   static bool attached = false;  // the engine's registry keeps it for the process
   if (!attached) {
     CVL_PLUGINS plugins;

@@ -1,5 +1,5 @@
 // test_window_win32.cpp - the engine's device tests on Windows: both back ends, Win32 windows,
-// the frame read back from either device, the WIC importer of the install folder.
+// the WIC importer of the install folder.
 #include "test_window.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +7,6 @@
 #include <GL/gl.h>
 #include <d3d9.h>
 
-#include "sv_frame_readback.h"
 #include "sv_test_paths.h"
 
 namespace {
@@ -48,11 +47,6 @@ void CloseTestWindow(VL_WINDOW window) {
   PumpMessages();
 }
 
-bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb) {
-  if (vlEngine.mode & VL_MODE_OPENGL) return svtest::ReadGlFrame(width, height, rgb);
-  return svtest::ReadD3d9Frame(vlEngine.device, width, height, rgb);
-}
-
 std::string ShippedImageImporter() {
   const std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
   return GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : importer;
@@ -64,7 +58,7 @@ std::string ShippedPngExporter() {
 }
 
 void MakePointsUnlit() {
-  if (!(vlEngine.mode & VL_MODE_OPENGL)) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  if (vlEngine.device) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
 }
 
 bool D3DRenderStateOn(D3DState state) {

@@ -9,7 +9,6 @@
 
 #include <unistd.h>
 
-#include "sv_frame_readback.h"
 #include "sv_test_paths.h"
 
 namespace {
@@ -44,10 +43,6 @@ void CloseTestWindow(VL_WINDOW window) {
   if (!window.display) return;
   XDestroyWindow(window.display, window.window);
   XSync(window.display, False);
-}
-
-bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb) {
-  return svtest::ReadGlFrame(width, height, rgb);
 }
 
 std::string ShippedImageImporter() {

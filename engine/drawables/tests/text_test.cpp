@@ -283,4 +283,45 @@ TEST(TextD3D9, LoadsTheImageButHasNoText) {
   device.gfx().RenderFinish();
 }
 
+// The names and objects that a font and a sprite set make go with them: loaded and dropped 100
+// times, the live GL names (OpenGL) or the device's references (Direct3D 9) stay as many.
+class FontsAndSprites : public ::testing::TestWithParam<uint32_t> {};
+
+TEST_P(FontsAndSprites, LoadedAndDroppedAHundredTimesLeaveNothingBehind) {
+  Device device;
+  device.Open(GetParam());
+  const std::string dir = viewtest::ScratchDir("load-drop");
+  const std::string font = GridFont(dir);
+  testpng::Image sheet(64, 64);
+  sheet.Fill(0, 0, 63, 63, 200, 100, 50, 255);
+  const std::string sprites = dir + "\\sheet.png";
+  ASSERT_TRUE(sheet.Save(OnDisk(sprites)));
+  const bool gl = GetParam() == VL_MODE_OPENGL;
+  auto live = [&] {
+    if (!gl) return static_cast<int>(D3DHolders(vlEngine.device));
+    int names = 0;
+    for (GLuint name = 1; name <= 2048; ++name) names += glIsList(name) + glIsTexture(name);
+    return names;
+  };
+  auto loadAndDrop = [&] {
+    CVL_TEXT text;  // constructed with the device open: the back end that opened stays
+    EXPECT_EQ(text.Load(font.c_str()), gl ? VL_OK : VL_ERR_NO_BACKEND);
+    CVL_SPRITE set;
+    EXPECT_EQ(set.LoadFromFile(sprites.c_str(), 32, 32, 4), VL_OK);
+    device.gfx().RenderBegin();
+    EXPECT_EQ(set.Render(10, 10, 0, 3), VL_OK);
+    device.gfx().RenderFinish();
+  };
+  loadAndDrop();
+  const int before = live();
+  for (int i = 0; i < 100; ++i) loadAndDrop();
+  EXPECT_EQ(live(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Backends, FontsAndSprites, ::testing::ValuesIn(DrawBackEnds()),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
+                           return std::string(info.param == VL_MODE_OPENGL ? "OpenGL"
+                                                                           : "Direct3D9");
+                         });
+
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "VELO.h"
+#include "sv_frame_readback.h"
 #include "sv_gl.h"
 #include "sv_test_paths.h"
 #include "test_window.h"
@@ -32,10 +33,7 @@ inline std::string OnDisk(std::string path) {
 // A folder of its own for a test's files, in this test process's scratch folder.
 inline std::string ScratchDir(const std::string& name) { return svtest::NewRunFolder(name); }
 
-struct Rgb {
-  int r, g, b;
-  int Sum() const { return r + g + b; }
-};
+using Rgb = svtest::Rgb;
 
 class Device {
  public:
@@ -67,19 +65,10 @@ class Device {
 
   CVL_GFX& gfx() { return gfx_; }
 
-  // OpenGL: the back buffer of the frame being drawn, top row first.
-  void ReadBack() {
-    pixels_.assign(static_cast<size_t>(kWidth) * kHeight * 4, 0);
-    glFinish();
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, kWidth, kHeight, GL_RGBA, GL_UNSIGNED_BYTE, pixels_.data());
-  }
+  // The frame being drawn, read back from whichever back end is open.
+  void ReadBack() { svtest::ReadFrame(vlEngine.device, kWidth, kHeight, pixels_); }
   // A pixel of the last read-back, (0, 0) top-left.
-  Rgb At(int x, int y) const {
-    const uint8_t* p = &pixels_[(static_cast<size_t>(kHeight - 1 - y) * kWidth + x) * 4];
-    return Rgb{p[0], p[1], p[2]};
-  }
+  Rgb At(int x, int y) const { return pixels_[static_cast<size_t>(y) * kWidth + x]; }
   // Number of pixels in the rectangle (inclusive) brighter than a sum of 30.
   int LitPixels(int x0, int y0, int x1, int y1) const {
     int n = 0;
@@ -93,7 +82,7 @@ class Device {
   CVL_GFX gfx_;
   CVL_PLUGINS plugins_;
   bool open_ = false;
-  std::vector<uint8_t> pixels_;
+  std::vector<Rgb> pixels_;
 };
 
 inline GLint StackDepth(GLenum which) {
