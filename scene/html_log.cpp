@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "current_directory.h"
+#include "scene_platform.h"
 
 namespace {
 
@@ -46,17 +46,19 @@ bool HtmlLog::Open(const char* fileName) {
   open_ = false;
   path_[0] = '\0';
   file_[0] = '\0';
-  if (strlen(fileName) >= sizeof file_) return false;
 
+  // The name the file is opened by, never cut (a cut name is another file).
+  char file[kLogPathChars];
+  if (!LogFilePath(fileName, file, sizeof file)) return false;
   char folder[kLogPathChars];
-  if (!CurrentDirectory(folder, sizeof folder)) return false;
+  if (!LogFolder(folder, sizeof folder)) return false;
   char path[kLogPathChars];
-  // Only shown: a path longer than the line's buffer is cut there (the file is opened by name).
+  // Only shown: a path longer than the line's buffer is cut there.
   int n = snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, fileName);
   if (n < 0) return false;
   if (n >= static_cast<int>(sizeof path)) n = static_cast<int>(sizeof path) - 1;
 
-  FILE* f = fopen(fileName, "wb");
+  FILE* f = fopen(file, "wb");
   if (!f) return false;
   bool ok = PutText(f, kHead);
   ok = PutText(f, "LOG PATH: ") && ok;
@@ -65,7 +67,7 @@ bool HtmlLog::Open(const char* fileName) {
   if (fclose(f) != 0 || !ok) return false;
 
   memcpy(path_, path, static_cast<size_t>(n) + 1);
-  memcpy(file_, fileName, strlen(fileName) + 1);
+  memcpy(file_, file, strlen(file) + 1);
   open_ = true;
   return true;
 }

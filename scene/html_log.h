@@ -1,8 +1,9 @@
 // html_log.h - HtmlLog, the scene's start-up log "log.htm".
-// A small HTML file in the current directory. Every entry reopens the file by its name in the
-// current directory (the install folder, which may be in a script that the log's code page
-// cannot show), appends and closes it again, so each line is on disk the moment it is written.
-// Text-mode bytes: every line feed is stored as CR LF on every platform.
+// A small HTML file in the log folder (scene_platform.h: the current directory on Windows, the
+// XDG state folder on Linux). Every entry reopens the file by the name it was opened by (on
+// Windows its name in the current directory: the install folder may be in a script that the
+// log's code page cannot show), appends and closes it again, so each line is on disk the moment
+// it is written. Text-mode bytes: every line feed is stored as CR LF on every platform.
 #pragma once
 
 #if defined(__GNUC__)
@@ -16,7 +17,7 @@ constexpr int kLogLineChars = 4096;  // one formatted or converted message, term
 
 class HtmlLog {
  public:
-  // Starts a new log under fileName in the current directory (truncates an old one).
+  // Starts a new log under fileName in the log folder (truncates an old one).
   bool Open(const char* fileName);
   // printf-style; appends the converted text without ending the line.
   bool Write(const char* format, ...) SV_PRINTF_LIKE(2, 3);

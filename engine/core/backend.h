@@ -32,12 +32,20 @@ struct BackEnd {
 };
 
 extern const BackEnd kOpenGLBackEnd;
-extern const BackEnd kDirect3D9BackEnd;
-// Both tables, for what every back end is asked (an object that goes may hold resources of
-// either; mode questions may have been asked of either).
-constexpr const BackEnd* kAllBackEnds[] = {&kOpenGLBackEnd, &kDirect3D9BackEnd};
+extern const BackEnd kDirect3D9BackEnd;  // Windows only
+// The tables of the back ends this build has, for what every back end is asked (an object that
+// goes may hold resources of any; mode questions may have been asked of any). Windows has both
+// (backend_list_win32.cpp), Linux OpenGL only (backend_list_posix.cpp).
+struct BackEndList {
+  const BackEnd* const* first;
+  const BackEnd* const* last;
+  const BackEnd* const* begin() const { return first; }
+  const BackEnd* const* end() const { return last; }
+};
+BackEndList AllBackEnds();
 
-// The back end named by a mode word: OpenGL first, then Direct3D 9; null for neither.
+// The back end named by a mode word, of those this build has: OpenGL first, then Direct3D 9;
+// null for neither (on Linux also for the Direct3D 9 bit alone).
 const BackEnd* BackEndNamedBy(uint32_t mode);
 // The back end that operations use: the one Init opened (until Uninit), whatever other
 // back-end bits the word holds; before Init and after Uninit the one the word names. Null when

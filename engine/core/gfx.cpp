@@ -36,7 +36,7 @@ int CVL_GFX::GetBestHZ(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
 // The back end is chosen here, once, from the mode argument (OpenGL first); the device context,
 // the pixel-format or adapter-mode search and the device follow in the back end. What a failure
 // leaves behind is described at each return.
-uint32_t CVL_GFX::Init(HWND window, int mode, uint16_t width, uint16_t height,
+uint32_t CVL_GFX::Init(VL_WINDOW window, int mode, uint16_t width, uint16_t height,
                        uint16_t bitsPerPixel, uint16_t refreshRate, bool fullScreen) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   // Kept even when a later step fails.
@@ -55,9 +55,9 @@ uint32_t CVL_GFX::Init(HWND window, int mode, uint16_t width, uint16_t height,
 }
 
 // What mode questions made goes too, whichever back end they asked.
-void CVL_GFX::Uninit(HWND window) {
+void CVL_GFX::Uninit(VL_WINDOW window) {
   if (const vl::GfxOps* gfx = Gfx()) gfx->close(window);
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds)
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
     if (backEnd->gfx->releaseModeQuestions) backEnd->gfx->releaseModeQuestions();
   vl::CloseBackEnd();
 }

@@ -14,9 +14,9 @@ struct GfxOps {
   void (*saveDesktopMode)();
   // Init after the full-screen check: the device context, the pixel-format or adapter-mode
   // search and the device.
-  uint32_t (*open)(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
+  uint32_t (*open)(VL_WINDOW window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                    uint16_t refreshRate, bool fullScreen);
-  void (*close)(HWND window);
+  void (*close)(VL_WINDOW window);
   // Releases what mode questions made while no device uses it (they may have asked a back end
   // other than the one that opened). May be null.
   void (*releaseModeQuestions)();

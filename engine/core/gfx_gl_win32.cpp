@@ -59,8 +59,8 @@ void gl_window::LeaveFullScreen() { ChangeDisplaySettingsA(&vlEngine.desktopMode
 
 // Examines pixel formats 1 .. count - 2 (count as DescribePixelFormat reports it) and keeps the
 // first match, else the last one examined.
-uint32_t gl_window::CreateContext(void* window, uint16_t bitsPerPixel, bool fullScreen) {
-  HDC hdc = GetDC(static_cast<HWND>(window));
+uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool fullScreen) {
+  HDC hdc = GetDC(window);
   vlEngine.hdc = hdc;
   PIXELFORMATDESCRIPTOR pfd = {};
   const int candidates = DescribePixelFormat(hdc, 1, kDescriptorSize, nullptr) - 1;
@@ -80,14 +80,14 @@ uint32_t gl_window::CreateContext(void* window, uint16_t bitsPerPixel, bool full
   return VL_OK;
 }
 
-void gl_window::DestroyContext(void* window) {
+void gl_window::DestroyContext(const VL_WINDOW& window) {
   if (vlEngine.hglrc) {
     wglMakeCurrent(nullptr, nullptr);
     wglDeleteContext(vlEngine.hglrc);
     vlEngine.hglrc = nullptr;
   }
   if (vlEngine.hdc) {
-    ReleaseDC(static_cast<HWND>(window), vlEngine.hdc);
+    ReleaseDC(window, vlEngine.hdc);
     vlEngine.hdc = nullptr;
   }
 }

@@ -1,10 +1,13 @@
 // gfx_gl_window.h - what the OpenGL back end needs of the window system (internal): display
 // modes, a context for the caller's window, presenting, extension entry points. One platform
-// file implements it (gfx_gl_win32.cpp: WGL, pixel formats and the display settings of Win32);
-// nothing here names a type of the window system.
+// file implements it (gfx_gl_win32.cpp: WGL, pixel formats and the display settings of Win32;
+// gfx_gl_x11.cpp: GLX on an X window); nothing here names a type of the window system beyond
+// the engine's own window handle (vl_platform.h).
 #pragma once
 
 #include <cstdint>
+
+#include "vl_platform.h"
 
 namespace gl_window {
 
@@ -25,9 +28,9 @@ void LeaveFullScreen();
 // depth bits and the colour bits asked for, and makes a context current on it. VL_OK, or
 // VL_ERR_DESCRIBE_PIXEL_FORMAT / VL_ERR_SET_PIXEL_FORMAT (the surface stays taken until
 // DestroyContext).
-uint32_t CreateContext(void* window, uint16_t bitsPerPixel, bool fullScreen);
+uint32_t CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool fullScreen);
 // Releases the context and the window's surface; harmless when there are none.
-void DestroyContext(void* window);
+void DestroyContext(const VL_WINDOW& window);
 bool HasContext();
 bool MakeCurrent();
 // The context current on this thread (null when none): lists and names belong to it.

@@ -3,8 +3,6 @@
 // a worker may still be finishing while the library's statics go at process exit.
 #include "image_prefetch.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <condition_variable>
@@ -14,6 +12,8 @@
 #include <new>
 #include <thread>
 
+#include "file_path.h"
+#include "heap_block.h"
 #include "image_checks.h"
 #include "texture_pad.h"
 
@@ -58,9 +58,7 @@ void FreePrefetched(PrefetchedImage& ready) {
 // came, so that the loader refuses it with its own code.
 PrefetchedImage MakeTexels(SKorIMAGE image) {
   PrefetchedImage ready;
-  const size_t block = image.data ? _msize(image.data) : 0;
-  if (CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block) !=
-          ImageRecordFault::kNone ||
+  if (CheckImageRecord(image, HeapBlockSize(image.data)) != ImageRecordFault::kNone ||
       !TextureSizeAccepted(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height),
                            kImportMaxSide)) {
     ready.image = image;
@@ -87,7 +85,7 @@ PrefetchedImage MakeTexels(SKorIMAGE image) {
 void Work(std::string folder) {
   PrefetchState& s = State();
   CKorPIC_IPI importers;
-  importers.SearchAndAttach(folder.c_str());
+  importers.SearchAndAttach(NativePath(folder.c_str()).c_str());
   std::unique_lock<std::mutex> lock(s.mutex);
   while (!s.queue.empty()) {
     const std::string file = s.queue.front();
@@ -97,11 +95,12 @@ void Work(std::string folder) {
     found->second.stage = Stage::Decoding;
     lock.unlock();
 
-    std::vector<char> path(file.begin(), file.end());  // the registry writes into the path
+    const std::string native = NativePath(file.c_str());
+    std::vector<char> path(native.begin(), native.end());  // the registry writes into the path
     path.push_back('\0');
     // The bytes too: a Direct3D texture keeps them to be made again after a Reset, and reading
     // them here keeps that read off the loading thread.
-    std::vector<unsigned char> encoded = ReadWholeFile(file.c_str());
+    std::vector<unsigned char> encoded = ReadWholeFile(native.c_str());
     SKorIMAGE image = {};
     const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;
     PrefetchedImage ready;

@@ -8,6 +8,7 @@
 // them is what the engine resolves.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -63,15 +64,15 @@ class Pool {
   // Calls f(handle, entry) for every live entry; f may Remove the entry it is given.
   template <typename F>
   void ForEach(F f) {
-    for (size_t i = 0; i < slots_.size(); ++i)
+    for (std::size_t i = 0; i < slots_.size(); ++i)
       if (slots_[i].live)
         f((static_cast<uint32_t>(slots_[i].generation) << 16) |
               (static_cast<uint32_t>(i) + firstIndex_),
           slots_[i].value);
   }
 
-  size_t LiveCount() const {
-    size_t n = 0;
+  std::size_t LiveCount() const {
+    std::size_t n = 0;
     for (const Slot& s : slots_) n += s.live;
     return n;
   }

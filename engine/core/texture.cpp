@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "backend.h"
-#include "pool.h"
+#include "file_path.h"
 #include "image_prefetch.h"
+#include "pool.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
 #include "texture_pad.h"
@@ -38,7 +39,7 @@ CVL_TEXTURE::CVL_TEXTURE()
 
 // Whichever back end made the texture lets go of this object.
 CVL_TEXTURE::~CVL_TEXTURE() {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds)
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
     if (backEnd->texture->forget) backEnd->texture->forget(*this);
   glTexture = 0;
   width = 0;
@@ -46,7 +47,7 @@ CVL_TEXTURE::~CVL_TEXTURE() {
 }
 
 void vl::ReleaseTexture(CVL_TEXTURE& texture) {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds) backEnd->texture->release(texture);
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds()) backEnd->texture->release(texture);
 }
 
 uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,
@@ -62,7 +63,8 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
                                    uint32_t* textureHeight, std::vector<unsigned char>* encoded) {
   *texels = nullptr;
-  std::vector<char> path(file, file + std::strlen(file) + 1);
+  const std::string native = vl::NativePath(file);
+  std::vector<char> path(native.c_str(), native.c_str() + native.size() + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
   vl::PrefetchedImage ready;
   const bool prefetched = vl::TakePrefetchedImage(file, &ready);

@@ -2,10 +2,9 @@
 // fed to the portable image checks.
 #include "texture_checks.h"
 
-#include <malloc.h>
-
 #include "backend.h"
 #include "gfx_backend.h"
+#include "heap_block.h"
 #include "image_checks.h"
 
 namespace {
@@ -26,10 +25,9 @@ uint32_t texture_checks::BeforeDecode(const char* path) {
 }
 
 // Importers allocate their buffers with the runtime's operator new, which takes them from the
-// runtime's heap: _msize tells how large the buffer really is.
+// runtime's heap: the heap tells how large the buffer really is.
 uint32_t texture_checks::AfterDecode(const SKorIMAGE& image) {
-  const size_t block = image.data ? _msize(image.data) : 0;
-  switch (vl::CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block)) {
+  switch (vl::CheckImageRecord(image, vl::HeapBlockSize(image.data))) {
     case vl::ImageRecordFault::kNone:
       break;
     case vl::ImageRecordFault::kBadDepth:

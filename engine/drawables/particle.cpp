@@ -26,7 +26,7 @@ CVL_PARTICLE::CVL_PARTICLE()
 
 // The vertex buffer may be shared with copies; it lives until the device closes.
 CVL_PARTICLE::~CVL_PARTICLE() {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds)
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
     if (backEnd->particle->forget) backEnd->particle->forget(*this);
 }
 

@@ -21,7 +21,7 @@ CVL_SKY::CVL_SKY() : geometry(-1), distance(100.0f), vertexBuffer(nullptr) {
 // The geometry goes with the sky that built it, while the device it was built on is still
 // open. After the device has closed nothing is touched (the textures, too, stay as they are).
 CVL_SKY::~CVL_SKY() {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds) backEnd->sky->forget(*this);
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds()) backEnd->sky->forget(*this);
 }
 
 uint32_t CVL_SKY::LoadFromXML(const char* path) {

@@ -32,7 +32,7 @@ CVL_TEXT::CVL_TEXT(const char* file) : CVL_TEXT() { Load(file); }
 // The glyph lists and the font image go with the font that made them; copies, which share
 // them, release nothing (and draw no glyphs once the maker has gone).
 CVL_TEXT::~CVL_TEXT() {
-  for (const vl::BackEnd* backEnd : vl::kAllBackEnds)
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
     if (backEnd->text) backEnd->text->releaseLists(*this);
   vl::ReleaseTexture(texture);
 }

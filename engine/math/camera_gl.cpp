@@ -1,7 +1,8 @@
 // camera_gl.cpp - the OpenGL view: model-view from pitch, heading, roll and the position.
 #include "camera_backend.h"
 
-#include <windows.h>
+#include "vl_platform.h"  // before GL/gl.h, which needs windows.h on Windows
+
 #include <GL/gl.h>
 
 namespace camera_gl {

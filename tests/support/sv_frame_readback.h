@@ -28,7 +28,8 @@ bool ReadFrame(IDirect3DDevice9* device, int width, int height, std::vector<Rgb>
 // the rectangle outside the frame stay 0. False when the frame cannot be read.
 // OpenGL: the back buffer of the current context (after glFinish).
 bool ReadGlFrame(int width, int height, std::vector<uint8_t>& rgb);
-// Direct3D 9: the device's render target (the back buffer), copied to system memory.
+// Direct3D 9: the device's render target (the back buffer), copied to system memory; always
+// false in a build without Direct3D 9.
 bool ReadD3d9Frame(IDirect3DDevice9* device, int width, int height, std::vector<uint8_t>& rgb);
 
 }  // namespace svtest

@@ -3,8 +3,6 @@
 // image importer attached, and the frame read back pixel by pixel.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 
 #include "VELO.h"
 #include "sv_frame_readback.h"
+#include "test_window.h"
 
 using svtest::Rgb;
 // Within `tolerance` per channel.
@@ -62,10 +61,12 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
   static void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
 
   CVL_GFX gfx;
-  HWND window = nullptr;
+  VL_WINDOW window = VL_NO_WINDOW;
 };
 
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info);
 
-#define DRAW_BACKENDS \
-  ::testing::Values(uint32_t(VL_MODE_OPENGL), uint32_t(VL_MODE_D3D9)), BackendName
+#define DRAW_BACKENDS ::testing::ValuesIn(DrawBackEnds()), BackendName
+// Direct3D 9 alone where the build has it; no case at all where it does not (the suite is then
+// allowed to stay without instances).
+std::vector<uint32_t> Direct3D9BackEnd();

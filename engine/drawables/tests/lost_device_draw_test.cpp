@@ -6,6 +6,7 @@
 #include <d3d9.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "png_file.h"
@@ -97,10 +98,13 @@ TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
   EXPECT_EQ(vlEngine.device->TestCooperativeLevel(), D3DERR_DEVICELOST);
   // While lost, frames are skipped with a pause, and every drawable does nothing successfully.
   for (int i = 0; i < 3; ++i) {
-    const DWORD start = GetTickCount();
+    // Measured on the monotonic clock: Wine's GetTickCount is a shared value that the server
+    // refreshes when it runs, and lags on a busy machine.
+    const auto start = std::chrono::steady_clock::now();
     DrawFrame(false, &worst);
     EXPECT_EQ(worst, VL_OK);
-    EXPECT_GE(GetTickCount() - start, 30u) << "a lost device is not polled in a tight loop";
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30))
+        << "a lost device is not polled in a tight loop";
     Pump();
   }
 

@@ -70,10 +70,9 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 // The saver's logo: a PNG read by the shipped WIC importer, padded to powers of two, drawn with
 // its top-left pixel at the position.
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
-  std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
-  std::replace(importer.begin(), importer.end(), '/', '\\');
+  const std::string importer = ShippedImageImporter();
   // A plug-in the build makes: missing, it is a broken build.
-  ASSERT_NE(GetFileAttributesA(importer.c_str()), INVALID_FILE_ATTRIBUTES) << "no " << importer;
+  ASSERT_FALSE(importer.empty()) << "no image importer in " << svtest::DistPath();
   static bool attached = false;  // the engine's registry keeps it for the process
   if (!attached) {
     CVL_PLUGINS plugins;

@@ -1,5 +1,6 @@
-// CVL_TEXT on a real device under Wine: grid and described fonts, the pen rules of Print read
-// back as pixels, the state Print leaves behind, refusals, and Direct3D 9's lack of text.
+// CVL_TEXT on a real device (under Wine, and natively on Mesa): grid and described fonts, the pen
+// rules of Print read back as pixels, the state Print leaves behind, refusals, and Direct3D 9's
+// lack of text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -8,15 +9,14 @@
 #include "png_file.h"
 #include "view_device.h"
 
-#include <d3d9.h>
-
 using viewtest::Device;
+using viewtest::OnDisk;
 using viewtest::Rgb;
 
 namespace {
 
 std::string WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
+  std::ofstream(OnDisk(path), std::ios::binary) << content;
   return path;
 }
 
@@ -32,7 +32,7 @@ std::string GridFont(const std::string& dir) {
   cell('B', 0, 255, 0);
   cell(200, 0, 0, 255);
   const std::string path = dir + "\\grid.png";
-  EXPECT_TRUE(image.Save(path));
+  EXPECT_TRUE(image.Save(OnDisk(path)));
   return path;
 }
 
@@ -44,7 +44,7 @@ std::string MeasuredFont(const std::string& dir, const std::string& name, const 
   image.Fill(10, 4, 17, 19, 255, 0, 0, 255);
   image.Fill(32 + 10, 2, 32 + 13, 25, 0, 255, 0, 255);
   image.Fill(32 + 20, 2, 32 + 20, 3, 0, 255, 0, 200);
-  EXPECT_TRUE(image.Save(dir + "\\" + name + ".png"));
+  EXPECT_TRUE(image.Save(OnDisk(dir + "\\" + name + ".png")));
   return WriteFile(
       dir + "\\" + name + ".xml",
       "<fontMetrics file='" + dir + "\\" + name +
@@ -267,6 +267,7 @@ TEST_F(TextGL, LongTextIsCutNotOverrun) {
 }
 
 TEST(TextD3D9, LoadsTheImageButHasNoText) {
+  if (!HasDirect3D9()) GTEST_SKIP() << "no Direct3D 9 in this build";
   CVL_TEXT text;
   Device device;
   device.Open(VL_MODE_D3D9);
@@ -284,7 +285,7 @@ TEST(TextD3D9, LoadsTheImageButHasNoText) {
 
 // The names and objects that a font and a sprite set make go with them: loaded and dropped 100
 // times, the live GL names (OpenGL) or the device's references (Direct3D 9) stay as many.
-class FontsAndSprites : public ::testing::TestWithParam<int> {};
+class FontsAndSprites : public ::testing::TestWithParam<uint32_t> {};
 
 TEST_P(FontsAndSprites, LoadedAndDroppedAHundredTimesLeaveNothingBehind) {
   Device device;
@@ -294,13 +295,10 @@ TEST_P(FontsAndSprites, LoadedAndDroppedAHundredTimesLeaveNothingBehind) {
   testpng::Image sheet(64, 64);
   sheet.Fill(0, 0, 63, 63, 200, 100, 50, 255);
   const std::string sprites = dir + "\\sheet.png";
-  ASSERT_TRUE(sheet.Save(sprites));
+  ASSERT_TRUE(sheet.Save(OnDisk(sprites)));
   const bool gl = GetParam() == VL_MODE_OPENGL;
   auto live = [&] {
-    if (!gl) {
-      vlEngine.device->AddRef();
-      return static_cast<int>(vlEngine.device->Release());
-    }
+    if (!gl) return static_cast<int>(D3DHolders(vlEngine.device));
     int names = 0;
     for (GLuint name = 1; name <= 2048; ++name) names += glIsList(name) + glIsTexture(name);
     return names;
@@ -320,9 +318,8 @@ TEST_P(FontsAndSprites, LoadedAndDroppedAHundredTimesLeaveNothingBehind) {
   EXPECT_EQ(live(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, FontsAndSprites,
-                         ::testing::Values(int(VL_MODE_OPENGL), int(VL_MODE_D3D9)),
-                         [](const ::testing::TestParamInfo<int>& info) {
+INSTANTIATE_TEST_SUITE_P(Backends, FontsAndSprites, ::testing::ValuesIn(DrawBackEnds()),
+                         [](const ::testing::TestParamInfo<uint32_t>& info) {
                            return std::string(info.param == VL_MODE_OPENGL ? "OpenGL"
                                                                            : "Direct3D9");
                          });

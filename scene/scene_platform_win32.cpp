@@ -1,13 +1,20 @@
-// current_directory_win32.cpp - the current directory through Win32.
-#include "current_directory.h"
+// scene_platform_win32.cpp - the scene's platform calls on Windows: the log in the current
+// directory, paths as written, the runtime's rand.
+#include "scene_platform.h"
 
 #include <windows.h>
+
 #include <wchar.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+const char kPathSeparator = '\\';
 
 // Read as UTF-16, whatever script the folder is in, then converted for the ANSI log; a folder
 // whose converted form is longer than the buffer (two bytes a letter in the East Asian code
 // pages) is cut after its last whole character that fits.
-bool CurrentDirectory(char* buffer, size_t size) {
+bool LogFolder(char* buffer, size_t size) {
   if (size == 0) return false;
   buffer[0] = '\0';
   wchar_t folder[MAX_PATH];
@@ -24,3 +31,13 @@ bool CurrentDirectory(char* buffer, size_t size) {
   }
   return false;
 }
+
+bool LogFilePath(const char* fileName, char* buffer, size_t size) {
+  const int n = snprintf(buffer, size, "%s", fileName);
+  return n >= 0 && static_cast<size_t>(n) < size;
+}
+
+std::string NativePath(const char* path) { return path ? path : ""; }
+
+void PlatformSeed(unsigned seed) { srand(seed); }
+int PlatformRand() { return rand(); }
