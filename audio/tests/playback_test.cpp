@@ -253,7 +253,8 @@ TEST_F(Playback, EachFormatPlaysAtItsPitch) {
     std::vector<float> cap = PlayFor(stream, 1.0);
     const size_t start = svtest::FirstSound(cap);
     svtest::RemoveStarvation(cap, start, cap.size());
-    ASSERT_LT(start + kRate / 2, cap.size());
+    // Measured from 2000 samples in: the whole half second must lie inside the capture.
+    ASSERT_LE(start + 2000 + kRate / 2, cap.size());
     const double pitch = svtest::PitchHz(&cap[start + 2000], kRate / 2, kRate);
     std::printf("[ measure ] %s %s: %.2f Hz\n", c.kind, c.name, pitch);
     // Within 1 %: a wrong rate conversion is off by far more (22050 for 24000 is 8 %); the

@@ -142,7 +142,16 @@ bool WaitForMessageBox(DWORD pid, const char* caption, DWORD timeoutMs, MessageB
   return true;
 }
 
-void DismissMessageBox(HWND box) { PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0); }
+void DismissMessageBox(HWND box) {
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+  // Returns once the box is gone, so that a wait for the program's next box cannot find this one
+  // again on a busy machine. A box of this process is left to the caller's own message loop.
+  DWORD pid = 0;
+  GetWindowThreadProcessId(box, &pid);
+  if (pid == GetCurrentProcessId()) return;
+  for (const DWORD start = GetTickCount(); IsWindow(box) && GetTickCount() - start < 10000;)
+    Sleep(10);
+}
 
 std::vector<std::string> ReadLines(const std::string& path) {
   std::vector<std::string> lines;

@@ -37,7 +37,7 @@ struct MessageBoxInfo {
 // Waits for a message box of process pid with the given caption and reads its text.
 bool WaitForMessageBox(DWORD pid, const char* caption, DWORD timeoutMs, MessageBoxInfo* info);
 // Presses the box's default button.
-void DismissMessageBox(HWND box);
+void DismissMessageBox(HWND box);  // and waits until it is gone (a box of another process)
 
 // The recording test scene's "calls.log" in folder (empty when missing), as lines.
 std::vector<std::string> ReadLines(const std::string& path);
