@@ -37,6 +37,16 @@ void CheckDecoded(const SKorIMAGE& image) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;  // fmemopen refuses an empty buffer
+  // Sizes up to the importer's limit are accepted, and a decode of one takes its whole pixel
+  // buffer before the rows show that the data is short. Under the address sanitizer every such
+  // buffer leaves its shadow pages resident, so headers of more than 4 M pixels are not tried:
+  // the refusal of sizes beyond the limit is the codec test's, the decode itself is the same code.
+  if (size >= 24 && memcmp(data + 12, "IHDR", 4) == 0) {
+    auto be32 = [](const uint8_t* p) {
+      return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+    };
+    if (uint64_t(be32(data + 16)) * be32(data + 20) > (4u << 20)) return 0;
+  }
   SKorIMAGE image;
   memset(&image, 0, sizeof image);
   if (!Read(data, size, &image)) {
