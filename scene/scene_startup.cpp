@@ -73,6 +73,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   log.Write("Searching best refresh rate... ");
   scene.refreshRate = SearchRefreshRate(engine, w, h);
   log.Write("%i\nInitialize... ", scene.refreshRate);
+  scene.pacer.Start(scene.refreshRate, s.iSync != 0);
 
   // Music is optional: a failed audio device is told in the sound step's line, and the scene
   // starts without music.

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,7 @@ const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
 
 struct Settings {
   DWORD iMod = 0, iMus = 1, iSky = 1, iSpr = 1, iFog = 1, iCld = 1, iPln = 1;
+  DWORD iSync = 1;
 };
 
 void StoreSettings(const Settings& s) {
@@ -64,8 +66,9 @@ void StoreSettings(const Settings& s) {
   const struct {
     const char* name;
     DWORD value;
-  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus}, {"iSky", s.iSky},
-                {"iSpr", s.iSpr}, {"iFog", s.iFog}, {"iCld", s.iCld}, {"iPln", s.iPln}};
+  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus},
+                {"iSky", s.iSky}, {"iSpr", s.iSpr}, {"iFog", s.iFog},
+                {"iCld", s.iCld}, {"iPln", s.iPln}, {"iSync", s.iSync}};
   for (const auto& v : values)
     RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
   RegCloseKey(key);
@@ -535,4 +538,72 @@ TEST_F(SceneModuleTest, DrawsAgainAfterTheDeviceWasLost) {
   EXPECT_EQ(0xE0E0E0u, shot.At(lx + 1, ly + 1));
   EXPECT_TRUE(scene.PluginDestroy(window));
   DestroyWindow(window);
+}
+
+double SecondsNow() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Under Xvfb nothing waits for a vertical blank: the scene's own pacer holds the frames to the
+// refresh rate the start-up found (60 Hz where it found none), on both back ends, while a
+// message that comes during the wait still ends it at once (input ends the saver within a
+// frame). The frame is kept cheap (no layers) so that a busy machine still draws it in time.
+TEST_F(SceneModuleTest, PacesFramesToTheRefreshAndWakesForMessages) {
+  const int found = ExpectedRefreshRate(width_, height_);
+  const double period = 1.0 / (found > 0 ? found : 60);
+  for (DWORD mode : {0u, 1u}) {
+    SCOPED_TRACE(mode == 0 ? "Direct3D 9" : "OpenGL");
+    Settings settings;
+    settings.iMod = mode;
+    settings.iMus = 0;
+    settings.iSky = 0;
+    settings.iFog = settings.iCld = settings.iPln = 0;
+    StoreSettings(settings);
+    SceneModule scene;
+    ASSERT_TRUE(scene.Load());
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+    ASSERT_TRUE(scene.PluginInit(window));
+    for (int frame = 0; frame < 10; ++frame) {  // the first frames build the pipelines
+      Pump();
+      scene.PluginExecute();
+    }
+    // The host's loop: the queue emptied, then a frame.
+    std::vector<double> ends;
+    const double start = SecondsNow();
+    for (int frame = 0; frame < 90; ++frame) {
+      Pump();
+      EXPECT_TRUE(scene.PluginExecute());
+      ends.push_back(SecondsNow());
+    }
+    std::vector<double> intervals;
+    for (size_t i = 1; i < ends.size(); ++i) intervals.push_back(ends[i] - ends[i - 1]);
+    const double median = Median(intervals);
+    EXPECT_NEAR(median, period, 0.001) << "median frame " << median * 1000 << " ms";
+    // Never more frames than the display shows (a busy machine may make fewer).
+    EXPECT_LE(ends.size() / (ends.back() - start), 1.02 / period);
+
+    // A message posted after the loop looked at the queue ends the wait for the next frame.
+    std::vector<double> waits;
+    for (int trial = 0; trial < 9; ++trial) {
+      Pump();
+      scene.PluginExecute();  // a frame: the next one is a whole period away
+      PostMessageA(window, WM_USER, 0, 0);
+      const double before = SecondsNow();
+      EXPECT_TRUE(scene.PluginExecute());
+      waits.push_back(SecondsNow() - before);
+      MSG msg;
+      EXPECT_TRUE(PeekMessageA(&msg, window, WM_USER, WM_USER, PM_REMOVE));
+    }
+    EXPECT_LT(Median(waits), period / 3) << "median wait " << Median(waits) * 1000 << " ms";
+    EXPECT_TRUE(scene.PluginDestroy(window));
+    DestroyWindow(window);
+  }
 }

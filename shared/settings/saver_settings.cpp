@@ -134,5 +134,6 @@ void SceneLoadSettings(SaverSettings& s) {
   ReadDword(sets, "iFog", s.iFog);
   ReadDword(sets, "iPln", s.iPln);
   ReadDword(sets, "iCld", s.iCld);
+  ReadDword(sets, "iSync", s.iSync);
   RegCloseKey(sets);
 }
