@@ -1,0 +1,131 @@
+// layer_tiles.cpp - judging a face's tiles and cutting its geometry to them.
+#include "layer_tiles.h"
+
+#include <algorithm>
+
+namespace vl {
+
+bool FaceTiles::Drawn(LayerBlend blend, uint32_t column, uint32_t row) const {
+  const std::vector<uint8_t>& drawn = blend == LayerBlend::kOne ? drawnOne : drawnSourceAlpha;
+  return drawn[static_cast<size_t>(row) * columns + column] != 0;
+}
+
+uint32_t FaceTiles::DrawnCount(LayerBlend blend) const {
+  const std::vector<uint8_t>& drawn = blend == LayerBlend::kOne ? drawnOne : drawnSourceAlpha;
+  return static_cast<uint32_t>(std::count(drawn.begin(), drawn.end(), uint8_t{1}));
+}
+
+FaceTiles FindDrawnTiles(const unsigned char* texels, uint32_t width, uint32_t height,
+                         uint32_t side) {
+  FaceTiles tiles;
+  if (!texels || width == 0 || height == 0 || side == 0) return tiles;
+  tiles.width = width;
+  tiles.height = height;
+  tiles.tileWide = std::min(side, width);
+  tiles.tileHigh = std::min(side, height);
+  tiles.columns = (width + tiles.tileWide - 1) / tiles.tileWide;
+  tiles.rows = (height + tiles.tileHigh - 1) / tiles.tileHigh;
+  const size_t count = static_cast<size_t>(tiles.columns) * tiles.rows;
+
+  // Per texel row, per tile column: any alpha, any channel, over the column's texels and one
+  // more on each side. Then per tile: the same over its rows and one more above and below.
+  std::vector<uint8_t> rowAlpha(static_cast<size_t>(height) * tiles.columns);
+  std::vector<uint8_t> rowAny(rowAlpha.size());
+  for (uint32_t y = 0; y < height; ++y) {
+    const unsigned char* row = texels + static_cast<size_t>(y) * width * 4;
+    for (uint32_t c = 0; c < tiles.columns; ++c) {
+      const uint32_t x0 = c * tiles.tileWide;
+      const uint32_t from = x0 > 0 ? x0 - 1 : 0;
+      const uint32_t to = std::min(width, x0 + tiles.tileWide + 1);
+      unsigned alpha = 0, any = 0;
+      for (uint32_t x = from; x < to; ++x) {
+        const unsigned char* t = row + static_cast<size_t>(x) * 4;
+        alpha |= t[3];
+        any |= t[0] | t[1] | t[2] | t[3];
+      }
+      rowAlpha[static_cast<size_t>(y) * tiles.columns + c] = alpha != 0;
+      rowAny[static_cast<size_t>(y) * tiles.columns + c] = any != 0;
+    }
+  }
+  tiles.drawnSourceAlpha.assign(count, 0);
+  tiles.drawnOne.assign(count, 0);
+  for (uint32_t r = 0; r < tiles.rows; ++r) {
+    const uint32_t y0 = r * tiles.tileHigh;
+    const uint32_t from = y0 > 0 ? y0 - 1 : 0;
+    const uint32_t to = std::min(height, y0 + tiles.tileHigh + 1);
+    for (uint32_t c = 0; c < tiles.columns; ++c) {
+      uint8_t alpha = 0, any = 0;
+      for (uint32_t y = from; y < to; ++y) {
+        alpha |= rowAlpha[static_cast<size_t>(y) * tiles.columns + c];
+        any |= rowAny[static_cast<size_t>(y) * tiles.columns + c];
+      }
+      tiles.drawnSourceAlpha[static_cast<size_t>(r) * tiles.columns + c] = alpha;
+      tiles.drawnOne[static_cast<size_t>(r) * tiles.columns + c] = any;
+    }
+  }
+  return tiles;
+}
+
+namespace {
+
+// The point of the face at texture coordinates (s, t): the face is a parallelogram whose
+// corners sit at s, t in {0, 1}, so each coordinate is a blend of the corner values.
+struct FaceMap {
+  float at[2][2][3];  // [s][t][x, y, z]
+
+  explicit FaceMap(const FaceCorner face[4]) {
+    for (int i = 0; i < 4; ++i) {
+      const int s = face[i].s > 0.5f ? 1 : 0, t = face[i].t > 0.5f ? 1 : 0;
+      at[s][t][0] = face[i].x;
+      at[s][t][1] = face[i].y;
+      at[s][t][2] = face[i].z;
+    }
+  }
+  // Exact at the corners and along the edges (a weight of 0 or 1 gives a corner value).
+  FaceCorner Point(float s, float t) const {
+    FaceCorner p = {s, t, 0, 0, 0};
+    float* out[3] = {&p.x, &p.y, &p.z};
+    for (int k = 0; k < 3; ++k) {
+      const float top = at[0][0][k] * (1 - s) + at[1][0][k] * s;
+      const float bottom = at[0][1][k] * (1 - s) + at[1][1][k] * s;
+      *out[k] = top * (1 - t) + bottom * t;
+    }
+    return p;
+  }
+};
+
+}  // namespace
+
+std::vector<FaceQuad> TileQuads(const FaceCorner face[4], const FaceTiles& tiles,
+                                LayerBlend blend) {
+  std::vector<FaceQuad> quads;
+  if (tiles.Empty()) return quads;
+  const FaceMap map(face);
+  // Texture coordinates of tile edges: texels over the face's texels, 1 at the far edge.
+  const uint32_t wide = tiles.width, high = tiles.height;
+  auto edge = [](uint32_t texel, uint32_t side) {
+    return texel >= side ? 1.0f : static_cast<float>(texel) / static_cast<float>(side);
+  };
+  for (uint32_t r = 0; r < tiles.rows; ++r) {
+    const float t0 = edge(r * tiles.tileHigh, high);
+    const float t1 = edge((r + 1) * tiles.tileHigh, high);
+    for (uint32_t c = 0; c < tiles.columns;) {
+      if (!tiles.Drawn(blend, c, r)) {
+        ++c;
+        continue;
+      }
+      uint32_t end = c + 1;
+      while (end < tiles.columns && tiles.Drawn(blend, end, r)) ++end;
+      const float s0 = edge(c * tiles.tileWide, wide);
+      const float s1 = edge(end * tiles.tileWide, wide);
+      FaceQuad quad;
+      for (int i = 0; i < 4; ++i)
+        quad.corners[i] = map.Point(face[i].s > 0.5f ? s1 : s0, face[i].t > 0.5f ? t1 : t0);
+      quads.push_back(quad);
+      c = end;
+    }
+  }
+  return quads;
+}
+
+}  // namespace vl

@@ -1,0 +1,138 @@
+// Which tiles of a layer's face add nothing under each blend (with the ring of texels a linear
+// filter reads), and the face's geometry cut to the tiles that do.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "layer_tiles.h"
+
+namespace {
+
+using vl::FaceCorner;
+using vl::FaceTiles;
+using vl::LayerBlend;
+
+struct Texel {
+  uint32_t x, y;
+  unsigned char r, g, b, a;
+};
+
+std::vector<unsigned char> Face(uint32_t width, uint32_t height, const std::vector<Texel>& set) {
+  std::vector<unsigned char> texels(static_cast<size_t>(width) * height * 4, 0);
+  for (const Texel& t : set) {
+    unsigned char* p = &texels[(static_cast<size_t>(t.y) * width + t.x) * 4];
+    p[0] = t.r, p[1] = t.g, p[2] = t.b, p[3] = t.a;
+  }
+  return texels;
+}
+
+using TileSet = std::set<std::pair<uint32_t, uint32_t>>;  // (column, row)
+
+TileSet DrawnTiles(const FaceTiles& tiles, LayerBlend blend) {
+  TileSet drawn;
+  for (uint32_t r = 0; r < tiles.rows; ++r)
+    for (uint32_t c = 0; c < tiles.columns; ++c)
+      if (tiles.Drawn(blend, c, r)) drawn.insert({c, r});
+  return drawn;
+}
+
+// A 256 x 128 face in 64-texel tiles (4 x 2). A texel reaches the tiles whose filter reads it:
+// its own, and a neighbour when it lies on the neighbour's edge.
+TEST(LayerTiles, ATexelReachesItsTileAndTheNeighboursWhoseFilterReadsIt) {
+  const struct {
+    const char* name;
+    Texel texel;
+    TileSet sourceAlpha, one;
+  } cases[] = {
+      {"inside a tile", {70, 5, 200, 0, 0, 255}, {{1, 0}}, {{1, 0}}},
+      {"first column of a tile", {64, 5, 9, 9, 9, 128}, {{0, 0}, {1, 0}}, {{0, 0}, {1, 0}}},
+      {"last column of a tile", {127, 30, 9, 9, 9, 1}, {{1, 0}, {2, 0}}, {{1, 0}, {2, 0}}},
+      {"a corner of four tiles",
+       {63, 64, 1, 1, 1, 1},
+       {{0, 0}, {1, 0}, {0, 1}, {1, 1}},
+       {{0, 0}, {1, 0}, {0, 1}, {1, 1}}},
+      {"the face's last texel", {255, 127, 5, 5, 5, 5}, {{3, 1}}, {{3, 1}}},
+      // Colour without alpha: nothing over source-alpha, something added with a source of one.
+      {"colour of alpha 0", {70, 5, 9, 0, 0, 0}, {}, {{1, 0}}},
+      {"a clear texel", {70, 5, 0, 0, 0, 0}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<unsigned char> texels = Face(256, 128, {c.texel});
+    const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128);
+    ASSERT_EQ(tiles.columns, 4u);
+    ASSERT_EQ(tiles.rows, 2u);
+    EXPECT_EQ(DrawnTiles(tiles, LayerBlend::kSourceAlpha), c.sourceAlpha);
+    EXPECT_EQ(DrawnTiles(tiles, LayerBlend::kOne), c.one);
+    EXPECT_EQ(tiles.DrawnCount(LayerBlend::kOne), c.one.size());
+  }
+}
+
+TEST(LayerTiles, SmallFacesAreOneTileAndNoTexelsNoTiles) {
+  const std::vector<unsigned char> texels = Face(16, 32, {{3, 30, 0, 0, 0, 1}});
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 16, 32);
+  EXPECT_EQ(tiles.columns, 1u);
+  EXPECT_EQ(tiles.rows, 1u);
+  EXPECT_EQ(tiles.tileWide, 16u);
+  EXPECT_EQ(tiles.tileHigh, 32u);
+  EXPECT_TRUE(tiles.Drawn(LayerBlend::kSourceAlpha, 0, 0));
+  EXPECT_TRUE(vl::FindDrawnTiles(nullptr, 16, 16).Empty());
+  EXPECT_TRUE(vl::FindDrawnTiles(texels.data(), 0, 16).Empty());
+}
+
+// The OpenGL quad that carries the Back image (distance a): corners in the box's order.
+const float kA = 100.001f;
+const FaceCorner kBackQuad[4] = {
+    {0, 1, -kA, -kA, -kA}, {0, 0, -kA, kA, -kA}, {1, 0, kA, kA, -kA}, {1, 1, kA, -kA, -kA}};
+
+bool Same(const FaceCorner& a, const FaceCorner& b) {
+  return a.s == b.s && a.t == b.t && a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+TEST(LayerTiles, AWhollyDrawnFaceIsOneQuadPerRowWithTheFacesOwnEdges) {
+  const std::vector<unsigned char> texels(128 * 128 * 4, 255);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 128, 128);
+  const auto quads = vl::TileQuads(kBackQuad, tiles, LayerBlend::kSourceAlpha);
+  ASSERT_EQ(quads.size(), 2u);
+  // Row 0 (t 0..0.5): its corners of t 0 are the face's; row 1 ends at the face's t 1.
+  EXPECT_TRUE(Same(quads[0].corners[1], kBackQuad[1]));
+  EXPECT_TRUE(Same(quads[0].corners[2], kBackQuad[2]));
+  EXPECT_TRUE(Same(quads[1].corners[0], kBackQuad[0]));
+  EXPECT_TRUE(Same(quads[1].corners[3], kBackQuad[3]));
+  // The rows meet at the same values: no gap and no overlap between them.
+  EXPECT_TRUE(Same(quads[0].corners[0], quads[1].corners[1]));
+  EXPECT_TRUE(Same(quads[0].corners[3], quads[1].corners[2]));
+  EXPECT_EQ(quads[0].corners[0].t, 0.5f);
+  EXPECT_EQ(quads[0].corners[0].y, 0.0f);
+}
+
+TEST(LayerTiles, RunsOfDrawnTilesBecomeOneQuadEach) {
+  // Row 0 of a 256-texel face: tiles 0, 1 and 3 drawn (2 is clear), row 1 all clear.
+  const std::vector<unsigned char> texels =
+      Face(256, 128, {{10, 10, 0, 0, 0, 9}, {100, 10, 0, 0, 0, 9}, {220, 10, 0, 0, 0, 9}});
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128);
+  const auto quads = vl::TileQuads(kBackQuad, tiles, LayerBlend::kSourceAlpha);
+  ASSERT_EQ(quads.size(), 2u);
+  // Each quad keeps the face's order of corners: corner 1 is (s0, t0), corner 3 is (s1, t1).
+  EXPECT_EQ(quads[0].corners[1].s, 0.0f);
+  EXPECT_EQ(quads[0].corners[3].s, 0.5f);
+  EXPECT_EQ(quads[0].corners[3].t, 0.5f);
+  EXPECT_EQ(quads[1].corners[1].s, 0.75f);
+  EXPECT_EQ(quads[1].corners[3].s, 1.0f);
+  // Positions follow the texture coordinates across the face: s 0.75 is three quarters of the
+  // way from -a to +a, t 0.5 halfway down.
+  EXPECT_FLOAT_EQ(quads[1].corners[1].x, kA * 0.5f);
+  EXPECT_EQ(quads[1].corners[3].x, kA);
+  EXPECT_EQ(quads[1].corners[3].y, 0.0f);
+  EXPECT_EQ(quads[1].corners[3].z, -kA);
+}
+
+TEST(LayerTiles, ANothingFaceHasNoQuads) {
+  const std::vector<unsigned char> texels(64 * 64 * 4, 0);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 64, 64);
+  EXPECT_TRUE(vl::TileQuads(kBackQuad, tiles, LayerBlend::kOne).empty());
+}
+
+}  // namespace
