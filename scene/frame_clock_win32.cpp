@@ -55,8 +55,7 @@ bool FrameSleepUntil(int64_t dueNs) {
     if (!timer || !SetWaitableTimer(timer, &due, 0, nullptr, nullptr, FALSE)) {
       // No timer to be had: a plain timed wait for messages, to the millisecond.
       const DWORD ms = static_cast<DWORD>((left + 999999) / 1000000);
-      if (MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, 0) != WAIT_TIMEOUT)
-        return false;
+      if (MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, 0) != WAIT_TIMEOUT) return false;
       continue;
     }
     // Flags 0: only messages that came after the caller last looked at its queue wake the wait.

@@ -1,6 +1,9 @@
 // engine.cpp - the engine-wide record and the library's plain exports.
 #include "vl_engine.h"
 
+#include "layer_tiles.h"
+#include "vl_sky.h"
+
 // Constructed when the library loads: mode word all ones, registries empty, the rest zero.
 SVL_ENGINE vlEngine;
 
@@ -12,3 +15,5 @@ void VL_Init(bool showDialog) {
 }
 
 void VL_PresetMode(int mode) { vlEngine.mode = static_cast<uint32_t>(mode); }
+
+void VL_SetLayerTiles(bool on) { vl::SetLayerTiles(on); }

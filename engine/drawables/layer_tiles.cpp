@@ -2,6 +2,9 @@
 #include "layer_tiles.h"
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
+#include <utility>
 
 namespace vl {
 
@@ -127,5 +130,31 @@ std::vector<FaceQuad> TileQuads(const FaceCorner face[4], const FaceTiles& tiles
   }
   return quads;
 }
+
+namespace {
+// Never destroyed: skies of static storage may be destroyed after it otherwise.
+std::unordered_map<const void*, std::array<FaceTiles, 6>>& Kept() {
+  static auto* kept = new std::unordered_map<const void*, std::array<FaceTiles, 6>>;
+  return *kept;
+}
+bool layerTiles = true;
+}  // namespace
+
+void KeepFaceTiles(const void* sky, int plane, FaceTiles tiles) {
+  if (plane < 0 || plane >= 6) return;
+  Kept()[sky][static_cast<size_t>(plane)] = std::move(tiles);
+}
+
+const FaceTiles* KeptFaceTiles(const void* sky, int plane) {
+  const auto found = Kept().find(sky);
+  if (found == Kept().end() || plane < 0 || plane >= 6) return nullptr;
+  const FaceTiles& tiles = found->second[static_cast<size_t>(plane)];
+  return tiles.Empty() ? nullptr : &tiles;
+}
+
+void ForgetFaceTiles(const void* sky) { Kept().erase(sky); }
+
+void SetLayerTiles(bool on) { layerTiles = on; }
+bool LayerTilesOn() { return layerTiles; }
 
 }  // namespace vl
