@@ -132,6 +132,103 @@ std::vector<FaceQuad> TileQuads(const FaceCorner face[4], const FaceTiles& tiles
 }
 
 namespace {
+
+struct Clip {
+  float x, y, z, w;
+};
+
+Clip ToClip(const float m[16], const FaceCorner& c) {
+  return {
+      m[0] * c.x + m[4] * c.y + m[8] * c.z + m[12], m[1] * c.x + m[5] * c.y + m[9] * c.z + m[13],
+      m[2] * c.x + m[6] * c.y + m[10] * c.z + m[14], m[3] * c.x + m[7] * c.y + m[11] * c.z + m[15]};
+}
+
+// The part of a polygon in front of the viewer (w above a sliver of the near side; whatever the
+// rasterizer keeps lies within it).
+std::vector<Clip> InFront(const std::vector<Clip>& polygon) {
+  constexpr float kNear = 1e-4f;
+  std::vector<Clip> kept;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const Clip& a = polygon[i];
+    const Clip& b = polygon[(i + 1) % polygon.size()];
+    const bool aIn = a.w >= kNear, bIn = b.w >= kNear;
+    if (aIn) kept.push_back(a);
+    if (aIn != bIn) {
+      const float f = (kNear - a.w) / (b.w - a.w);
+      kept.push_back({a.x + (b.x - a.x) * f, a.y + (b.y - a.y) * f, a.z + (b.z - a.z) * f, kNear});
+    }
+  }
+  return kept;
+}
+
+}  // namespace
+
+std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const float m[16],
+                                      const int viewport[4], int cell) {
+  std::vector<ScreenRect> rects;
+  const int vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
+  if (vw <= 0 || vh <= 0 || cell <= 0 || drawn.empty()) return rects;
+  const int columns = (vw + cell - 1) / cell, rows = (vh + cell - 1) / cell;
+  std::vector<uint8_t> marked(static_cast<size_t>(columns) * rows, 0);
+  bool any = false;
+  for (const FaceQuad& quad : drawn) {
+    std::vector<Clip> polygon;
+    for (const FaceCorner& c : quad.corners) polygon.push_back(ToClip(m, c));
+    polygon = InFront(polygon);
+    if (polygon.empty()) continue;
+    float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
+    for (const Clip& p : polygon) {
+      const float x = (p.x / p.w + 1) * 0.5f * vw, y = (p.y / p.w + 1) * 0.5f * vh;
+      left = std::min(left, x), right = std::max(right, x);
+      bottom = std::min(bottom, y), top = std::max(top, y);
+    }
+    // A pixel more on every side for the rounding of the projection; then clamped to the
+    // viewport (and far-off values kept far from integer overflow).
+    const int c0 = static_cast<int>(std::max(0.0f, std::min(left - 1, float(vw)))) / cell;
+    const int c1 = static_cast<int>(std::max(0.0f, std::min(right + 1, float(vw - 1)))) / cell;
+    const int r0 = static_cast<int>(std::max(0.0f, std::min(bottom - 1, float(vh)))) / cell;
+    const int r1 = static_cast<int>(std::max(0.0f, std::min(top + 1, float(vh - 1)))) / cell;
+    if (right + 1 < 0 || left - 1 > vw || top + 1 < 0 || bottom - 1 > vh) continue;
+    for (int r = r0; r <= std::min(r1, rows - 1); ++r)
+      for (int c = c0; c <= std::min(c1, columns - 1); ++c) {
+        marked[static_cast<size_t>(r) * columns + c] = 1;
+        any = true;
+      }
+  }
+  if (!any) return rects;
+  // Runs along each row of cells; a run exactly under one of the row before extends it.
+  std::vector<size_t> open;  // rects that end at the row before, by index
+  for (int r = 0; r < rows; ++r) {
+    std::vector<size_t> next;
+    for (int c = 0; c < columns;) {
+      if (!marked[static_cast<size_t>(r) * columns + c]) {
+        ++c;
+        continue;
+      }
+      int end = c + 1;
+      while (end < columns && marked[static_cast<size_t>(r) * columns + end]) ++end;
+      const int x = vx + c * cell, wide = std::min(end * cell, vw) - c * cell;
+      const int y = vy + r * cell, high = std::min((r + 1) * cell, vh) - r * cell;
+      bool extended = false;
+      for (size_t k : open)
+        if (rects[k].x == x && rects[k].wide == wide) {
+          rects[k].high += high;
+          next.push_back(k);
+          extended = true;
+          break;
+        }
+      if (!extended) {
+        rects.push_back({x, y, wide, high});
+        next.push_back(rects.size() - 1);
+      }
+      c = end;
+    }
+    open.swap(next);
+  }
+  return rects;
+}
+
+namespace {
 // Never destroyed: skies of static storage may be destroyed after it otherwise.
 std::unordered_map<const void*, std::array<FaceTiles, 6>>& Kept() {
   static auto* kept = new std::unordered_map<const void*, std::array<FaceTiles, 6>>;

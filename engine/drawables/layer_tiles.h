@@ -23,7 +23,7 @@ constexpr uint32_t kLayerTileSide = 64;  // texels
 
 // The tiles of one face, row by row from the face's top-left texel (texture coordinate 0, 0).
 struct FaceTiles {
-  uint32_t width = 0, height = 0;       // the face's texels
+  uint32_t width = 0, height = 0;  // the face's texels
   uint32_t columns = 0, rows = 0;
   uint32_t tileWide = 0, tileHigh = 0;  // texels per tile (the face's sides when smaller)
   // Per tile: whether it adds something under each blend.
@@ -55,8 +55,25 @@ struct FaceQuad {
 // quad keeps that order of corners, each corner at the same place of its rectangle. Positions
 // come from the face's corners bilinearly, so the outer edges are the face's own and a corner
 // shared by two quads has the same value in both.
-std::vector<FaceQuad> TileQuads(const FaceCorner face[4], const FaceTiles& tiles,
-                                LayerBlend blend);
+std::vector<FaceQuad> TileQuads(const FaceCorner face[4], const FaceTiles& tiles, LayerBlend blend);
+
+// A rectangle of the screen in pixels, from the bottom-left corner of the viewport's window
+// (OpenGL's scissor; Direct3D's counts from the top: top = height - y - high).
+struct ScreenRect {
+  int x, y, wide, high;
+};
+
+// Disjoint screen rectangles that hold every pixel a face's drawn quads can cover: drawing the
+// whole face once inside each of them (a scissor test) draws exactly the pixels it draws
+// unscissored wherever it adds something, with the very same triangles, so the picture is
+// bit for bit the same. clipFromFace maps face points to clip space (column vectors, stored
+// column by column: OpenGL's projection x model-view; Direct3D's row-vector world x view x
+// projection has the same memory). The viewport is x, y, wide, high in pixels, y from the
+// bottom. Quads partly behind the viewer count from the part in front; rectangles are made of
+// cells of `cell` pixels, merged along rows and then down.
+std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn,
+                                      const float clipFromFace[16], const int viewport[4],
+                                      int cell = 32);
 
 // The tiles of each sky's faces as their loads found them, by sky and plane (0..5), for its
 // geometry. Device thread only.

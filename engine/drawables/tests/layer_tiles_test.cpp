@@ -135,4 +135,64 @@ TEST(LayerTiles, ANothingFaceHasNoQuads) {
   EXPECT_TRUE(vl::TileQuads(kBackQuad, tiles, LayerBlend::kOne).empty());
 }
 
+// Screen rectangles for the scissor test: disjoint, holding every pixel of the drawn quads.
+// Here the face maps straight onto the screen (x, y in -1..1 of the viewport, w 1).
+const float kStraight[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+vl::FaceQuad Square(float x0, float y0, float x1, float y1) {
+  vl::FaceQuad q;
+  const float xs[4] = {x0, x1, x0, x1}, ys[4] = {y0, y0, y1, y1};
+  for (int i = 0; i < 4; ++i) q.corners[i] = {0, 0, xs[i], ys[i], 0};
+  return q;
+}
+
+int Covering(const std::vector<vl::ScreenRect>& rects, float px, float py) {
+  int n = 0;
+  for (const auto& r : rects) n += px >= r.x && px < r.x + r.wide && py >= r.y && py < r.y + r.high;
+  return n;
+}
+
+TEST(LayerTiles, CoveringRectsHoldEveryPixelOfTheQuadsOnceAndLittleElse) {
+  const int viewport[4] = {10, 20, 256, 128};
+  // Two squares: one at the bottom-left (pixels 0..64 x 0..64), one in the top-right corner.
+  const std::vector<vl::FaceQuad> drawn = {Square(-1, -1, -0.5f, 0), Square(0.6f, 0.5f, 1, 1)};
+  const auto rects = vl::CoveringRects(drawn, kStraight, viewport, 32);
+  ASSERT_FALSE(rects.empty());
+  for (int y = 0; y < 128; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const float px = x + 0.5f, py = y + 0.5f;  // pixel centre in the viewport
+      const bool inside = (px < 64 && py < 64) || (px > 0.8f * 256 && py > 0.75f * 128);
+      const int n = Covering(rects, viewport[0] + px, viewport[1] + py);
+      ASSERT_LE(n, 1) << "rectangles overlap at " << x << "," << y;
+      if (inside) ASSERT_EQ(n, 1) << "not covered: " << x << "," << y;
+      // Nothing more than a cell (and the pixel of rounding) away from the squares.
+      if (px > 64 + 33 && py > 64 + 33 && !(px > 0.8f * 256 - 33 && py > 0.75f * 128 - 33))
+        ASSERT_EQ(n, 0) << "covered far off: " << x << "," << y;
+    }
+  // The bottom-left square is three cells high and wide (its edge pixel rounds into the third):
+  // one rectangle, its rows merged.
+  EXPECT_EQ(rects[0].x, 10);
+  EXPECT_EQ(rects[0].y, 20);
+  EXPECT_EQ(rects[0].wide, 96);
+  EXPECT_EQ(rects[0].high, 96);
+}
+
+TEST(LayerTiles, CoveringRectsOfQuadsBehindTheViewerOrOffScreen) {
+  const int viewport[4] = {0, 0, 200, 100};
+  // Wholly behind (w -1): nothing. Off to the side: nothing. Across the viewer's plane: the part
+  // in front, which reaches the screen's edge.
+  const float behind[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, -1};
+  EXPECT_TRUE(vl::CoveringRects({Square(-0.5f, -0.5f, 0.5f, 0.5f)}, behind, viewport).empty());
+  EXPECT_TRUE(vl::CoveringRects({Square(2, 2, 3, 3)}, kStraight, viewport).empty());
+  vl::FaceQuad across = Square(-0.5f, -0.5f, 0.5f, 0.5f);
+  // w = x + 0.25 through the fourth row of the matrix: the left corners are behind the viewer.
+  const float leaning[16] = {1, 0, 0, 1, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0.25f};
+  const auto rects = vl::CoveringRects({across}, leaning, viewport);
+  ASSERT_FALSE(rects.empty());
+  int covered = 0;
+  for (const auto& r : rects) covered += r.wide * r.high;
+  EXPECT_GT(covered, 0);
+  EXPECT_TRUE(vl::CoveringRects({}, kStraight, viewport).empty());
+}
+
 }  // namespace
