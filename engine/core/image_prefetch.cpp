@@ -12,6 +12,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "image_checks.h"
 #include "texture_pad.h"
@@ -31,6 +32,7 @@ struct PrefetchState {
   std::mutex mutex;
   std::condition_variable changed;
   std::map<std::string, Entry> entries;
+  std::map<std::string, FaceTiles> takenTiles;  // of images handed out, until the sky takes them
   std::deque<std::string> queue;
   int workers = 0;
   std::string folder;  // of the last PrefetchImages
@@ -79,6 +81,7 @@ PrefetchedImage MakeTexels(SKorIMAGE image) {
   CopyImageToTexels(image.data, image.width, image.height, image.bpp, ready.texels,
                     ready.textureWidth);
   FreeImage(image);
+  ready.tiles = FindDrawnTiles(ready.texels, ready.textureWidth, ready.textureHeight);
   return ready;
 }
 
@@ -180,9 +183,23 @@ bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {
   });
   if (found == s.entries.end()) return false;
   const bool done = found->second.stage == Stage::Done;
-  if (done) *prefetched = found->second.ready;
+  if (done) {
+    *prefetched = found->second.ready;
+    if (!prefetched->tiles.Empty()) s.takenTiles[file] = std::move(prefetched->tiles);
+    prefetched->tiles = FaceTiles();
+  }
   s.entries.erase(found);
   return done;
+}
+
+bool TakePrefetchedTiles(const char* file, FaceTiles* tiles) {
+  PrefetchState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto found = s.takenTiles.find(file);
+  if (found == s.takenTiles.end()) return false;
+  *tiles = std::move(found->second);
+  s.takenTiles.erase(found);
+  return true;
 }
 
 void DropPrefetchedImages() {
@@ -191,6 +208,7 @@ void DropPrefetchedImages() {
   s.queue.clear();
   for (auto& entry : s.entries) FreePrefetched(entry.second.ready);
   s.entries.clear();
+  s.takenTiles.clear();
   s.changed.wait(lock, [&] { return s.workers == 0; });
 }
 
