@@ -24,6 +24,8 @@ class SceneEngine {
   // Opens the audio device, 0 when it is open. An engine may open it in the background and
   // answer 0 at once: a device that then fails to open is the result of SoundLoad.
   virtual uint32_t SoundInit() = 0;
+  // Whether the device presents at the vertical blank (asked before GfxInit).
+  virtual void SetVerticalSync(bool on) {}
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;

@@ -82,6 +82,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
   log.Write("(Mode: %i)  ", mode);
+  engine.SetVerticalSync(s.iSync != 0);
   if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
     log.WriteError("FAILED");
     return false;  // PluginDestroy releases the rest

@@ -64,6 +64,8 @@ uint32_t VeloSceneEngine::SoundInit() {
   return VL_OK;
 }
 
+void VeloSceneEngine::SetVerticalSync(bool on) { VL_PresetSync(on ? 1 : 0); }
+
 uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
   return sceneGfx.Init(sceneWindow, mode, U16(width), U16(height), U16(bits), U16(refreshRate),
                        true);
