@@ -17,6 +17,9 @@ class SceneEngine {
   // The resolution the settings ask for: the primary screen's size when iDef is 0, else
   // entry iRes of the standard or the wide list.
   virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
+  // The back end (engine mode 1 or 2) that answers the mode questions below before the device
+  // opens.
+  virtual void PresetMode(int mode) {}
   // The highest refresh rate not above maxRate that the adapter offers, 0 if none.
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
   // Whether the adapter offers exactly this full-screen mode.

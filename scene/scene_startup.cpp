@@ -71,6 +71,11 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
   log.Write("Searching best refresh rate... ");
+  // The back end that will open the device answers the search: on OpenGL the display's own
+  // modes, so no Direct3D object is made only to ask them (under Wine that alone costs about as
+  // much as opening the device).
+  const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
+  engine.PresetMode(mode);
   scene.refreshRate = SearchRefreshRate(engine, w, h);
   log.Write("%i\nInitialize... ", scene.refreshRate);
   scene.pacer.Start(scene.refreshRate, s.iSync != 0);
@@ -80,7 +85,6 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   const uint32_t soundDevice = s.iMus != 0 ? engine.SoundInit() : 0;
   scene.soundOpen = s.iMus != 0 && soundDevice == 0;
 
-  const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
   log.Write("(Mode: %i)  ", mode);
   engine.SetVerticalSync(s.iSync != 0);
   if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {

@@ -46,6 +46,8 @@ void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& 
   height = size[1];
 }
 
+void VeloSceneEngine::PresetMode(int mode) { VL_PresetMode(mode); }
+
 int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
   return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
 }

@@ -27,8 +27,12 @@ class RecordingEngine : public SceneEngine {
   }
   void LoadSettings(SaverSettings& s) override { s = stored; }
   void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
-  int questions = 0;  // rates asked of the display, as GetBestHZ asks them one by one
+  int questions = 0;      // rates asked of the display, as GetBestHZ asks them one by one
+  int presetMode = 0;     // the back end that answers them
+  std::set<int> askedOn;  // the modes in effect when they were asked
+  void PresetMode(int mode) override { presetMode = mode; }
   int GetBestHZ(int, int, int, int maxRate) override {
+    askedOn.insert(presetMode);
     for (int rate = maxRate; rate >= 1; --rate) {
       ++questions;
       if (rates.count(rate)) return rate;
@@ -36,6 +40,7 @@ class RecordingEngine : public SceneEngine {
     return 0;
   }
   bool IsModeSupport(int, int, int, int rate) override {
+    askedOn.insert(presetMode);
     ++questions;
     return rates.count(rate) != 0;
   }
@@ -302,6 +307,16 @@ TEST(SceneStartup, SyncSettingPacesAtTheRateFound) {
     EXPECT_EQ(engine.verticalSync, c.verticalSync);
     EXPECT_EQ(g_scene.pacer.Paced(), c.periodNs != 0);
     if (c.periodNs) EXPECT_EQ(g_scene.pacer.PeriodNs(), c.periodNs);
+  }
+}
+
+// The search is asked of the back end that will open the device.
+TEST(SceneStartup, RefreshRateSearchAsksTheChosenBackEnd) {
+  for (int iMod : {0, 1, 5}) {
+    RecordingEngine engine;
+    engine.stored.iMod = iMod;
+    StartAndStop(engine);
+    EXPECT_EQ(engine.askedOn, std::set<int>{iMod == 0 ? 2 : 1}) << "iMod " << iMod;
   }
 }
 
