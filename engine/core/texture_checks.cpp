@@ -4,6 +4,7 @@
 
 #include <malloc.h>
 
+#include "backend.h"
 #include "gfx_backend.h"
 #include "image_checks.h"
 
@@ -11,12 +12,8 @@ namespace {
 
 // The largest texture side of the open device; the importers' limit with no device.
 uint64_t DeviceMaxSide() {
-  uint32_t side = 0;
-  if ((vlEngine.mode & VL_MODE_OPENGL) && vlEngine.hglrc) {
-    side = gfx_gl::MaxTextureSide();
-  } else if ((vlEngine.mode & VL_MODE_D3D9) && vlEngine.device) {
-    side = gfx_d3d9::MaxTextureSide();
-  }
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  const uint32_t side = backEnd ? backEnd->gfx->maxTextureSide() : 0;
   return side ? side : vl::kImportMaxSide;
 }
 
