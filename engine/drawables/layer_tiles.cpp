@@ -163,8 +163,55 @@ std::vector<Clip> InFront(const std::vector<Clip>& polygon) {
 
 }  // namespace
 
+namespace {
+
+// Rows of marked cells as rectangles: runs along each row, a run exactly under one of the row
+// before extending it. With wholeRows, each row's cells from its first marked to its last.
+std::vector<ScreenRect> MergeCells(const std::vector<uint8_t>& marked, int columns, int rows,
+                                   const int viewport[4], int cell, bool wholeRows) {
+  const int vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
+  std::vector<ScreenRect> rects;
+  std::vector<size_t> open;  // rects that end at the row before, by index
+  for (int r = 0; r < rows; ++r) {
+    const uint8_t* row = &marked[static_cast<size_t>(r) * columns];
+    std::vector<size_t> next;
+    for (int c = 0; c < columns;) {
+      if (!row[c]) {
+        ++c;
+        continue;
+      }
+      int end = c + 1;
+      if (wholeRows) {
+        for (int k = c + 1; k < columns; ++k)
+          if (row[k]) end = k + 1;
+      } else {
+        while (end < columns && row[end]) ++end;
+      }
+      const int x = vx + c * cell, wide = std::min(end * cell, vw) - c * cell;
+      const int y = vy + r * cell, high = std::min((r + 1) * cell, vh) - r * cell;
+      bool extended = false;
+      for (size_t k : open)
+        if (rects[k].x == x && rects[k].wide == wide) {
+          rects[k].high += high;
+          next.push_back(k);
+          extended = true;
+          break;
+        }
+      if (!extended) {
+        rects.push_back({x, y, wide, high});
+        next.push_back(rects.size() - 1);
+      }
+      c = end;
+    }
+    open.swap(next);
+  }
+  return rects;
+}
+
+}  // namespace
+
 std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const float m[16],
-                                      const int viewport[4], int cell) {
+                                      const int viewport[4], int cell, size_t maxRects) {
   std::vector<ScreenRect> rects;
   const int vx = viewport[0], vy = viewport[1], vw = viewport[2], vh = viewport[3];
   if (vw <= 0 || vh <= 0 || cell <= 0 || drawn.empty()) return rects;
@@ -196,34 +243,19 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
       }
   }
   if (!any) return rects;
-  // Runs along each row of cells; a run exactly under one of the row before extends it.
-  std::vector<size_t> open;  // rects that end at the row before, by index
-  for (int r = 0; r < rows; ++r) {
-    std::vector<size_t> next;
-    for (int c = 0; c < columns;) {
-      if (!marked[static_cast<size_t>(r) * columns + c]) {
-        ++c;
-        continue;
-      }
-      int end = c + 1;
-      while (end < columns && marked[static_cast<size_t>(r) * columns + end]) ++end;
-      const int x = vx + c * cell, wide = std::min(end * cell, vw) - c * cell;
-      const int y = vy + r * cell, high = std::min((r + 1) * cell, vh) - r * cell;
-      bool extended = false;
-      for (size_t k : open)
-        if (rects[k].x == x && rects[k].wide == wide) {
-          rects[k].high += high;
-          next.push_back(k);
-          extended = true;
-          break;
-        }
-      if (!extended) {
-        rects.push_back({x, y, wide, high});
-        next.push_back(rects.size() - 1);
-      }
-      c = end;
+  rects = MergeCells(marked, columns, rows, viewport, cell, false);
+  if (rects.size() > maxRects) rects = MergeCells(marked, columns, rows, viewport, cell, true);
+  if (rects.size() > maxRects) {
+    ScreenRect bound = rects[0];
+    for (const ScreenRect& r : rects) {
+      const int right = std::max(bound.x + bound.wide, r.x + r.wide);
+      const int top = std::max(bound.y + bound.high, r.y + r.high);
+      bound.x = std::min(bound.x, r.x);
+      bound.y = std::min(bound.y, r.y);
+      bound.wide = right - bound.x;
+      bound.high = top - bound.y;
     }
-    open.swap(next);
+    rects.assign(1, bound);
   }
   return rects;
 }

@@ -9,6 +9,7 @@
 // the face's edges, as the faces clamp their coordinates).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -70,10 +71,12 @@ struct ScreenRect {
 // column by column: OpenGL's projection x model-view; Direct3D's row-vector world x view x
 // projection has the same memory). The viewport is x, y, wide, high in pixels, y from the
 // bottom. Quads partly behind the viewer count from the part in front; rectangles are made of
-// cells of `cell` pixels, merged along rows and then down.
+// cells of `cell` pixels, merged along rows and then down. Each rectangle is one more draw of the
+// face, so past maxRects they give way to fewer, larger ones: one span per row of cells, then the
+// bounding rectangle (drawing more of the face than needed costs only time).
 std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn,
                                       const float clipFromFace[16], const int viewport[4],
-                                      int cell = 32);
+                                      int cell = 32, size_t maxRects = 12);
 
 // The tiles of each sky's faces as their loads found them, by sky and plane (0..5), for its
 // geometry. Device thread only.

@@ -195,4 +195,33 @@ TEST(LayerTiles, CoveringRectsOfQuadsBehindTheViewerOrOffScreen) {
   EXPECT_TRUE(vl::CoveringRects({}, kStraight, viewport).empty());
 }
 
+// Many scattered quads: never more rectangles than asked for, every pixel still covered once.
+TEST(LayerTiles, CoveringRectsGiveWayToFewerLargerOnes) {
+  const int viewport[4] = {0, 0, 640, 480};
+  std::vector<vl::FaceQuad> drawn;
+  for (int k = 0; k < 40; ++k) {
+    const float x = -0.95f + 0.047f * k, y = (k % 2 ? 0.6f : -0.7f) + 0.005f * k;
+    drawn.push_back(Square(x, y, x + 0.01f, y + 0.01f));
+  }
+  for (size_t most : {size_t{1000}, size_t{12}, size_t{3}}) {
+    SCOPED_TRACE(most);
+    const auto rects = vl::CoveringRects(drawn, kStraight, viewport, 32, most);
+    ASSERT_FALSE(rects.empty());
+    EXPECT_LE(rects.size(), most);
+    for (const auto& q : drawn) {
+      // The centre of each square, in pixels.
+      const float px = (q.corners[0].x + q.corners[3].x + 2) * 0.25f * 640;
+      const float py = (q.corners[0].y + q.corners[3].y + 2) * 0.25f * 480;
+      EXPECT_EQ(Covering(rects, px, py), 1) << px << "," << py;
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const auto &a = rects[i], &b = rects[j];
+        EXPECT_FALSE(a.x < b.x + b.wide && b.x < a.x + a.wide && a.y < b.y + b.high &&
+                     b.y < a.y + a.high)
+            << "overlap";
+      }
+  }
+}
+
 }  // namespace
