@@ -1,5 +1,6 @@
 // gfx_d3d9.cpp - the Direct3D 9 half of CVL_GFX with D3DX 9: adapter modes, device and sprite
 // object, projection, frames, the 2D switch and the screenshot.
+#include "present_interval.h"
 #include "gfx_backend.h"
 #include "gfx_d3d9.h"
 
@@ -215,7 +216,9 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   present.Windowed = fullScreen ? FALSE : TRUE;
   present.EnableAutoDepthStencil = TRUE;
   present.AutoDepthStencilFormat = D3DFMT_D16;
-  present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
+  // At the vertical blank unless the scene asked for frames at once (VL_PresetSync).
+  present.PresentationInterval =
+      vl::PresentInterval() != 0 ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
   if (FAILED(d3d->CreateDevice(kAdapter, D3DDEVTYPE_HAL, window, behaviour, &present,
                                &vlEngine.device))) {
     vlEngine.device = nullptr;
