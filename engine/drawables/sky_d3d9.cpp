@@ -1,12 +1,16 @@
 // sky_d3d9.cpp - CVL_SKY::Render on Direct3D 9: a managed, write-only buffer of 24 vertices
 // (four per plane, triangle strips), drawn with a view built from the camera's three angles
-// alone, so the box turns with the camera but never comes nearer.
+// alone, so the box turns with the camera but never comes nearer. A layer whose faces have tiles
+// draws each plane whole inside the screen rectangles of its drawn tiles (layer_tiles.h).
 #include <d3dx9.h>
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "gfx_d3d9.h"
+#include "layer_tiles.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -24,6 +28,9 @@ constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
 struct Builder {
   IDirect3DDevice9* device;
   IDirect3DVertexBuffer9* buffer;
+  // A layer with tiles: per plane, its drawn tiles (the source factor is one here).
+  bool tiled;
+  std::vector<vl::FaceQuad> drawn[vl::SKY_PLANE_COUNT];
 };
 std::unordered_map<const CVL_SKY*, Builder>& Builders() {
   static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
@@ -96,6 +103,23 @@ void SetRotationView(const CVL_CAMERA& camera) {
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
 }
 
+// The drawn tiles of every plane, when all six have tiles.
+bool FindTiles(const CVL_SKY& sky, Builder& builder) {
+  vl::SkyD3dVertex box[vl::SKY_D3D_VERTEX_COUNT];
+  vl::BuildSkyVerticesD3d9(sky.distance, box);
+  for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
+    const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, plane);
+    if (!tiles) return false;
+    vl::FaceCorner face[4];
+    for (int c = 0; c < 4; ++c) {
+      const vl::SkyD3dVertex& v = box[4 * plane + c];
+      face[c] = {v.u, v.v, v.x, v.y, v.z};
+    }
+    builder.drawn[plane] = vl::TileQuads(face, *tiles, vl::LayerBlend::kOne);
+  }
+  return true;
+}
+
 // Makes and fills the vertex buffer; false when it cannot be made.
 bool BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
@@ -116,7 +140,7 @@ bool BuildBox(CVL_SKY& sky) {
   return true;
 }
 
-uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage below*/) {
+uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return VL_ERR_NO_DEVICE;
   if (!HoldsLiveGeometry(sky)) {
@@ -136,7 +160,26 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
   // A new box is drawn at once, with the states above.
   if (sky.geometry == -1) {
     if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    Builders()[&sky] = Builder{device, sky.vertexBuffer};
+    Builder builder{device, sky.vertexBuffer, false, {}};
+    builder.tiled = blend && vl::LayerTilesOn() && FindTiles(sky, builder);
+    Builders()[&sky] = std::move(builder);
+  }
+  // A tiled layer draws each plane whole, but only inside the screen rectangles of its drawn
+  // tiles (a scissor test: the same triangles, so the same pixels where it adds something).
+  const auto found = Builders().find(&sky);
+  const Builder* tiled =
+      found != Builders().end() && found->second.tiled && found->second.buffer == sky.vertexBuffer
+          ? &found->second
+          : nullptr;
+  float clipFromFace[16] = {};
+  D3DVIEWPORT9 viewport = {};
+  if (tiled) {
+    D3DXMATRIX view, projection, both;
+    device->GetTransform(D3DTS_VIEW, &view);
+    device->GetTransform(D3DTS_PROJECTION, &projection);
+    device->GetViewport(&viewport);
+    D3DXMatrixMultiply(&both, &view, &projection);  // the world is the identity
+    std::memcpy(clipFromFace, &both, sizeof clipFromFace);
   }
 
   // Backup: the faces clamp their texture coordinates, so a filtered edge texel never mixes
@@ -146,6 +189,7 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
   device->GetSamplerState(0, D3DSAMP_ADDRESSV, &addressV);
   device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
   device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  if (tiled) device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
 
   // Blending is on whatever `blend` says, with the device's source factor (one).
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
@@ -167,9 +211,21 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
       device->SetStreamSource(0, sky.vertexBuffer, 0, sizeof(vl::SkyD3dVertex));
       device->SetFVF(kSkyFvf);
     }
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+    if (!tiled) {
+      device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+      continue;
+    }
+    const int view[4] = {0, 0, static_cast<int>(viewport.Width), static_cast<int>(viewport.Height)};
+    for (const vl::ScreenRect& r : vl::CoveringRects(tiled->drawn[plane], clipFromFace, view)) {
+      const LONG left = static_cast<LONG>(viewport.X) + r.x;
+      const LONG top = static_cast<LONG>(viewport.Y + viewport.Height) - (r.y + r.high);
+      const RECT scissor = {left, top, left + r.wide, top + r.high};
+      device->SetScissorRect(&scissor);
+      device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+    }
   }
   // Restore
+  if (tiled) device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
   device->SetSamplerState(0, D3DSAMP_ADDRESSU, addressU);
   device->SetSamplerState(0, D3DSAMP_ADDRESSV, addressV);
   camera.Apply();  // the camera's own view again
@@ -180,7 +236,7 @@ void Forget(const CVL_SKY& sky) {
   auto& builders = Builders();
   const auto found = builders.find(&sky);
   if (found == builders.end()) return;
-  const Builder builder = found->second;
+  const Builder builder = std::move(found->second);
   builders.erase(found);
   ReleaseGeometry(nullptr, builder.device, builder.buffer);
 }

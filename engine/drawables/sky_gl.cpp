@@ -1,13 +1,17 @@
 // sky_gl.cpp - CVL_SKY::Render on OpenGL: the box is one display list, compiled and executed
 // by the first call, with its own state (no fog, no lighting, no depth test or writes); later
-// calls only call the list.
+// calls only call the list. A layer whose faces have tiles draws each face whole inside the
+// screen rectangles of its drawn tiles instead (layer_tiles.h).
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "gfx_gl_window.h"
+#include "layer_tiles.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -21,6 +25,9 @@ namespace {
 struct Builder {
   void* context;
   int list;
+  // A layer with tiles: per quad of the box, its drawn tiles (source-alpha blending).
+  bool tiled;
+  std::vector<vl::FaceQuad> drawn[vl::SKY_PLANE_COUNT];
 };
 std::unordered_map<const CVL_SKY*, Builder>& Builders() {
   static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
@@ -45,14 +52,85 @@ GLfloat FaceWrap() {
   return static_cast<GLfloat>(edgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 }
 
+// The drawn tiles of every face, when all six have tiles.
+bool FindTiles(const CVL_SKY& sky, Builder& builder) {
+  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
+  vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
+  for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) {
+    const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, quads[i].texture);
+    if (!tiles) return false;
+    vl::FaceCorner face[4];
+    for (int c = 0; c < 4; ++c) {
+      const vl::SkyGlCorner& k = quads[i].corners[c];
+      face[c] = {k.s, k.t, k.x, k.y, k.z};
+    }
+    builder.drawn[i] = vl::TileQuads(face, *tiles, vl::LayerBlend::kSourceAlpha);
+  }
+  return true;
+}
+
+// Column-major 4 x 4 product a x b.
+void Multiply(const GLfloat a[16], const GLfloat b[16], float out[16]) {
+  for (int c = 0; c < 4; ++c)
+    for (int r = 0; r < 4; ++r) {
+      float sum = 0;
+      for (int k = 0; k < 4; ++k) sum += a[k * 4 + r] * b[c * 4 + k];
+      out[c * 4 + r] = sum;
+    }
+}
+
+// A tiled layer: each face whole, with the state of the box's list, but only inside the screen
+// rectangles of its drawn tiles (a scissor test), so the same triangles draw the same pixels
+// and no time goes on the clear rest.
+void DrawTiled(CVL_SKY& sky, const Builder& builder) {
+  GLfloat projection[16], modelView[16];
+  GLint viewport[4];
+  glGetFloatv(GL_PROJECTION_MATRIX, projection);
+  glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  float clipFromFace[16];
+  Multiply(projection, modelView, clipFromFace);
+  const int view[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
+
+  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
+  vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
+  glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
+               GL_LIGHTING_BIT | GL_SCISSOR_BIT);
+  glDisable(GL_FOG);
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  const GLfloat wrap = FaceWrap();
+  for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) {
+    const std::vector<vl::ScreenRect> rects =
+        vl::CoveringRects(builder.drawn[i], clipFromFace, view);
+    if (rects.empty()) continue;
+    sky.planes[quads[i].texture].Bind();
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    for (const vl::ScreenRect& rect : rects) {
+      glScissor(rect.x, rect.y, rect.wide, rect.high);
+      glBegin(GL_QUADS);
+      for (const vl::SkyGlCorner& c : quads[i].corners) {
+        glTexCoord2f(c.s, c.t);
+        glVertex3f(c.x, c.y, c.z);
+      }
+      glEnd();
+    }
+  }
+  glPopAttrib();
+}
+
 // Records the box. The list keeps this call's textures and blending choice.
-void CompileBox(CVL_SKY& sky, bool blend) {
+void CompileBox(CVL_SKY& sky, bool blend, GLenum listMode = GL_COMPILE_AND_EXECUTE) {
   vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
   vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
 
   sky.geometry = static_cast<int>(glGenLists(1));
-  glNewList(static_cast<GLuint>(sky.geometry),
-            GL_COMPILE_AND_EXECUTE);  // the first frame draws too
+  glNewList(static_cast<GLuint>(sky.geometry), listMode);  // the first frame draws too
   glPushAttrib(GL_TEXTURE_BIT | GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_FOG_BIT |
                GL_LIGHTING_BIT);
   glDisable(GL_FOG);
@@ -88,8 +166,19 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
 
   if (sky.geometry == -1) {
-    CompileBox(sky, blend);
-    Builders()[&sky] = Builder{gl_window::CurrentContext(), sky.geometry};
+    Builder builder{gl_window::CurrentContext(), -1, false, {}};
+    builder.tiled = blend && vl::LayerTilesOn() && FindTiles(sky, builder);
+    // A tiled layer keeps the whole box as its geometry of record and draws through the tiles.
+    CompileBox(sky, blend, builder.tiled ? GL_COMPILE : GL_COMPILE_AND_EXECUTE);
+    builder.list = sky.geometry;
+    Builder& kept = Builders()[&sky] = std::move(builder);
+    if (kept.tiled) DrawTiled(sky, kept);
+    glPopMatrix();
+    return VL_OK;
+  }
+  const auto found = Builders().find(&sky);
+  if (found != Builders().end() && found->second.tiled && found->second.list == sky.geometry) {
+    DrawTiled(sky, found->second);
     glPopMatrix();
     return VL_OK;
   }
@@ -109,7 +198,7 @@ void Forget(const CVL_SKY& sky) {
   auto& builders = Builders();
   const auto found = builders.find(&sky);
   if (found == builders.end()) return;
-  const Builder builder = found->second;
+  const Builder builder = std::move(found->second);
   builders.erase(found);
   if (builder.list == -1 || !builder.context || builder.context != gl_window::CurrentContext())
     return;
