@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-
 namespace {
 
 const char* const kPlaneNames[] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
@@ -30,9 +29,9 @@ Texels BoxFace(int plane) {
   return t;
 }
 
-// A layer face of 512 x 512 (8 x 8 tiles): soft discs (alpha falling off to 0) in a few tiles, the rest clear,
-// and a patch of colour with alpha 0, which adds nothing over source-alpha blending but does
-// with a source factor of one.
+// A layer face of 512 x 512 (8 x 8 tiles): soft discs (alpha falling off to 0) in a few tiles, the
+// rest clear, and a patch of colour with alpha 0, which adds nothing over source-alpha blending but
+// does with a source factor of one.
 Texels LayerFace(int plane) {
   Texels t(512, 512, {0, 0, 0}, 0);
   const struct {
@@ -68,10 +67,10 @@ class LayerTilesDevice : public DeviceTest {
   void LoadSkies() {
     std::string boxFiles[6], layerFiles[6];
     for (int i = 0; i < 6; ++i) {
-      boxFiles[i] = WriteImage((std::string("tiles_box_") + kPlaneNames[i] + ".rga").c_str(),
-                               BoxFace(i));
-      layerFiles[i] = WriteImage((std::string("tiles_layer_") + kPlaneNames[i] + ".rga").c_str(),
-                                 LayerFace(i));
+      boxFiles[i] =
+          WriteImage((std::string("tiles_box_") + kPlaneNames[i] + ".rga").c_str(), BoxFace(i));
+      layerFiles[i] =
+          WriteImage((std::string("tiles_layer_") + kPlaneNames[i] + ".rga").c_str(), LayerFace(i));
     }
     ASSERT_EQ(box.Load(boxFiles[0].c_str(), boxFiles[1].c_str(), boxFiles[2].c_str(),
                        boxFiles[3].c_str(), boxFiles[4].c_str(), boxFiles[5].c_str()),
@@ -127,8 +126,8 @@ class LayerTilesDevice : public DeviceTest {
       typedef void(APIENTRY * QueryOp)(GLenum, GLuint);
       typedef void(APIENTRY * EndQuery)(GLenum);
       typedef void(APIENTRY * QueryResult)(GLuint, GLenum, GLuint*);
-      auto gen = reinterpret_cast<GenQueries>(
-          reinterpret_cast<void*>(wglGetProcAddress("glGenQueries")));
+      auto gen =
+          reinterpret_cast<GenQueries>(reinterpret_cast<void*>(wglGetProcAddress("glGenQueries")));
       auto begin =
           reinterpret_cast<QueryOp>(reinterpret_cast<void*>(wglGetProcAddress("glBeginQuery")));
       auto end =
@@ -167,8 +166,8 @@ class LayerTilesDevice : public DeviceTest {
 
 TEST_P(LayerTilesDevice, TilesLeaveThePictureAsTheWholeFacesDrawIt) {
   LoadSkies();
-  const CVL_CAMERA views[] = {Camera(0, 0, 0),      Camera(21, 37, 0),    Camera(-48, 123, 0),
-                              Camera(75, 200, 10),  Camera(5, 300, -20),  Camera(-89, 45, 0),
+  const CVL_CAMERA views[] = {Camera(0, 0, 0),       Camera(21, 37, 0),     Camera(-48, 123, 0),
+                              Camera(75, 200, 10),   Camera(5, 300, -20),   Camera(-89, 45, 0),
                               Camera(33.3f, 271, 7), Camera(-12, 171.5f, 0)};
   // The geometry is built by each layer's first Render: the tiled one with tiles, the other
   // with whole faces.
