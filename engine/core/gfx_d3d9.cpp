@@ -1,6 +1,5 @@
 // gfx_d3d9.cpp - the Direct3D 9 half of CVL_GFX with D3DX 9: adapter modes, device and sprite
 // object, projection, frames, the 2D switch and the screenshot.
-#include "present_interval.h"
 #include "gfx_backend.h"
 #include "gfx_d3d9.h"
 
@@ -216,9 +215,10 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   present.Windowed = fullScreen ? FALSE : TRUE;
   present.EnableAutoDepthStencil = TRUE;
   present.AutoDepthStencilFormat = D3DFMT_D16;
-  // At the vertical blank unless the scene asked for frames at once (VL_PresetSync).
-  present.PresentationInterval =
-      vl::PresentInterval() != 0 ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+  // At once, whatever VL_PresetSync asked: with interval one, a saver under Wine now and then
+  // showed nothing at all on the screen for seconds after its start (where nothing waits for a
+  // vertical blank anyway); the scene's own pacer holds the frames to the refresh instead.
+  present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   if (FAILED(d3d->CreateDevice(kAdapter, D3DDEVTYPE_HAL, window, behaviour, &present,
                                &vlEngine.device))) {
     vlEngine.device = nullptr;
