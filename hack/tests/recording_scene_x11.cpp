@@ -1,0 +1,99 @@
+// A scene module for tests of the hack: the same five entry points as the real one. It records
+// each call, one line each, in the file that $SV_TEST_SCENE_LOG names (with the process id and
+// the settings it was handed), and clears the window it got to one colour with GLX, so that a
+// test sees on the screen which window the hack drew on. $SV_TEST_SCENE_INIT_MS makes
+// PluginInit take that long (a slow start-up).
+#include <GL/glx.h>
+#include <X11/Xlib.h>
+#include <stdarg.h>
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <time.h>
+#include <unistd.h>
+
+#define SCENE_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+Display* g_display = nullptr;
+Window g_window = 0;
+GLXContext g_context = nullptr;
+long g_frames = 0;
+
+void Record(const char* format, ...) {
+  const char* path = getenv("SV_TEST_SCENE_LOG");
+  if (!path) return;
+  FILE* f = fopen(path, "a");
+  if (!f) return;
+  fprintf(f, "%ld ", static_cast<long>(getpid()));
+  va_list args;
+  va_start(args, format);
+  vfprintf(f, format, args);
+  va_end(args);
+  fputc('\n', f);
+  fclose(f);
+}
+
+// A context for the window's own visual (the daemon may give a 32-bit one).
+bool MakeContext(Window window) {
+  XWindowAttributes attrs;
+  if (!XGetWindowAttributes(g_display, window, &attrs)) return false;
+  XVisualInfo want = {};
+  want.visualid = XVisualIDFromVisual(attrs.visual);
+  int n = 0;
+  XVisualInfo* vi = XGetVisualInfo(g_display, VisualIDMask, &want, &n);
+  if (!vi) return false;
+  g_context = glXCreateContext(g_display, vi, nullptr, True);
+  XFree(vi);
+  return g_context && glXMakeCurrent(g_display, window, g_context);
+}
+
+}  // namespace
+
+SCENE_EXPORT bool PluginInit(void* window) {
+  g_window = static_cast<Window>(reinterpret_cast<uintptr_t>(window));
+  const char* sets = getenv("STARVANE_SETS");
+  char cwd[512] = "?";
+  if (!getcwd(cwd, sizeof(cwd))) cwd[0] = '\0';
+  g_display = XOpenDisplay(nullptr);
+  XWindowAttributes attrs = {};
+  if (g_display) XGetWindowAttributes(g_display, g_window, &attrs);
+  Record("PluginInit window=0x%lx size=%dx%d depth=%d cwd=%s sets=%s", g_window, attrs.width,
+         attrs.height, attrs.depth, cwd, sets ? sets : "(none)");
+  if (const char* ms = getenv("SV_TEST_SCENE_INIT_MS")) {
+    const long t = atol(ms);
+    timespec ts = {t / 1000, (t % 1000) * 1000000};
+    nanosleep(&ts, nullptr);
+  }
+  const bool ok = g_display && MakeContext(g_window);
+  Record("PluginInit done %d", ok ? 1 : 0);
+  return ok;
+}
+
+SCENE_EXPORT bool PluginExecute() {
+  if (!g_context) return false;
+  // A distinct colour a test looks for: (51, 153, 229).
+  glClearColor(0.2f, 0.6f, 0.9f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glXSwapBuffers(g_display, g_window);
+  glFinish();
+  if (++g_frames == 1) Record("PluginExecute first");
+  return true;
+}
+
+SCENE_EXPORT bool PluginDestroy(void*) {
+  Record("PluginDestroy frames=%ld", g_frames);
+  if (g_display) {
+    glXMakeCurrent(g_display, None, nullptr);
+    if (g_context) glXDestroyContext(g_display, g_context);
+    XCloseDisplay(g_display);
+  }
+  g_context = nullptr;
+  g_display = nullptr;
+  return true;
+}
+
+SCENE_EXPORT bool PluginInitPreview(void*) { return false; }
+
+SCENE_EXPORT bool PluginPreview() { return false; }
