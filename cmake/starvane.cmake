@@ -1,8 +1,15 @@
 # Shared build helpers: where deliverables go, how tests are declared.
 
 # The install folder that the build writes: ready to copy, package or install into a Wine prefix.
-set(SV_DIST_ROOT ${CMAKE_SOURCE_DIR}/build/dist CACHE PATH "Folder that receives the install folder")
-set(SV_DIST_DIR ${SV_DIST_ROOT}/Starvane)
+# The native build writes its own beside its build tree, laid out the same way (libraries side by
+# side, plug-ins in PlugIns): build/native/dist/starvane.
+if(SV_NATIVE)
+  set(SV_DIST_ROOT ${CMAKE_BINARY_DIR}/dist)
+  set(SV_DIST_DIR ${SV_DIST_ROOT}/starvane)
+else()
+  set(SV_DIST_ROOT ${CMAKE_SOURCE_DIR}/build/dist CACHE PATH "Folder that receives the install folder")
+  set(SV_DIST_DIR ${SV_DIST_ROOT}/Starvane)
+endif()
 # Test executables and test-only DLLs (never shipped).
 set(SV_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests-bin)
 file(MAKE_DIRECTORY ${SV_DIST_DIR} ${SV_TEST_BIN_DIR})
@@ -40,15 +47,18 @@ include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
 
 # sv_deliverable(<target> [DIR <sub folder of the install folder>] [SUFFIX <.ext>] [ICON])
 # Writes a shipped binary straight into the install folder under its own name, with the version
-# resource (and with ICON the product icon).
+# resource (and with ICON the product icon). Natively a library that others link keeps the usual
+# "lib" prefix (libKorPlugInC.so); one with its own SUFFIX is loaded by name and has none.
 function(sv_deliverable target)
   cmake_parse_arguments(ARG "ICON" "DIR;SUFFIX" "" ${ARGN})
   set(out ${SV_DIST_DIR})
   if(ARG_DIR)
     set(out ${SV_DIST_DIR}/${ARG_DIR})
   endif()
+  if(NOT SV_NATIVE OR ARG_SUFFIX)
+    set_target_properties(${target} PROPERTIES PREFIX "")
+  endif()
   set_target_properties(${target} PROPERTIES
-    PREFIX ""
     RUNTIME_OUTPUT_DIRECTORY ${out}
     LIBRARY_OUTPUT_DIRECTORY ${out}
     ARCHIVE_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/lib)

@@ -6,7 +6,8 @@
 <dist folder> is the build's build/dist (Starvane/data, velo-view/font.xml), <language folder>
 assets/lang. Each target gets <output>/<target>/ with small files: whole data files where they
 are small, slices of larger ones, and for formats the data set does not ship (WAVE, MOD, OBJ,
-image records) files built here from the data set's own sound and pictures.
+image records, small PNG and JPEG files of every kind) files built here from the data set's own
+sound and pictures.
 """
 import os
 import struct
@@ -272,6 +273,40 @@ def plugin_seeds(data_dir, out):
         write(out, "plugins%d" % n, record)
 
 
+def codec_seeds(data_dir, out_png, out_jpeg):
+    # Small files of every kind the decoders take, cut from the data set's particle picture by
+    # ImageMagick: the colour types and depths of PNG, interlaced or not; baseline, progressive,
+    # grey and subsampled JPEG. Small inputs mutate fast; the data set's smallest files join them.
+    source = os.path.join(data_dir, "particle.png")
+    png_kinds = [("rgb", ["PNG24:"]), ("rgba", ["PNG32:"]), ("palette", ["PNG8:"]),
+                 ("rgb16", ["-depth", "16", "PNG48:"]), ("rgba16", ["-depth", "16", "PNG64:"]),
+                 ("gray", ["-colorspace", "gray", "-depth", "8", "PNG:"]),
+                 ("gray2", ["-colorspace", "gray", "-depth", "2", "PNG:"]),
+                 ("interlaced", ["-interlace", "PNG", "PNG32:"])]
+    jpeg_kinds = [("baseline", ["-quality", "80"]),
+                  ("progressive", ["-interlace", "JPEG", "-quality", "80"]),
+                  ("gray", ["-colorspace", "gray"]),
+                  ("444", ["-sampling-factor", "1x1", "-quality", "95"])]
+    with tempfile.TemporaryDirectory() as tmp:
+        for name, args in png_kinds:
+            path = os.path.join(tmp, name + ".png")
+            *options, prefix = args
+            subprocess.run(["convert", source, "-resize", "13x11!"] + options + [prefix + path],
+                           check=True)
+            write(out_png, name + ".png", read(path))
+        for name, args in jpeg_kinds:
+            path = os.path.join(tmp, name + ".jpg")
+            subprocess.run(["convert", source, "-resize", "19x13!"] + args + [path], check=True)
+            write(out_jpeg, name + ".jpg", read(path))
+    for name in sorted(os.listdir(data_dir)):
+        path = os.path.join(data_dir, name)
+        if os.path.getsize(path) <= 4096:
+            if name.endswith(".png"):
+                write(out_png, name, read(path))
+            elif name.endswith(".jpg"):
+                write(out_jpeg, name, read(path))
+
+
 def main():
     if len(sys.argv) != 4:
         sys.exit(__doc__)
@@ -301,6 +336,7 @@ def main():
     mod_seeds(pcm, os.path.join(out, "mod_loader_fuzz"))
     obj_seeds(data_dir, os.path.join(out, "obj_reader_fuzz"))
     plugin_seeds(data_dir, os.path.join(out, "plugin_tables_fuzz"))
+    codec_seeds(data_dir, os.path.join(out, "png_read_fuzz"), os.path.join(out, "jpeg_read_fuzz"))
 
 
 if __name__ == "__main__":

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "current_directory.h"
+#include "scene_platform.h"
 
 namespace {
 
@@ -47,12 +47,12 @@ bool HtmlLog::Open(const char* fileName) {
   path_[0] = '\0';
 
   char folder[kLogPathChars];
-  if (!CurrentDirectory(folder, sizeof folder)) return false;
+  if (!LogFolder(folder, sizeof folder)) return false;
   char path[kLogPathChars];
   int n = snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, fileName);
   if (n < 0 || n >= static_cast<int>(sizeof path)) return false;  // a cut path names another file
 
-  FILE* f = fopen(fileName, "wb");
+  FILE* f = fopen(path, "wb");
   if (!f) return false;
   bool ok = PutText(f, kHead);
   ok = PutText(f, "LOG PATH: ") && ok;

@@ -1,5 +1,6 @@
 // html_log.h - HtmlLog, the scene's start-up log "log.htm".
-// A small HTML file in the current directory. Every entry reopens the file, appends and closes
+// A small HTML file in the log folder (scene_platform.h: the current directory on Windows, the
+// XDG state folder on Linux). Every entry reopens the file, appends and closes
 // it again, so each line is on disk the moment it is written. Text-mode bytes: every line feed
 // is stored as CR LF on every platform.
 #pragma once
@@ -15,7 +16,7 @@ constexpr int kLogLineChars = 4096;  // one formatted or converted message, term
 
 class HtmlLog {
  public:
-  // Starts a new log under fileName in the current directory (truncates an old one).
+  // Starts a new log under fileName in the log folder (truncates an old one).
   bool Open(const char* fileName);
   // printf-style; appends the converted text without ending the line.
   bool Write(const char* format, ...) SV_PRINTF_LIKE(2, 3);

@@ -17,6 +17,9 @@ class SceneEngine {
   // The resolution the settings ask for: the primary screen's size when iDef is 0, else
   // entry iRes of the standard or the wide list.
   virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
+  // Whether the engine of this build has the Direct3D 9 back end; where it has not, the
+  // settings' Direct3D 9 gets OpenGL.
+  virtual bool HasDirect3D9() { return true; }
   // The highest refresh rate not above maxRate that the adapter offers, 0 if none.
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
   // Whether the adapter offers exactly this full-screen mode.

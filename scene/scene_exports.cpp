@@ -8,7 +8,7 @@
 
 extern "C" {
 
-SVAN_EXPORT bool PluginInit(HWND window) {
+SVAN_EXPORT bool PluginInit(SceneWindow window) {
   sceneWindow = window;
   VL_Init(false);
   VeloSceneEngine engine;
@@ -23,7 +23,7 @@ SVAN_EXPORT bool PluginExecute() {
 }
 
 // The host passes its window; the one remembered by PluginInit is the one released.
-SVAN_EXPORT bool PluginDestroy(HWND) {
+SVAN_EXPORT bool PluginDestroy(SceneWindow) {
   VeloSceneEngine engine;
   SceneStop(scene, engine);
   return true;

@@ -1,8 +1,6 @@
 // scene_exports.h - the five entry points that the host binds by name from SVan.ssp.
 #pragma once
 
-#include <windows.h>
-
 #include <type_traits>
 
 #include "scene_module.h"
@@ -10,15 +8,17 @@
 #if defined(_MSC_VER) || defined(__MINGW32__)
 #define SVAN_EXPORT __declspec(dllexport)
 #else
-#define SVAN_EXPORT
+#define SVAN_EXPORT __attribute__((visibility("default")))
 #endif
 
 extern "C" {
-SVAN_EXPORT bool PluginInit(HWND window);         // true: the scene runs
-SVAN_EXPORT bool PluginExecute();                 // true: a frame was presented
-SVAN_EXPORT bool PluginDestroy(HWND window);      // always true; the argument is not used
-SVAN_EXPORT bool PluginInitPreview(HWND window);  // true: the preview picture is ready
-SVAN_EXPORT bool PluginPreview();                 // true: painted
+SVAN_EXPORT bool PluginInit(SceneWindow window);         // true: the scene runs
+SVAN_EXPORT bool PluginExecute();                        // true: a frame was presented
+SVAN_EXPORT bool PluginDestroy(SceneWindow window);      // always true; argument not used
+SVAN_EXPORT bool PluginInitPreview(SceneWindow window);  // true: the preview picture is ready
+SVAN_EXPORT bool PluginPreview();                        // true: painted
+// Linux: fills the settings store before PluginInit (module_settings_posix.cpp).
+SVAN_EXPORT void PluginSetSettings(const SaverSettings* settings);
 }
 
 // The exports are what the host binds.
@@ -28,3 +28,5 @@ static_assert(std::is_same<decltype(&PluginDestroy), SceneWindowProc>::value, "P
 static_assert(std::is_same<decltype(&PluginInitPreview), SceneWindowProc>::value,
               "PluginInitPreview");
 static_assert(std::is_same<decltype(&PluginPreview), SceneProc>::value, "PluginPreview");
+static_assert(std::is_same<decltype(&PluginSetSettings), SceneSettingsProc>::value,
+              "PluginSetSettings");

@@ -18,4 +18,4 @@ CKorPIC_IPI previewImporter;
 CKorPIC_IMAGE previewImageOps;
 
 SceneState scene;
-HWND sceneWindow = nullptr;
+SceneWindow sceneWindow{};

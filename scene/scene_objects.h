@@ -6,6 +6,7 @@
 #include <VELO.h>
 
 #include "KorPlugInC.h"
+#include "scene_window.h"
 #include "scene_startup.h"
 
 extern CVL_GFX sceneGfx;
@@ -28,4 +29,4 @@ extern CKorPIC_IMAGE previewImageOps;
 // The scene's state (settings, log, sprite set, star table, animation).
 extern SceneState scene;
 // The window given to PluginInit.
-extern HWND sceneWindow;
+extern SceneWindow sceneWindow;

@@ -79,7 +79,12 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   const uint32_t soundDevice = s.iMus != 0 ? engine.SoundInit() : 0;
   scene.soundOpen = s.iMus != 0 && soundDevice == 0;
 
-  const int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
+  int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
+  if (mode == kD3D9Mode && !engine.HasDirect3D9()) {
+    // A build without Direct3D 9 (Linux) draws with OpenGL and says why.
+    log.Write("Direct3D 9 is not part of this build: OpenGL instead ");
+    mode = kOpenGLMode;
+  }
   log.Write("(Mode: %i)  ", mode);
   if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
     log.WriteError("FAILED");

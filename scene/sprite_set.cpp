@@ -3,8 +3,10 @@
 
 #include <cstdio>
 
+#include "scene_platform.h"
+
 bool SpriteSet::LoadFromFile(const char* path) {
-  FILE* f = fopen(path, "rb");
+  FILE* f = fopen(NativePath(path).c_str(), "rb");
   if (!f) return false;
   long length = -1;
   if (fseek(f, 0, SEEK_END) == 0) length = ftell(f);

@@ -3,6 +3,7 @@
 
 #include <future>
 
+#include "module_platform.h"
 #include "scene_objects.h"
 
 namespace {
@@ -34,17 +35,10 @@ void VeloSceneEngine::PrefetchSkyImages(const char* const* descriptions, int cou
 void VeloSceneEngine::LoadSettings(SaverSettings& settings) { SceneLoadSettings(settings); }
 
 void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& height) {
-  if (s.iDef == 0) {
-    width = GetSystemMetrics(SM_CXSCREEN);
-    height = GetSystemMetrics(SM_CYSCREEN);
-    return;
-  }
-  // The scene's reader keeps iRes in 0..3.
-  const int index = s.iRes >= 0 && s.iRes <= 3 ? s.iRes : 3;
-  const int* size = kSaverResolutions[s.iScr != 0 ? 1 : 0][index];
-  width = size[0];
-  height = size[1];
+  ChooseSceneResolution(s, sceneWindow, width, height);
 }
+
+bool VeloSceneEngine::HasDirect3D9() { return ::HasDirect3D9(); }
 
 int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
   return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
@@ -65,8 +59,8 @@ uint32_t VeloSceneEngine::SoundInit() {
 }
 
 uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
-  return sceneGfx.Init(sceneWindow, mode, U16(width), U16(height), U16(bits), U16(refreshRate),
-                       true);
+  return sceneGfx.Init(EngineWindow(sceneWindow), mode, U16(width), U16(height), U16(bits),
+                       U16(refreshRate), true);
 }
 
 void VeloSceneEngine::SetView(int width, int height, float nearPlane, float farPlane) {
@@ -121,7 +115,7 @@ void VeloSceneEngine::SoundUninit() {
 // Images decoded ahead that no load took (a start-up that stopped half way) go with the device.
 void VeloSceneEngine::GfxUninit() {
   VL_DropPrefetchedImages();
-  sceneGfx.Uninit(sceneWindow);
+  sceneGfx.Uninit(EngineWindow(sceneWindow));
 }
 void VeloSceneEngine::ResetTimer() { frameTimer.Reset(); }
 

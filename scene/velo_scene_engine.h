@@ -9,6 +9,7 @@ class VeloSceneEngine : public SceneEngine {
  public:
   void LoadSettings(SaverSettings& settings) override;
   void ChooseResolution(const SaverSettings& settings, int& width, int& height) override;
+  bool HasDirect3D9() override;
   int GetBestHZ(int width, int height, int bits, int maxRate) override;
   bool IsModeSupport(int width, int height, int bits, int rate) override;
   uint32_t SoundInit() override;

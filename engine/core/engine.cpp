@@ -1,13 +1,15 @@
 // engine.cpp - the engine-wide record and the library's plain exports.
 #include "vl_engine.h"
 
+#include "init_dialog.h"
+
 // Constructed when the library loads: mode word all ones, registries empty, the rest zero.
 SVL_ENGINE vlEngine;
 
 uint32_t VL_GetVersion = 5;
 
 void VL_Init(bool showDialog) {
-  if (showDialog) MessageBoxA(nullptr, "DIALOG", "VELO", MB_ICONINFORMATION);
+  if (showDialog) vl::ShowInitDialog();
   vlEngine.initialised = true;
 }
 

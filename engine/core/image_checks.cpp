@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "file_path.h"
 #include "texture_pad.h"
 
 namespace vl {
@@ -58,7 +59,7 @@ bool ReadJpegSize(std::FILE* file, uint32_t* width, uint32_t* height) {
 }  // namespace
 
 bool ReadDeclaredImageSize(const char* path, uint32_t* width, uint32_t* height) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = std::fopen(NativePath(path).c_str(), "rb");
   if (!file) return false;
   bool known = ReadPngSize(file, width, height);
   if (!known) {

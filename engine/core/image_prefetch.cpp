@@ -13,6 +13,7 @@
 #include <new>
 #include <thread>
 
+#include "file_path.h"
 #include "image_checks.h"
 #include "texture_pad.h"
 
@@ -87,7 +88,7 @@ PrefetchedImage MakeTexels(SKorIMAGE image) {
 void Work(std::string folder) {
   PrefetchState& s = State();
   CKorPIC_IPI importers;
-  importers.SearchAndAttach(folder.c_str());
+  importers.SearchAndAttach(NativePath(folder.c_str()).c_str());
   std::unique_lock<std::mutex> lock(s.mutex);
   while (!s.queue.empty()) {
     const std::string file = s.queue.front();
@@ -97,7 +98,8 @@ void Work(std::string folder) {
     found->second.stage = Stage::Decoding;
     lock.unlock();
 
-    std::vector<char> path(file.begin(), file.end());  // the registry writes into the path
+    const std::string native = NativePath(file.c_str());
+    std::vector<char> path(native.begin(), native.end());  // the registry writes into the path
     path.push_back('\0');
     SKorIMAGE image = {};
     const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;

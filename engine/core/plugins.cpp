@@ -2,6 +2,8 @@
 // reports the image importers. The registries' own codes are not passed on.
 #include "vl_plugins.h"
 
+#include "file_path.h"
+
 namespace {
 const char kNoModule[] = "NO MODULE!";
 }
@@ -11,7 +13,8 @@ CVL_PLUGINS::~CVL_PLUGINS() {}
 
 uint32_t CVL_PLUGINS::AttachImageImportPlugin(const char* file) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  if (vlEngine.imageImporters.Attach(file) != 0) return VL_ERR_PLUGIN_REFUSED;
+  if (vlEngine.imageImporters.Attach(vl::NativePath(file).c_str()) != 0)
+    return VL_ERR_PLUGIN_REFUSED;
   ++imageImporterCount;
   return VL_OK;
 }
@@ -19,21 +22,22 @@ uint32_t CVL_PLUGINS::AttachImageImportPlugin(const char* file) {
 // An empty or missing folder is no failure here.
 uint32_t CVL_PLUGINS::SearchAndAttachImageImportPlugins(const char* folder) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  vlEngine.imageImporters.SearchAndAttach(folder);
+  vlEngine.imageImporters.SearchAndAttach(vl::NativePath(folder).c_str());
   imageImporterCount = vlEngine.imageImporters.count;
   return VL_OK;
 }
 
 uint32_t CVL_PLUGINS::AttachModelImportPlugin(const char* file) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  if (vlEngine.modelImporters.Attach(file) != 0) return VL_ERR_PLUGIN_REFUSED;
+  if (vlEngine.modelImporters.Attach(vl::NativePath(file).c_str()) != 0)
+    return VL_ERR_PLUGIN_REFUSED;
   ++modelImporterCount;
   return VL_OK;
 }
 
 uint32_t CVL_PLUGINS::SearchAndAttachModelImportPlugins(const char* folder) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  vlEngine.modelImporters.SearchAndAttach(folder);
+  vlEngine.modelImporters.SearchAndAttach(vl::NativePath(folder).c_str());
   modelImporterCount = vlEngine.modelImporters.count;
   return VL_OK;
 }

@@ -6,6 +6,7 @@
 #include <new>
 #include <vector>
 
+#include "file_path.h"
 #include "image_prefetch.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
@@ -46,7 +47,8 @@ uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_
 uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uint32_t* textureWidth,
                                    uint32_t* textureHeight) {
   *texels = nullptr;
-  std::vector<char> path(file, file + std::strlen(file) + 1);
+  const std::string native = vl::NativePath(file);
+  std::vector<char> path(native.c_str(), native.c_str() + native.size() + 1);
   if (const uint32_t refused = texture_checks::BeforeDecode(file)) return refused;
   vl::PrefetchedImage ready;
   const bool prefetched = vl::TakePrefetchedImage(file, &ready);

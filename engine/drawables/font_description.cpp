@@ -7,6 +7,8 @@
 
 #include <tinyxml2.h>
 
+#include "file_path.h"
+
 namespace vl {
 
 int ReadDecimal(const char* text) {
@@ -75,7 +77,8 @@ uint32_t ReadDocument(const tinyxml2::XMLDocument& doc, FontDescription& out) {
 
 uint32_t ReadFontDescription(const char* path, FontDescription& out) {
   tinyxml2::XMLDocument doc;
-  if (!path || doc.LoadFile(path) != tinyxml2::XML_SUCCESS) return VL_ERR_XML_FILE;
+  if (!path || doc.LoadFile(vl::NativePath(path).c_str()) != tinyxml2::XML_SUCCESS)
+    return VL_ERR_XML_FILE;
   return ReadDocument(doc, out);
 }
 

@@ -4,6 +4,8 @@
 
 #include <new>
 
+#include "file_path.h"
+
 CVL_MODEL::CVL_MODEL() : mesh{} {}
 
 CVL_MODEL::~CVL_MODEL() {}
@@ -21,6 +23,7 @@ uint32_t CVL_MODEL::Load(char* path) {
   // The plug-in fills a fresh record, so a failed load leaves the model as it was and no
   // half-filled record is ever released.
   SKorMODEL loaded{};
+  vl::NativePathInPlace(path);
   if (!path || vlEngine.modelImporters.LoadFromFile(path, &loaded) != 0) return 1;
   Create();
   mesh = loaded;

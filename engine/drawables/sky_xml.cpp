@@ -12,6 +12,8 @@
 
 #include <tinyxml2.h>
 
+#include "file_path.h"
+
 namespace vl {
 
 const char* const kSkyPlaneElements[SKY_PLANE_COUNT] = {"FrontPlane", "BackPlane", "LeftPlane",
@@ -28,7 +30,8 @@ static float NumberAttribute(const tinyxml2::XMLElement* element, const char* na
 SkyXmlResult ReadSkyXml(const char* path, float& distance, float disp[SKY_PLANE_COUNT],
                         char textures[SKY_PLANE_COUNT][SKY_PATH_SIZE]) {
   tinyxml2::XMLDocument document;
-  if (document.LoadFile(path) != tinyxml2::XML_SUCCESS) return SKY_XML_UNREADABLE;
+  if (document.LoadFile(vl::NativePath(path).c_str()) != tinyxml2::XML_SUCCESS)
+    return SKY_XML_UNREADABLE;
 
   const tinyxml2::XMLElement* sky = document.FirstChildElement("Sky");
   if (!sky) return SKY_XML_BAD_SET;

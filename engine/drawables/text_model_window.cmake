@@ -9,7 +9,7 @@ add_library(velo_text_logic STATIC
   ${CMAKE_CURRENT_LIST_DIR}/text_layout.cpp)
 target_include_directories(velo_text_logic PUBLIC ${CMAKE_CURRENT_LIST_DIR}
   ${CMAKE_SOURCE_DIR}/engine/include)
-target_link_libraries(velo_text_logic PUBLIC tinyxml2)
+target_link_libraries(velo_text_logic PUBLIC tinyxml2 velo_file_path)
 set_target_properties(velo_text_logic PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 sv_gtest(text_logic_test

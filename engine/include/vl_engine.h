@@ -7,9 +7,11 @@
 #include "vl_errors.h"
 
 #include <cstdint>
-#include <windows.h>
+
+#include "vl_platform.h"
 
 // The Direct3D interfaces the record holds; only the Direct3D 9 files include d3d9.h and d3dx9.h.
+// The Linux build has no Direct3D back end: these stay null there.
 struct IDirect3D9;
 struct IDirect3DDevice9;
 struct IDirect3DTexture9;
@@ -39,16 +41,16 @@ struct SVL_ENGINE {
   IDirect3D9* d3d = nullptr;
   IDirect3DDevice9* device = nullptr;  // every Direct3D call goes to it
   ID3DXSprite* sprite = nullptr;       // the one sprite object, made by Init on Direct3D 9
-  DEVMODEA desktopMode{};              // display settings when the last Init began
-  DEVMODEA displayMode{};      // enumeration buffer; the full-screen mode after IsModeSupport
-  bool cullFaceWasOn = false;  // OpenGL state when 2D mode began
+  VL_DISPLAY_MODE desktopMode{};       // display settings when the last Init began
+  VL_DISPLAY_MODE displayMode{};  // enumeration buffer; the full-screen mode after IsModeSupport
+  bool cullFaceWasOn = false;     // OpenGL state when 2D mode began
   bool lightingWasOn = false;
   float clearColor[4] = {0.0f, 0.0f, 0.0f, 0.0f};  // Direct3D clear colour r, g, b, a
-  HDC hdc = nullptr;
-  HGLRC hglrc = nullptr;
-  int shotCounter = 0;         // number of the next shot%i.png
-  CKorPIC_IPI imageImporters;  // the engine's image-import plug-ins
-  CKorPIC_IMI modelImporters;  // the engine's model-import plug-ins
+  VL_DEVICE_CONTEXT hdc{};                         // what the OpenGL context draws through
+  VL_GL_CONTEXT hglrc{};                           // the OpenGL rendering context
+  int shotCounter = 0;                             // number of the next shot%i.png
+  CKorPIC_IPI imageImporters;                      // the engine's image-import plug-ins
+  CKorPIC_IMI modelImporters;                      // the engine's model-import plug-ins
 };
 
 // The one instance, constructed when VELO.dll loads.

@@ -18,9 +18,9 @@ class VELO_API CVL_GFX {
   int GetBestHZ(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t maxRefreshRate);
 
   // Opens the device on the caller's window; 0 or a VL_ERR_ code.
-  uint32_t Init(HWND window, int mode, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
+  uint32_t Init(VL_WINDOW window, int mode, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                 uint16_t refreshRate, bool fullScreen);
-  void Uninit(HWND window);
+  void Uninit(VL_WINDOW window);
 
   void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance);
   void Resize(uint16_t width, uint16_t height);

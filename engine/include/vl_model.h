@@ -17,7 +17,8 @@ class VELO_API CVL_MODEL : public CVL_OBJECT {
   void Create();  // releases the arrays (of non-zero count) and empties the model
   // Reads a model through the engine's model importers: 0, or 1 on any failure (the model is
   // then unchanged). A model already loaded is released first when the new one has loaded.
-  // The registry lower-cases the path's last three characters in place.
+  // The registry lower-cases the path's last three characters in place (on Linux its
+  // backslashes also become slashes).
   uint32_t Load(char* path);
   // Draws at (x, y, -z) of the current model-view frame, turned by the three angles (degrees).
   void Render(float x, float y, float z, float angleX, float angleY, float angleZ);

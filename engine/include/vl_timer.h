@@ -1,5 +1,6 @@
 // vl_timer.h - CVL_TIMER: frame time and fixed intervals from a monotonic 64-bit millisecond
-// clock (the performance counter, counted from when VELO.dll loaded).
+// clock (the performance counter on Windows, CLOCK_MONOTONIC on Linux, counted from when the
+// engine library loaded).
 #pragma once
 
 #include "vl_api.h"

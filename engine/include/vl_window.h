@@ -7,10 +7,10 @@
 
 class VELO_API CVL_WINDOW {
  public:
-  char name[128];           // class name and title; longer names are cut to 127 characters
-  WNDCLASSEXA windowClass;  // registered by CreateApp; the caller may set members before it
-  HINSTANCE instance;
-  HWND window;
+  char name[128];               // class name and title; longer names are cut to 127 characters
+  VL_WINDOW_CLASS windowClass;  // registered by CreateApp; the caller may set members before it
+  VL_INSTANCE instance;
+  VL_WINDOW window;
 
   CVL_WINDOW();
   CVL_WINDOW(const CVL_WINDOW&) = default;
@@ -21,7 +21,8 @@ class VELO_API CVL_WINDOW {
   // screen (cursor hidden), else an overlapped window. placement is read as left = x,
   // top = y, right = width, bottom = height. Returns 0, VL_ERR_NOT_INITIALISED,
   // VL_ERR_REGISTER_CLASS or VL_ERR_CREATE_WINDOW; takes at least 100 ms.
-  uint32_t CreateApp(const char* name, HINSTANCE instance, bool fullScreen, const RECT& placement);
+  uint32_t CreateApp(const char* name, VL_INSTANCE instance, bool fullScreen,
+                     const RECT& placement);
   // Unregisters the class (the window must be destroyed first).
   void Destroy();
 };

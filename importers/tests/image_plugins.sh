@@ -1,9 +1,9 @@
 #!/bin/sh
-# Decoding and encoding fidelity of our WIC plug-ins against an independent codec: ImageMagick
-# writes the test files and their raw pixels here, the test program (under Wine) decodes them
-# through KorPlugInC and ImageWIC.dii and exports images through PngWIC.die, and ImageMagick
-# reads the exported files back.
-#   image_plugins.sh <wine-run> <pic_image_plugins_test.exe> <work folder>
+# Decoding and encoding fidelity of our image plug-ins against an independent codec: ImageMagick
+# writes the test files and their raw pixels here, the test program (under Wine, or natively)
+# decodes them through KorPlugInC and the platform's importer and exports images through its
+# exporter, and ImageMagick reads the exported files back.
+#   image_plugins.sh <runner: wine-run, or env natively> <test program> <work folder>
 set -eu
 run=$1 exe=$2 dir=$3
 rm -rf "$dir"
@@ -19,6 +19,10 @@ convert pattern.png \( -size 37x23 gradient:white-black \) -alpha off -compose c
 convert alpha.png -depth 8 rgba:alpha.rgba
 convert pattern.png -colorspace gray -depth 8 PNG8:gray.png
 convert gray.png -depth 8 rgb:gray.rgb
+convert pattern.png -interlace PNG PNG24:interlaced.png
+# 16 bits per channel, with detail in the lower byte.
+convert -size 37x23 -seed 11 plasma:fractal -depth 16 PNG48:deep.png
+convert deep.png -depth 8 rgb:deep.rgb
 # Lossy and palette formats: ImageMagick's own reading of each file is the reference.
 convert pattern.png -quality 92 -sampling-factor 1x1 pattern.jpg
 convert pattern.jpg -depth 8 rgb:pattern_jpg.rgb
@@ -29,6 +33,7 @@ convert pattern.png pattern.gif
 convert pattern.gif -depth 8 rgb:pattern_gif.rgb
 convert -size 8x8 xc:red -alpha set -fill none -draw "color 0,0 reset" \
   -fill red -draw "rectangle 4,0 7,7" transparent.gif
+convert transparent.gif PNG8:transparent.png
 
 # Damaged files: truncated, wrong contents under the right name, absurd declared sizes.
 size=$(stat -c %s pattern.png)
@@ -36,14 +41,17 @@ head -c $((size / 2)) pattern.png > truncated.png
 head -c 300 pattern.jpg > truncated.jpg
 printf 'this is not an image at all, only text' > text.png
 cp pattern.jpg jpeg_named.gif  # a JPEG under a GIF name: decoded by its contents or refused
+cp pattern.jpg jpeg_named.png
 
 SV_PIC_IMAGES=$dir "$run" "$exe"
 
-# What PngWIC.die wrote, read back by ImageMagick, against the pixels the test saved.
-for depth in 24 8; do
-  convert exported_$depth.png -depth 8 rgb:readback_$depth.rgb
-  cmp readback_$depth.rgb exported_$depth.rgb
+# What the exporter wrote, read back by ImageMagick, against the pixels the test saved. The test
+# asked for "exported_N.PNG": the file is named so where names keep their case, else ".png".
+for depth in 24 8 32; do
+  exported=$(ls exported_$depth.[pP][nN][gG])
+  format=rgb
+  [ "$depth" = 32 ] && format=rgba
+  convert "$exported" -depth 8 $format:readback_$depth.$format
+  cmp readback_$depth.$format exported_$depth.$format
 done
-convert exported_32.png -depth 8 rgba:readback_32.rgba
-cmp readback_32.rgba exported_32.rgba
 echo "exported PNGs read back identical by ImageMagick"

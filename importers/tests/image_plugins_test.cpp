@@ -1,8 +1,9 @@
-// ImageWIC.dii and PngWIC.die loaded by the real container from the install folder's PlugIns,
-// against files and raw pixels that ImageMagick wrote (run by image_plugins.sh).
+// The platform's image plug-ins (Windows: ImageWIC.dii and PngWIC.die; Linux: ImagePngJpeg.dii
+// and PngExport.die) loaded by the real container from the install folder's PlugIns, against
+// files and raw pixels that ImageMagick wrote (run by image_plugins.sh). The cases of a format
+// run where the platform's importer declares it; what each declares is fixed by the build
+// (SV_IMAGE_IMPORT_PATTERNS, image_plugins_expected.h).
 #include <gtest/gtest.h>
-
-#include <windows.h>
 
 #include <stdio.h>
 #include <stdlib.h>
@@ -12,20 +13,28 @@
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "image_plugins_expected.h"
 #include "sv_test_paths.h"
 
 namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-std::string WinPath(const std::string& path) { return svtest::BuildPath(path); }
-
 std::string Images() {
   const char* dir = getenv("SV_PIC_IMAGES");
-  return dir ? WinPath(dir) : std::string();
+  return dir ? svtest::BuildPath(dir) : std::string();
 }
 
-std::string Image(const char* name) { return Images() + "\\" + name; }
+std::string Image(const char* name) {
+  return svtest::BuildPath(std::string(getenv("SV_PIC_IMAGES")) + "/" + name);
+}
+
+// Whether the platform's importer declares the extension of `file`.
+bool Declared(const char* file) {
+  const char* dot = strrchr(file, '.');
+  const std::string pattern = std::string("*") + (dot ? dot : "") + ";";
+  return std::string(SV_IMAGE_IMPORT_PATTERNS).find(pattern) != std::string::npos;
+}
 
 Bytes ReadRaw(const char* name) {
   Bytes bytes;
@@ -49,7 +58,7 @@ void WriteRaw(const char* name, const unsigned char* data, size_t size) {
 class ImagePlugins : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    const std::string plugins = WinPath(SV_DIST_DIR) + "\\PlugIns";
+    const std::string plugins = svtest::DistPath("PlugIns");
     importers = new CKorPIC_IPI;
     exporters = new CKorPIC_IPE;
     importers->SearchAndAttach(plugins.c_str());
@@ -103,10 +112,10 @@ void Compare(const Bytes& a, const Bytes& b, int* largest, double* mean) {
 }
 
 TEST_F(ImagePlugins, DescribesItself) {
-  EXPECT_STREQ("Korvath WIC image import", importers->entries[0].info.name);
+  EXPECT_STREQ(SV_IMAGE_IMPORT_NAME, importers->entries[0].info.name);
   unsigned char patterns[KORPIC_PATTERN_LIST_SIZE] = {};
   ASSERT_EQ(KORPIC_OK, importers->GetInfo(-1, KORPIC_IPI_REQUEST_BASE + 1, patterns));
-  EXPECT_STREQ("*.png;*.jpg;*.bmp;*.gif;*.tif;", reinterpret_cast<char*>(patterns));
+  EXPECT_STREQ(SV_IMAGE_IMPORT_PATTERNS, reinterpret_cast<char*>(patterns));
 }
 
 TEST_F(ImagePlugins, LosslessFilesDecodeExactly) {
@@ -115,11 +124,13 @@ TEST_F(ImagePlugins, LosslessFilesDecodeExactly) {
     const char* raw;
     int bpp;
   } cases[] = {
-      {"pattern.png", "pattern.rgb", 24}, {"alpha.png", "alpha.rgba", 32},
-      {"gray.png", "gray.rgb", 24},       {"pattern.bmp", "pattern.rgb", 24},
-      {"pattern.tif", "pattern.rgb", 24}, {"pattern.gif", "pattern_gif.rgb", 24},
+      {"pattern.png", "pattern.rgb", 24},     {"alpha.png", "alpha.rgba", 32},
+      {"gray.png", "gray.rgb", 24},           {"interlaced.png", "pattern.rgb", 24},
+      {"pattern.bmp", "pattern.rgb", 24},     {"pattern.tif", "pattern.rgb", 24},
+      {"pattern.gif", "pattern_gif.rgb", 24},
   };
   for (const auto& c : cases) {
+    if (!Declared(c.file)) continue;
     ASSERT_EQ(KORPIC_OK, Load(c.file)) << c.file;
     EXPECT_EQ(37, image.width) << c.file;
     EXPECT_EQ(23, image.height) << c.file;
@@ -158,13 +169,28 @@ TEST_F(ImagePlugins, UpperCaseExtensionIsLowercasedAndLoaded) {
   EXPECT_EQ(37, image.width);
 }
 
-TEST_F(ImagePlugins, TransparentGifBecomesThirtyTwoBits) {
-  ASSERT_EQ(KORPIC_OK, Load("transparent.gif"));
-  ASSERT_EQ(32, image.bpp);
-  ASSERT_EQ(8, image.width);
-  EXPECT_EQ(0, image.data[3]);  // (0, 0) transparent
-  const unsigned char* last = image.data + (8 * 8 - 1) * 4;
-  EXPECT_EQ((Bytes{255, 0, 0, 255}), Bytes(last, last + 4));
+TEST_F(ImagePlugins, SixteenBitChannelsBecomeEightWithinOne) {
+  ASSERT_EQ(KORPIC_OK, Load("deep.png"));
+  ASSERT_EQ(24, image.bpp);
+  int largest = 0;
+  double mean = 0;
+  Compare(ReadRaw("deep.rgb"), Pixels(), &largest, &mean);
+  EXPECT_LE(largest, 1);  // rounded or cut to the upper byte, never another channel
+}
+
+// A palette with one transparent entry: 32 bits, whatever the format.
+TEST_F(ImagePlugins, TransparentPaletteBecomesThirtyTwoBits) {
+  for (const char* file : {"transparent.gif", "transparent.png"}) {
+    if (!Declared(file)) continue;
+    ASSERT_EQ(KORPIC_OK, Load(file)) << file;
+    ASSERT_EQ(32, image.bpp) << file;
+    ASSERT_EQ(8, image.width) << file;
+    EXPECT_EQ(0, image.data[3]) << file;  // (0, 0) transparent
+    const unsigned char* last = image.data + (8 * 8 - 1) * 4;
+    EXPECT_EQ((Bytes{255, 0, 0, 255}), Bytes(last, last + 4)) << file;
+    ::operator delete(image.data);
+    loaded = false;
+  }
 }
 
 // A little-endian BMP header declaring a size, with no pixels after it.
@@ -183,24 +209,52 @@ void WriteBmpHeader(const char* name, int32_t width, int32_t height) {
   WriteRaw(name, h, sizeof h);
 }
 
+// Sets the size in the IHDR chunk that starts at `png` + 8 (its length field) and its CRC.
+void SetPngSize(unsigned char* png, uint32_t width, uint32_t height) {
+  for (int i = 0; i < 4; ++i) {
+    png[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
+    png[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
+  }
+  uint32_t crc = 0xFFFFFFFFu;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= png[i];
+    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+}
+
 // A PNG signature and IHDR chunk declaring a size, and nothing else.
 void WritePngHeader(const char* name, uint32_t width, uint32_t height) {
   unsigned char h[33] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n',
                          0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  for (int i = 0; i < 4; ++i) {
-    h[16 + i] = static_cast<unsigned char>(width >> (24 - 8 * i));
-    h[20 + i] = static_cast<unsigned char>(height >> (24 - 8 * i));
-  }
   h[24] = 8;  // bit depth
   h[25] = 6;  // RGBA
-  uint32_t crc = 0xFFFFFFFFu;
-  for (int i = 12; i < 29; ++i) {
-    crc ^= h[i];
-    for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-  }
-  crc ^= 0xFFFFFFFFu;
-  for (int i = 0; i < 4; ++i) h[29 + i] = static_cast<unsigned char>(crc >> (24 - 8 * i));
+  SetPngSize(h, width, height);
   WriteRaw(name, h, sizeof h);
+}
+
+// `from` (a PNG) declaring another size than its data holds.
+void WritePngWithSize(const char* from, const char* name, uint32_t width, uint32_t height) {
+  Bytes png = ReadRaw(from);
+  ASSERT_GE(png.size(), 33u);
+  SetPngSize(png.data(), width, height);
+  WriteRaw(name, png.data(), png.size());
+}
+
+// `from` with the size in its JPEG frame header (the first SOF marker) replaced.
+void WriteJpegWithSize(const char* from, const char* name, uint16_t width, uint16_t height) {
+  Bytes jpeg = ReadRaw(from);
+  for (size_t i = 2; i + 9 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && (jpeg[i + 1] == 0xC0 || jpeg[i + 1] == 0xC1 || jpeg[i + 1] == 0xC2)) {
+      jpeg[i + 5] = static_cast<unsigned char>(height >> 8);
+      jpeg[i + 6] = static_cast<unsigned char>(height);
+      jpeg[i + 7] = static_cast<unsigned char>(width >> 8);
+      jpeg[i + 8] = static_cast<unsigned char>(width);
+      break;
+    }
+  }
+  WriteRaw(name, jpeg.data(), jpeg.size());
 }
 
 TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
@@ -208,9 +262,14 @@ TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
   WriteBmpHeader("over_limit.bmp", 16384, 4097);  // each side allowed, the product is not
   WritePngHeader("huge.png", 100000, 100000);
   WritePngHeader("wide.png", 1u << 31, 1);
-  const char* files[] = {"truncated.png", "truncated.jpg",  "text.png", "missing.png",
-                         "huge.bmp",      "over_limit.bmp", "huge.png", "wide.png"};
+  WritePngHeader("over_limit.png", 16384, 4097);
+  WritePngWithSize("pattern.png", "lying.png", 370, 230);  // ten times the rows its data holds
+  WriteJpegWithSize("pattern.jpg", "over_limit.jpg", 16384, 4097);
+  const char* files[] = {"truncated.png", "truncated.jpg",  "text.png",      "missing.png",
+                         "huge.bmp",      "over_limit.bmp", "huge.png",      "wide.png",
+                         "lying.png",     "over_limit.png", "over_limit.jpg"};
   for (const char* file : files) {
+    if (!Declared(file)) continue;
     EXPECT_EQ(KORPIC_ERR_EXECUTE, Load(file)) << file;
     EXPECT_EQ(nullptr, image.data) << file;  // the record is left empty
     EXPECT_EQ(0, image.width) << file;
@@ -218,7 +277,14 @@ TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
 }
 
 TEST_F(ImagePlugins, ContentsDecideNotTheName) {
+  // A JPEG under a PNG name is decoded as what it is.
+  ASSERT_EQ(KORPIC_OK, Load("jpeg_named.png"));
+  EXPECT_EQ(37, image.width);
+  EXPECT_EQ(24, image.bpp);
+  ::operator delete(image.data);
+  loaded = false;
   // A JPEG named .gif: WIC goes by the contents; either way nothing breaks.
+  if (!Declared("jpeg_named.gif")) return;
   const uint32_t result = Load("jpeg_named.gif");
   if (result == KORPIC_OK)
     EXPECT_EQ(37, image.width);
@@ -272,11 +338,13 @@ TEST_F(ImagePlugins, ExportWritesPngs) {
 
   // Depths without a PNG form, and records without pixels, are refused.
   record.bpp = 16;
-  char refused[] = "Z:\\tmp\\never.png";
-  EXPECT_EQ(KORPIC_ERR_EXECUTE, exporters->SaveToFile(refused, &record));
+  std::string never = Image("never.png");
+  std::vector<char> refused(never.begin(), never.end());
+  refused.push_back('\0');
+  EXPECT_EQ(KORPIC_ERR_EXECUTE, exporters->SaveToFile(refused.data(), &record));
   record.bpp = 24;
   record.data = nullptr;
-  EXPECT_EQ(KORPIC_ERR_EXECUTE, exporters->SaveToFile(refused, &record));
+  EXPECT_EQ(KORPIC_ERR_EXECUTE, exporters->SaveToFile(refused.data(), &record));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // becomes an SKorMODEL whose arrays the holder releases with ::operator delete.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
 #include <stdio.h>
 #include <string.h>
 
@@ -14,8 +12,6 @@
 #include "sv_test_paths.h"
 
 namespace {
-
-std::string WinPath(const std::string& path) { return svtest::BuildPath(path); }
 
 std::string WriteTemp(const char* name, const std::string& text) {
   const std::string path = svtest::RunPath(name);
@@ -40,7 +36,7 @@ void Release(SKorMODEL* m) {
 class ModelImport : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(KORPIC_OK, models.SearchAndAttach((WinPath(SV_DIST_DIR) + "\\PlugIns").c_str()));
+    ASSERT_EQ(KORPIC_OK, models.SearchAndAttach(svtest::DistPath("PlugIns").c_str()));
     ASSERT_EQ(1, models.count);
     memset(&model, 0xCD, sizeof model);  // the plug-in sets every field
   }
@@ -90,13 +86,13 @@ TEST_F(ModelImport, DamagedOrMissingFilesFail) {
   EXPECT_EQ(KORPIC_ERR_EXECUTE, Load(WriteTemp("broken.obj", "v 0 0 0\nf 1 2 3\n")));
   EXPECT_EQ(0u, model.vertexCount);  // nothing is left to release
   EXPECT_EQ(nullptr, model.vertices);
-  EXPECT_EQ(KORPIC_ERR_EXECUTE, Load("Z:\\no\\such\\model.obj"));
+  EXPECT_EQ(KORPIC_ERR_EXECUTE, Load(svtest::RunPath("no_such_model.obj")));
   EXPECT_EQ(KORPIC_ERR_UNSUPPORTED, Load("ship.3ds"));
 }
 
 TEST_F(ModelImport, ImageImportersOfTheSameFolderAreNotModelImporters) {
   CKorPIC_IPI images;
-  ASSERT_EQ(KORPIC_OK, images.SearchAndAttach((WinPath(SV_DIST_DIR) + "\\PlugIns").c_str()));
+  ASSERT_EQ(KORPIC_OK, images.SearchAndAttach(svtest::DistPath("PlugIns").c_str()));
   EXPECT_EQ(1, images.count);
   EXPECT_FALSE(models.isSupport("sky.png"));
   EXPECT_TRUE(models.isSupport("ship.OBJ"));

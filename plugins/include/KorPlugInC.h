@@ -1,22 +1,16 @@
 // KorPlugInC.h - the plug-in container library: registries of image-import, image-export and
 // model-import plug-ins, and operations on images in memory.
 //
-// Each registry loads plug-in libraries (LoadLibrary), keeps one entry per accepted library and
-// hands a file to the plug-in that declares the file's extension. Libraries stay loaded until the
-// process ends. All operations run on one thread; nothing is locked.
+// Each registry loads plug-in libraries (LoadLibrary on Windows, dlopen elsewhere), keeps one
+// entry per accepted library and hands a file to the plug-in that declares the file's extension.
+// Libraries stay loaded until the process ends. All operations run on one thread; nothing is
+// locked.
 #ifndef KORPLUGINC_H
 #define KORPLUGINC_H
 
-#include <windows.h>
-
 #include "KorPIC_Results.h"
 #include "KorPlugInContract.h"
-
-#if defined(KORPIC_BUILD)
-#define KORPIC_API __declspec(dllexport)
-#else
-#define KORPIC_API __declspec(dllimport)
-#endif
+#include "KorPIC_Platform.h"
 
 // The highest plug-in version the registries accept (32230). Exported data, not a function.
 extern "C" KORPIC_API const int32_t KorPIC_GetVersion;
@@ -85,10 +79,8 @@ class KORPIC_API CKorPIC_IMAGE {
   uint32_t Resize(SKorIMAGE* image, uint32_t width, uint32_t height);
   uint32_t VerticalFlip(SKorIMAGE* image);
   uint32_t HorizontalFlip(SKorIMAGE* image);
-  // A GDI bitmap compatible with `dc`, or NULL. swapRB exchanges bytes 0 and 2 of every pixel
-  // of the record itself (red-green-blue to the blue-green-red of a DIB); 8-bit images are
-  // converted on a copy and left untouched. The caller deletes the bitmap (DeleteObject).
-  HBITMAP CreateBitmap(SKorIMAGE* image, HDC dc, bool swapRB);
+  // CreateBitmap on Windows (KorPIC_Platform.h).
+  KORPIC_IMAGE_PLATFORM_OPERATIONS
 };
 
 #endif  // KORPLUGINC_H

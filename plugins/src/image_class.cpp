@@ -1,5 +1,5 @@
 // image_class.cpp - the exported CKorPIC_IMAGE: forwards to the portable image operations
-// (image_ops.cpp); CreateBitmap is in bitmap_gdi.cpp.
+// (image_ops.cpp); CreateBitmap (Windows) is in bitmap_win32.cpp.
 #include "KorPlugInC.h"
 #include "image_ops.h"
 

@@ -33,9 +33,10 @@ uint32_t CKorPIC_IPI::LoadFromFile(int index, char* path, SKorIMAGE* image) {
              : KORPIC_ERR_EXECUTE;
 }
 uint32_t CKorPIC_IPI::LoadFromFile(char* path, SKorIMAGE* image) {
-  const int index = KorRegistry_Choose(KORPIC_STATE(kKorImageImport), path);
-  if (index < 0) return KORPIC_ERR_UNSUPPORTED;
-  return LoadFromFile(index, path, image) == KORPIC_OK ? KORPIC_OK : KORPIC_ERR_EXECUTE;
+  const KorChosenPath chosen(KORPIC_STATE(kKorImageImport), path);
+  if (chosen.index < 0) return KORPIC_ERR_UNSUPPORTED;
+  return LoadFromFile(chosen.index, chosen.pluginPath, image) == KORPIC_OK ? KORPIC_OK
+                                                                           : KORPIC_ERR_EXECUTE;
 }
 
 // ---- image export -------------------------------------------------------------------------
@@ -58,9 +59,10 @@ uint32_t CKorPIC_IPE::SaveToFile(int index, char* path, SKorIMAGE* image) {
                                                                                 : KORPIC_ERR_FAILED;
 }
 uint32_t CKorPIC_IPE::SaveToFile(char* path, SKorIMAGE* image) {
-  const int index = KorRegistry_Choose(KORPIC_STATE(kKorImageExport), path);
-  if (index < 0) return KORPIC_ERR_UNSUPPORTED;
-  return SaveToFile(index, path, image) == KORPIC_OK ? KORPIC_OK : KORPIC_ERR_EXECUTE;
+  const KorChosenPath chosen(KORPIC_STATE(kKorImageExport), path);
+  if (chosen.index < 0) return KORPIC_ERR_UNSUPPORTED;
+  return SaveToFile(chosen.index, chosen.pluginPath, image) == KORPIC_OK ? KORPIC_OK
+                                                                         : KORPIC_ERR_EXECUTE;
 }
 
 // ---- model import -------------------------------------------------------------------------
@@ -87,7 +89,8 @@ uint32_t CKorPIC_IMI::LoadFromFile(int index, char* path, SKorMODEL* model) {
              : KORPIC_ERR_EXECUTE;
 }
 uint32_t CKorPIC_IMI::LoadFromFile(char* path, SKorMODEL* model) {
-  const int index = KorRegistry_Choose(KORPIC_STATE(kKorModelImport), path);
-  if (index < 0) return KORPIC_ERR_UNSUPPORTED;
-  return LoadFromFile(index, path, model) == KORPIC_OK ? KORPIC_OK : KORPIC_ERR_EXECUTE;
+  const KorChosenPath chosen(KORPIC_STATE(kKorModelImport), path);
+  if (chosen.index < 0) return KORPIC_ERR_UNSUPPORTED;
+  return LoadFromFile(chosen.index, chosen.pluginPath, model) == KORPIC_OK ? KORPIC_OK
+                                                                           : KORPIC_ERR_EXECUTE;
 }

@@ -1,8 +1,7 @@
-// registry.cpp - loading, describing and keeping plug-in libraries (Win32 loader and directory
-// search), and the registry's answers. A plug-in library, once attached, is never unloaded.
+// registry.cpp - loading, describing and keeping plug-in libraries, and the registry's answers.
+// The platform's loader and directory search are behind plugin_loader.h. A plug-in library, once
+// attached, is never unloaded.
 #include "registry.h"
-
-#include <windows.h>
 
 #include <stdio.h>
 #include <string.h>
@@ -10,6 +9,7 @@
 #include <new>
 
 #include "KorPlugInC.h"
+#include "plugin_loader.h"
 #include "plugin_tables.h"
 
 const KorRegistryKind kKorImageImport = {KORPI_FLAG_IMPORT_IMAGE, "dii", KORPIC_IPI_REQUEST_BASE,
@@ -37,27 +37,8 @@ SKorPLUGINENTRY* NewTable(int64_t n) {
 
 // An export by name as the entry point type (through void*, which every function address fits).
 template <typename Fn>
-Fn Export(HMODULE module, const char* name) {
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name)));
-}
-
-// Loads a library by its full path, its own imports from its folder, the folders the program
-// added (the install folder) and the system folder only: never from the program's folder, the
-// current folder or PATH. Without the loader's error boxes: the container shows no messages.
-HMODULE LoadQuietly(const char* path) {
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(path, sizeof full, full, nullptr);
-  if (length == 0 || length >= sizeof full) return nullptr;
-  DWORD previous = 0;
-  SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previous);
-  HMODULE module = LoadLibraryExA(full, nullptr,
-                                  LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
-                                      LOAD_LIBRARY_SEARCH_SYSTEM32);
-  // Systems without the search flags: the library's folder first.
-  if (module == nullptr && GetLastError() == ERROR_INVALID_PARAMETER)
-    module = LoadLibraryExA(full, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  SetThreadErrorMode(previous, nullptr);
-  return module;
+Fn Export(void* library, const char* name) {
+  return reinterpret_cast<Fn>(KorLoader_Export(library, name));
 }
 
 // InitPlugin, with a plug-in's exception counted as a refusal.
@@ -88,14 +69,14 @@ uint32_t KorRegistry_Attach(KorRegistryState r, const char* path) {
   // A path that does not fit the entry's 260 bytes is refused, not cut to another file's name.
   if (path == nullptr || strnlen(path, KORPI_PATH_SIZE) >= KORPI_PATH_SIZE)
     return KORPIC_ERR_LOAD_LIBRARY;
-  HMODULE module = LoadQuietly(path);
-  if (module == nullptr) return KORPIC_ERR_LOAD_LIBRARY;
+  void* library = KorLoader_Open(path);
+  if (library == nullptr) return KORPIC_ERR_LOAD_LIBRARY;
 
   SKorPLUGINENTRY entry;
   memset(&entry, 0, sizeof entry);
   snprintf(entry.path, sizeof entry.path, "%s", path);
   uint32_t refusal = KORPIC_OK;
-  entry.InitPlugin = Export<KorPI_InitPluginFn>(module, "InitPlugin");
+  entry.InitPlugin = Export<KorPI_InitPluginFn>(library, "InitPlugin");
   if (entry.InitPlugin == nullptr) {
     refusal = KORPIC_ERR_NO_INITPLUGIN;
   } else if (!CallInitPlugin(entry.InitPlugin, &entry.info)) {
@@ -110,8 +91,8 @@ uint32_t KorRegistry_Attach(KorRegistryState r, const char* path) {
     } else if ((entry.info.flags & required) != required) {
       refusal = KORPIC_ERR_FLAGS;
     } else {
-      entry.Execute = Export<KorPI_ExecuteFn>(module, "Execute");
-      entry.GetInfo = Export<KorPI_GetInfoFn>(module, "GetInfo");
+      entry.Execute = Export<KorPI_ExecuteFn>(library, "Execute");
+      entry.GetInfo = Export<KorPI_GetInfoFn>(library, "GetInfo");
       if (entry.Execute == nullptr)
         refusal = KORPIC_ERR_NO_EXECUTE;
       else if (entry.GetInfo == nullptr)
@@ -119,7 +100,7 @@ uint32_t KorRegistry_Attach(KorRegistryState r, const char* path) {
     }
   }
   if (refusal != KORPIC_OK) {
-    FreeLibrary(module);
+    KorLoader_Close(library);
     return refusal;
   }
 
@@ -146,25 +127,36 @@ uint32_t KorRegistry_Attach(KorRegistryState r, const char* path) {
   return KORPIC_OK;
 }
 
+namespace {
+
+// What SearchAndAttach hands to each file found.
+struct SearchContext {
+  KorRegistryState* registry;
+  const char* folder;  // null for the current directory
+};
+
+void AttachFound(const char* name, void* context) {
+  const SearchContext& search = *static_cast<const SearchContext*>(context);
+  char path[KORPI_PATH_SIZE];
+  const int n = search.folder != nullptr
+                    ? snprintf(path, sizeof path, "%s%c%s", search.folder, kKorPathSeparator, name)
+                    : snprintf(path, sizeof path, "%s", name);
+  if (n < 0 || n >= static_cast<int>(sizeof path)) return;  // too long: not this file
+  KorRegistry_Attach(*search.registry, path);               // a refused library is skipped
+}
+
+}  // namespace
+
 uint32_t KorRegistry_SearchAndAttach(KorRegistryState r, const char* folder) {
   const bool inFolder = folder != nullptr && folder[0] != '\0';
-  char pattern[MAX_PATH];
-  const int length = inFolder
-                         ? snprintf(pattern, sizeof pattern, "%s\\*.%s", folder, r.kind.extension)
-                         : snprintf(pattern, sizeof pattern, "*.%s", r.kind.extension);
-  if (length < 0 || length >= static_cast<int>(sizeof pattern)) return KORPIC_ERR_NOT_FOUND;
+  // A pattern "<folder>\*.<extension>" that does not fit a path finds nothing.
+  const size_t patternLength =
+      (inFolder ? strlen(folder) + 1 : 0) + strlen("*.") + strlen(r.kind.extension);
+  if (patternLength >= KORPI_PATH_SIZE) return KORPIC_ERR_NOT_FOUND;
 
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern, &found);
-  if (search == INVALID_HANDLE_VALUE) return KORPIC_ERR_NOT_FOUND;
-  do {
-    char path[KORPI_PATH_SIZE];
-    const int n = inFolder ? snprintf(path, sizeof path, "%s\\%s", folder, found.cFileName)
-                           : snprintf(path, sizeof path, "%s", found.cFileName);
-    if (n < 0 || n >= static_cast<int>(sizeof path)) continue;  // too long: not this file
-    KorRegistry_Attach(r, path);                                // a refused library is skipped
-  } while (FindNextFileA(search, &found));
-  FindClose(search);
+  SearchContext search = {&r, inFolder ? folder : nullptr};
+  if (!KorLoader_SearchFolder(inFolder ? folder : "", r.kind.extension, AttachFound, &search))
+    return KORPIC_ERR_NOT_FOUND;
   return KORPIC_OK;
 }
 
@@ -213,6 +205,19 @@ int KorRegistry_Choose(KorRegistryState r, char* path) {
   if (path == nullptr) return -1;
   return KorPIC_ChooseEntry(View(r), path, r.kind.lastWins);
 }
+
+KorChosenPath::KorChosenPath(KorRegistryState r, char* path)
+    : index(-1), pluginPath(path), original_(nullptr) {
+  if (path != nullptr && kKorNamesKeepCase) {
+    const size_t size = strlen(path) + 1;
+    original_ = new (std::nothrow) char[size];
+    if (original_ != nullptr) memcpy(original_, path, size);
+  }
+  index = KorRegistry_Choose(r, path);
+  if (original_ != nullptr) pluginPath = original_;
+}
+
+KorChosenPath::~KorChosenPath() { delete[] original_; }
 
 bool KorRegistry_Execute(KorRegistryState r, int index, void* record, char* path) {
   const KorPluginTable table = View(r);

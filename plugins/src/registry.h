@@ -36,6 +36,24 @@ bool KorRegistry_IsSupport(KorRegistryState r, const char* path);
 bool KorRegistry_Execute(KorRegistryState r, int index, void* record, char* path);
 // The entry chosen for `path` (last three characters lowercased in place), or -1.
 int KorRegistry_Choose(KorRegistryState r, char* path);
+
+// The choice of a by-path operation: the entry for `path`, whose last three characters are
+// lowercased in place as the caller then sees them, and the path that entry's plug-in is handed.
+// Where file names keep their case that is the path as the caller wrote it (a copy): the
+// lowercased name of "SHOT.JPG" would name no file there.
+class KorChosenPath {
+ public:
+  KorChosenPath(KorRegistryState r, char* path);
+  ~KorChosenPath();
+  KorChosenPath(const KorChosenPath&) = delete;
+  KorChosenPath& operator=(const KorChosenPath&) = delete;
+
+  int index;         // the entry, or -1 when no attached plug-in declares the extension
+  char* pluginPath;  // the path to hand it
+
+ private:
+  char* original_;
+};
 // Releases the table (the libraries stay loaded).
 void KorRegistry_Release(KorRegistryState r);
 

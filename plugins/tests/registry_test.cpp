@@ -1,16 +1,17 @@
 // The three registries against the real loader: test plug-ins of importers/test_plugins are
-// attached, refused, searched for and driven through KorPlugInC.dll.
+// attached, refused, searched for and driven through KorPlugInC (the DLL on Windows, the shared
+// object elsewhere).
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <malloc.h>
+#include <stdio.h>
 #include <string.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "registry_test_platform.h"
 #include "sv_test_paths.h"
 
 namespace {
@@ -25,6 +26,10 @@ std::string SearchFolder() { return WinPath(std::string(SV_TEST_BIN_DIR) + "/sea
 
 // A fresh empty folder of this test process.
 std::string EmptyFolder(const char* name) { return svtest::NewRunFolder(name); }
+
+std::string Join(const std::string& folder, const std::string& name) {
+  return folder + pictest::kSeparator + name;
+}
 
 SKorIMAGE EmptyImage() {
   SKorIMAGE image;
@@ -60,22 +65,22 @@ TEST(Attach, RefusesWhatDoesNotFitAndUnloadsIt) {
     EXPECT_EQ(c.expected, registry.Attach(path.c_str())) << c.file;
     EXPECT_EQ(0, registry.count) << c.file;
     EXPECT_EQ(nullptr, registry.entries) << c.file;
-    EXPECT_EQ(nullptr, GetModuleHandleA(path.c_str())) << c.file << " stayed loaded";
+    EXPECT_FALSE(pictest::IsLoaded(path)) << c.file << " stayed loaded";
   }
 }
 
 TEST(Attach, RefusesFilesThatAreNoLibraryAndPathsBeyond259Characters) {
-  const std::string junk = EmptyFolder("pic_junk") + "\\junk.dii";
-  HANDLE file = CreateFileA(junk.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  ASSERT_NE(INVALID_HANDLE_VALUE, file);
-  DWORD written = 0;
-  WriteFile(file, "not a library", 13, &written, nullptr);
-  CloseHandle(file);
+  const std::string junk = Join(EmptyFolder("pic_junk"), "junk.dii");
+  FILE* file = fopen(junk.c_str(), "wb");
+  ASSERT_NE(nullptr, file);
+  fputs("not a library", file);
+  fclose(file);
   CKorPIC_IPI registry;
   EXPECT_EQ(KORPIC_ERR_LOAD_LIBRARY, registry.Attach(junk.c_str()));
   // 260 characters do not fit the entry's path: refused rather than cut to another name.
   std::string longPath = TestPlugin("png_1.dii");
-  longPath.insert(2, std::string(260 - longPath.size(), '\\'));
+  longPath.insert(longPath.rfind(pictest::kSeparator),
+                  std::string(260 - longPath.size(), pictest::kSeparator));
   ASSERT_EQ(260u, longPath.size());
   EXPECT_EQ(KORPIC_ERR_LOAD_LIBRARY, registry.Attach(longPath.c_str()));
   EXPECT_EQ(0, registry.count);
@@ -93,14 +98,10 @@ TEST(Attach, AcceptsVersion32230AndKeepsTheEntry) {
   EXPECT_EQ(KORPI_FLAG_IMPORT_IMAGE, entry.info.flags);
   EXPECT_STREQ("PNG image|*.png", entry.info.filter);
   EXPECT_STREQ("Test plug-in PNG image|*.png", entry.info.name);
-  HMODULE module = GetModuleHandleA(path.c_str());
-  ASSERT_NE(nullptr, module);  // stays loaded
-  EXPECT_EQ(reinterpret_cast<void*>(entry.InitPlugin),
-            reinterpret_cast<void*>(GetProcAddress(module, "InitPlugin")));
-  EXPECT_EQ(reinterpret_cast<void*>(entry.Execute),
-            reinterpret_cast<void*>(GetProcAddress(module, "Execute")));
-  EXPECT_EQ(reinterpret_cast<void*>(entry.GetInfo),
-            reinterpret_cast<void*>(GetProcAddress(module, "GetInfo")));
+  ASSERT_TRUE(pictest::IsLoaded(path));  // stays loaded
+  EXPECT_EQ(reinterpret_cast<void*>(entry.InitPlugin), pictest::LoadedExport(path, "InitPlugin"));
+  EXPECT_EQ(reinterpret_cast<void*>(entry.Execute), pictest::LoadedExport(path, "Execute"));
+  EXPECT_EQ(reinterpret_cast<void*>(entry.GetInfo), pictest::LoadedExport(path, "GetInfo"));
 }
 
 TEST(Attach, TheSameLibraryTwiceGivesTwoEntries) {
@@ -141,7 +142,7 @@ TEST(Allocate, EmptiesTheEntriesAndAttachRefillsFromTheFront) {
   ASSERT_EQ(KORPIC_OK, registry.Attach(TestPlugin("png_2.dii").c_str()));
   ASSERT_EQ(KORPIC_OK, registry.Allocate(1));
   ASSERT_EQ(2, registry.count);  // the count stays, and the table keeps room for it
-  EXPECT_GE(_msize(registry.entries), 2 * sizeof(SKorPLUGINENTRY));
+  EXPECT_GE(pictest::AllocatedSize(registry.entries), 2 * sizeof(SKorPLUGINENTRY));
   EXPECT_EQ(0, registry.entries[1].info.flags);
   char path[] = "a.png";
   SKorIMAGE image = EmptyImage();
@@ -156,7 +157,8 @@ TEST(Allocate, EmptiesTheEntriesAndAttachRefillsFromTheFront) {
 TEST(SearchAndAttach, EmptyOrMissingFolderFindsNothing) {
   CKorPIC_IPI registry;
   EXPECT_EQ(KORPIC_ERR_NOT_FOUND, registry.SearchAndAttach(EmptyFolder("pic_empty").c_str()));
-  EXPECT_EQ(KORPIC_ERR_NOT_FOUND, registry.SearchAndAttach("Z:\\no\\such\\folder"));
+  EXPECT_EQ(KORPIC_ERR_NOT_FOUND,
+            registry.SearchAndAttach(Join(EmptyFolder("pic_parent"), "missing").c_str()));
   EXPECT_EQ(0, registry.count);
   char path[] = "data\\shot.jpg";
   SKorIMAGE image = EmptyImage();
@@ -165,23 +167,11 @@ TEST(SearchAndAttach, EmptyOrMissingFolderFindsNothing) {
   EXPECT_EQ(KORPIC_ERR_NOT_FOUND, registry.SearchAndAttach(std::string(300, 'a').c_str()));
 }
 
-// The names FindFirstFile gives for a pattern, in its order.
-std::vector<std::string> DirectoryOrder(const std::string& pattern) {
-  std::vector<std::string> names;
-  WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return names;
-  do names.push_back(found.cFileName);
-  while (FindNextFileA(search, &found));
-  FindClose(search);
-  return names;
-}
-
 TEST(SearchAndAttach, AttachesTheValidLibrariesInDirectoryOrder) {
   const std::string folder = SearchFolder();
   std::vector<std::string> expected;
-  for (const std::string& name : DirectoryOrder(folder + "\\*.dii"))
-    if (name != "gamma.dii") expected.push_back(folder + "\\" + name);  // gamma refuses
+  for (const std::string& name : pictest::SearchOrder(folder, "dii"))
+    if (name != "gamma.dii") expected.push_back(Join(folder, name));  // gamma refuses
   ASSERT_EQ(2u, expected.size());
 
   CKorPIC_IPI registry;
@@ -191,18 +181,33 @@ TEST(SearchAndAttach, AttachesTheValidLibrariesInDirectoryOrder) {
   EXPECT_EQ(expected[1], registry.entries[1].path);
 
   // An empty folder name searches the current directory and keeps the bare file names.
-  char previous[MAX_PATH];
-  GetCurrentDirectoryA(sizeof previous, previous);
-  ASSERT_TRUE(SetCurrentDirectoryA(folder.c_str()));
+  const std::filesystem::path previous = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
   CKorPIC_IPI here;
   const uint32_t result = here.SearchAndAttach("");
-  SetCurrentDirectoryA(previous);
+  std::filesystem::current_path(previous);
   ASSERT_EQ(KORPIC_OK, result);
   ASSERT_EQ(2, here.count);
   EXPECT_EQ(expected[0].substr(folder.size() + 1), here.entries[0].path);
   // No image exporter or model importer in that folder.
   CKorPIC_IMI models;
   EXPECT_EQ(KORPIC_ERR_NOT_FOUND, models.SearchAndAttach(folder.c_str()));
+}
+
+TEST(SearchAndAttach, FindsTheExtensionInAnyCaseAndNothingElse) {
+  const std::string folder = EmptyFolder("pic_cases");
+  for (const char* name : {"Upper.DII", "lower.dii", "other.dll", "dii"})
+    std::filesystem::copy_file(TestPlugin("png_1.dii"), Join(folder, name));
+  std::vector<std::string> expected;
+  for (const std::string& name : pictest::SearchOrder(folder, "dii"))
+    expected.push_back(Join(folder, name));
+  ASSERT_EQ(2u, expected.size());
+
+  CKorPIC_IPI registry;
+  ASSERT_EQ(KORPIC_OK, registry.SearchAndAttach(folder.c_str()));
+  ASSERT_EQ(2, registry.count);
+  EXPECT_EQ(expected[0], registry.entries[0].path);
+  EXPECT_EQ(expected[1], registry.entries[1].path);
 }
 
 TEST(LoadFromFile, LowercasesTheExtensionInTheCallersBufferAndPassesItOn) {
@@ -215,7 +220,8 @@ TEST(LoadFromFile, LowercasesTheExtensionInTheCallersBufferAndPassesItOn) {
   EXPECT_STREQ("DATA\\SHOT.jpg", path);
   const Loaded loaded = Take(image);
   EXPECT_EQ(3, loaded.id);
-  EXPECT_EQ("DATA\\SHOT.jpg", loaded.path);
+  // The plug-in gets the changed path where that names the same file, else the one it was given.
+  EXPECT_EQ(pictest::kNamesKeepCase ? "DATA\\SHOT.JPG" : "DATA\\SHOT.jpg", loaded.path);
 
   const struct {
     const char* path;
@@ -274,16 +280,19 @@ TEST(SaveToFile, LastExporterWinsAndByIndexFailureIsOne) {
   CKorPIC_IPE exporters;
   ASSERT_EQ(KORPIC_OK, exporters.Attach(TestPlugin("export_7.die").c_str()));
   ASSERT_EQ(KORPIC_OK, exporters.Attach(TestPlugin("export_8.die").c_str()));  // fails
+  // The test exporters "load" like importers: what each call put in the record is released.
   SKorIMAGE image = EmptyImage();
   char path[] = "out.PNG";
   EXPECT_EQ(KORPIC_ERR_EXECUTE, exporters.SaveToFile(path, &image));
   EXPECT_STREQ("out.png", path);
+  EXPECT_EQ(8, Take(image).id);
   EXPECT_EQ(KORPIC_ERR_FAILED, exporters.SaveToFile(1, path, &image));
+  EXPECT_EQ(8, Take(image).id);
   EXPECT_EQ(KORPIC_OK, exporters.SaveToFile(0, path, &image));
+  EXPECT_EQ(7, Take(image).id);
   char other[] = "out.bmp";
   EXPECT_EQ(KORPIC_ERR_UNSUPPORTED, exporters.SaveToFile(other, &image));
-  // The test exporter "loads" like an importer: release what it put in the record.
-  ::operator delete(image.data);
+  EXPECT_EQ(nullptr, image.data);
 }
 
 class TwoImporters : public ::testing::Test {

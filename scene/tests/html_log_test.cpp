@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "current_directory.h"
+#include "scene_platform.h"
 #include "temp_folder.h"
 
 namespace {
@@ -18,7 +18,7 @@ const std::string kTail = "</font>\n</body></html>\n";
 
 std::string PathLine(const TempFolder& folder) {
   char cwd[kLogPathChars];
-  CurrentDirectory(cwd, sizeof cwd);
+  LogFolder(cwd, sizeof cwd);
   return std::string("LOG PATH: ") + cwd + kPathSeparator + "log.htm<br />\n";
 }
 
@@ -27,7 +27,7 @@ TEST(HtmlLog, OpenWritesHeadAndPathThenEntriesAndTail) {
   HtmlLog log;
   ASSERT_TRUE(log.Open("log.htm"));
   EXPECT_TRUE(log.IsOpen());
-  EXPECT_EQ(Crlf(kHead + PathLine(folder)), folder.ReadFile("log.htm"));
+  EXPECT_EQ(Crlf(kHead + PathLine(folder)), folder.ReadLog());
 
   EXPECT_TRUE(log.Write("%i\nInitialize... ", 60));
   EXPECT_TRUE(log.WriteLine("OK"));
@@ -37,14 +37,14 @@ TEST(HtmlLog, OpenWritesHeadAndPathThenEntriesAndTail) {
   EXPECT_STREQ("", log.Path());
   EXPECT_EQ(Crlf(kHead + PathLine(folder) + "60<br />Initialize... OK<br />\n" +
                  "<b><font color=\"RED\">FAILED: 3</font></b><br />\n" + kTail),
-            folder.ReadFile("log.htm"));
+            folder.ReadLog());
 
   // After Close nothing is written.
   EXPECT_FALSE(log.Write("late"));
   EXPECT_FALSE(log.WriteLine("late"));
   EXPECT_FALSE(log.WriteError("late"));
   EXPECT_FALSE(log.Close());
-  EXPECT_EQ(std::string::npos, folder.ReadFile("log.htm").find("late"));
+  EXPECT_EQ(std::string::npos, folder.ReadLog().find("late"));
 }
 
 TEST(HtmlLog, ConvertsSpecialCharacters) {
@@ -64,9 +64,9 @@ TEST(HtmlLog, ConvertsSpecialCharacters) {
     TempFolder folder;
     HtmlLog log;
     ASSERT_TRUE(log.Open("log.htm"));
-    size_t head = folder.ReadFile("log.htm").size();
+    size_t head = folder.ReadLog().size();
     EXPECT_TRUE(log.Write("%s", c.text));
-    EXPECT_EQ(c.written, folder.ReadFile("log.htm").substr(head)) << c.text;
+    EXPECT_EQ(c.written, folder.ReadLog().substr(head)) << c.text;
   }
 }
 
@@ -74,35 +74,35 @@ TEST(HtmlLog, PercentInAnArgumentIsWrittenUnchanged) {
   TempFolder folder;
   HtmlLog log;
   ASSERT_TRUE(log.Open("log.htm"));
-  size_t head = folder.ReadFile("log.htm").size();
+  size_t head = folder.ReadLog().size();
   // If the composed text were used as a format again, "%s%n" would read missing arguments.
   EXPECT_TRUE(log.WriteLine("Load \xAB%s\xBB", "C:\\100%s%n\\x.xml"));
   EXPECT_TRUE(log.WriteError("%s", "50%d"));
   EXPECT_EQ(Crlf("Load \xAB"
                  "C:\\100%s%n\\x.xml\xBB<br />\n"
                  "<b><font color=\"RED\">50%d</font></b><br />\n"),
-            folder.ReadFile("log.htm").substr(head));
+            folder.ReadLog().substr(head));
 }
 
 TEST(HtmlLog, LongMessagesAreCutAt4095Characters) {
   TempFolder folder;
   HtmlLog log;
   ASSERT_TRUE(log.Open("log.htm"));
-  size_t head = folder.ReadFile("log.htm").size();
+  size_t head = folder.ReadLog().size();
   std::string big(5000, 'x');
   EXPECT_TRUE(log.Write("%s", big.c_str()));
-  EXPECT_EQ(std::string(4095, 'x'), folder.ReadFile("log.htm").substr(head));
+  EXPECT_EQ(std::string(4095, 'x'), folder.ReadLog().substr(head));
 
   // Tabs expand while converting; the converted text is cut as well.
   std::string tabs(2000, '\t');
-  size_t before = folder.ReadFile("log.htm").size();
+  size_t before = folder.ReadLog().size();
   EXPECT_TRUE(log.Write("%s", tabs.c_str()));
-  EXPECT_EQ(4095u, folder.ReadFile("log.htm").size() - before);
+  EXPECT_EQ(4095u, folder.ReadLog().size() - before);
 
   // WriteLine's line feed still follows a cut line.
-  before = folder.ReadFile("log.htm").size();
+  before = folder.ReadLog().size();
   EXPECT_TRUE(log.WriteLine("%s", big.c_str()));
-  std::string tail = folder.ReadFile("log.htm").substr(before);
+  std::string tail = folder.ReadLog().substr(before);
   EXPECT_EQ(4095u + 2u, tail.size());
   EXPECT_EQ("\r\n", tail.substr(4095));
 }
@@ -113,13 +113,13 @@ TEST(HtmlLog, ReopenTruncatesThePreviousLog) {
   ASSERT_TRUE(log.Open("log.htm"));
   log.WriteLine("first run");
   ASSERT_TRUE(log.Open("log.htm"));
-  EXPECT_EQ(Crlf(kHead + PathLine(folder)), folder.ReadFile("log.htm"));
+  EXPECT_EQ(Crlf(kHead + PathLine(folder)), folder.ReadLog());
 }
 
 TEST(HtmlLog, AFileThatCannotBeCreatedMakesEveryOperationFail) {
   TempFolder folder;
   // A folder in the place of the file: it cannot be created, whoever runs the test.
-  std::filesystem::create_directory(folder.Path() / "log.htm");
+  std::filesystem::create_directory(folder.LogFile());
   HtmlLog log;
   EXPECT_FALSE(log.Open("log.htm"));
   EXPECT_FALSE(log.IsOpen());
@@ -138,7 +138,7 @@ TEST(HtmlLog, ALogWithoutCloseKeepsEveryEntryAndHasNoTail) {
     log.Write("two ");
     // The writer is dropped without Close, as when the process dies.
   }
-  EXPECT_EQ(Crlf(kHead + PathLine(folder) + "one<br />\ntwo "), folder.ReadFile("log.htm"));
+  EXPECT_EQ(Crlf(kHead + PathLine(folder) + "one<br />\ntwo "), folder.ReadLog());
 }
 
 }  // namespace

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "current_directory.h"
+#include "scene_platform.h"
 #include "temp_folder.h"
 
 namespace {
@@ -27,6 +27,8 @@ class RecordingEngine : public SceneEngine {
   }
   void LoadSettings(SaverSettings& s) override { s = stored; }
   void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
+  bool direct3D9 = true;  // the build has the Direct3D 9 back end
+  bool HasDirect3D9() override { return direct3D9; }
   int questions = 0;  // rates asked of the display, as GetBestHZ asks them one by one
   int GetBestHZ(int, int, int, int maxRate) override {
     for (int rate = maxRate; rate >= 1; --rate) {
@@ -76,7 +78,7 @@ const std::string kTail = "</font>\n</body></html>\n";
 
 std::string LogHead() {
   char cwd[kLogPathChars];
-  CurrentDirectory(cwd, sizeof cwd);
+  LogFolder(cwd, sizeof cwd);
   return kHead + "LOG PATH: " + cwd + kPathSeparator + "log.htm<br />\n";
 }
 
@@ -106,7 +108,7 @@ StartUp StartAndStop(RecordingEngine& engine, bool writeSprites = true, bool sto
   StartUp run;
   run.ok = SceneStart(g_scene, engine, 7);
   if (stop) SceneStop(g_scene, engine);
-  std::string log = folder.ReadFile("log.htm");
+  std::string log = folder.ReadLog();
   std::string head = Crlf(LogHead());
   EXPECT_EQ(head, log.substr(0, head.size()));
   run.log = log.substr(std::min(head.size(), log.size()));
@@ -160,6 +162,26 @@ TEST(SceneStartup, FullStartUpWithDefaults) {
   EXPECT_LT(g_scene.animation.pictureIndex, 2);  // 3 pictures: 2 usable
   EXPECT_EQ(-1, g_scene.animation.lastPictureIndex);
   EXPECT_EQ(1280, g_scene.animation.setup.width);
+}
+
+// Without the Direct3D 9 back end (the Linux build) its setting opens OpenGL, and the log says so.
+TEST(SceneStartup, Direct3D9SettingGetsOpenGLWhereTheBuildHasNone) {
+  RecordingEngine engine;
+  engine.direct3D9 = false;
+  StartUp run = StartAndStop(engine);
+  ASSERT_TRUE(run.ok);
+  EXPECT_EQ("gfx-init 1 1280x1024x32 60", run.calls.at(1));
+  const std::string line =
+      "Initialize... Direct3D 9 is not part of this build: OpenGL instead "
+      "(Mode: 1)  Done<br />\r\n";
+  EXPECT_NE(std::string::npos, run.log.find(line)) << run.log;
+
+  // OpenGL asked for: nothing to say.
+  RecordingEngine opengl;
+  opengl.direct3D9 = false;
+  opengl.stored.iMod = 1;
+  run = StartAndStop(opengl);
+  EXPECT_NE(std::string::npos, run.log.find("Initialize... (Mode: 1)  Done")) << run.log;
 }
 
 // Records the prefetch as a call of its own: which descriptions, and when.
@@ -427,7 +449,7 @@ TEST(SceneStartup, UnreadableSpriteSetsFail) {
     RecordingEngine engine;
     g_scene = SceneState{};
     EXPECT_FALSE(SceneStart(g_scene, engine, 1)) << c.name;
-    std::string log = folder.ReadFile("log.htm");
+    std::string log = folder.ReadLog();
     const std::string tail = Crlf(
         "Load sprites \xAB"
         "data\\res_med.usf\xBB<br />\n"
@@ -442,7 +464,7 @@ TEST(SceneStartup, UnreadableSpriteSetsFail) {
 TEST(SceneStartup, StartsWithoutALog) {
   TempFolder folder;
   for (const char* name : kSpriteNames) folder.WriteFile(name, SpriteFile());
-  std::filesystem::create_directory(folder.Path() / "log.htm");  // cannot be created
+  std::filesystem::create_directory(folder.LogFile());  // cannot be created
   RecordingEngine engine;
   g_scene = SceneState{};
   EXPECT_TRUE(SceneStart(g_scene, engine, 3));

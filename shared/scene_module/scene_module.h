@@ -5,12 +5,17 @@
 //   PluginDestroy(window)      always true; the argument is not used
 //   PluginInitPreview(window)  true: the preview picture in the given pane is ready
 //   PluginPreview()            true: painted
+// On Linux one more: PluginSetSettings(settings) fills the module's settings store.
 #pragma once
 
-#include <windows.h>
+#include "saver_settings.h"
+#include "scene_window.h"
 
-typedef bool (*SceneWindowProc)(HWND window);
+typedef bool (*SceneWindowProc)(SceneWindow window);
 typedef bool (*SceneProc)();
+// Linux: the host hands its settings to the module before PluginInit (the settings store there
+// is the host's options, not a registry).
+typedef void (*SceneSettingsProc)(const SaverSettings* settings);
 
 // The exported names, as GetProcAddress looks them up.
 #define SCENE_EXPORT_INIT "PluginInit"
@@ -18,3 +23,4 @@ typedef bool (*SceneProc)();
 #define SCENE_EXPORT_DESTROY "PluginDestroy"
 #define SCENE_EXPORT_INIT_PREVIEW "PluginInitPreview"
 #define SCENE_EXPORT_PREVIEW "PluginPreview"
+#define SCENE_EXPORT_SET_SETTINGS "PluginSetSettings"  // Linux only

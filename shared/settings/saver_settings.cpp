@@ -1,138 +1,15 @@
-// Registry readers and writer of the saver settings (host and scene each keep their own rules).
+// saver_settings.cpp - what both systems' stores share: the resolution table.
 #include "saver_settings.h"
-
-#include <windows.h>
-#include <stdio.h>
-#include <string.h>
 
 const int kSaverResolutions[2][4][2] = {
     {{640, 480}, {800, 600}, {1024, 768}, {1280, 1024}},   // standard list
     {{1024, 600}, {1280, 600}, {1280, 768}, {1280, 800}},  // wide list
 };
 
-namespace {
-
-// Opens (creating when missing) a key under HKCU; returns 0 when no handle results.
-HKEY OpenOrCreate(const char* path, REGSAM access) {
-  HKEY key = 0;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, access, nullptr, &key, nullptr) !=
-      ERROR_SUCCESS)
-    return 0;
-  return key;
-}
-
-// Reads one 4-byte value into field; a missing or odd-sized value leaves it as it was.
-void ReadDword(HKEY key, const char* name, int32_t& field) {
-  DWORD value = 0, size = sizeof(value), type = 0;
-  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
-          ERROR_SUCCESS &&
-      size == sizeof(value))
-    field = static_cast<int32_t>(value);
-}
-
-void WriteDword(HKEY key, const char* name, int32_t field) {
-  DWORD value = static_cast<DWORD>(field);
-  RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-}
-
-}  // namespace
-
-bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]) {
-  memset(folder, 0, sizeof(folder));
-  char keyPath[SV_PATH_CHARS];
-  snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, productKey);
-  HKEY key = OpenOrCreate(keyPath, KEY_READ);
-  if (!key) return false;
-  DWORD size = sizeof(folder), type = 0;
-  const LONG read =
-      RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(folder), &size);
-  RegCloseKey(key);
-  const bool text = type == REG_SZ || type == REG_EXPAND_SZ;
-  const bool terminated = memchr(folder, '\0', sizeof(folder)) != nullptr;
-  if (read != ERROR_SUCCESS || !text || !terminated || folder[0] == '\0') {
-    memset(folder, 0, sizeof(folder));
-    return false;
-  }
-  return true;
-}
-
-void HostLoadSettings(HostSettings& s) {
-  char keyPath[SV_PATH_CHARS];
-  snprintf(keyPath, sizeof(keyPath), SV_KEY_FORMAT, SV_PRODUCT_KEY);
-
-  DWORD length = 0;
-  if (HKEY key = OpenOrCreate(keyPath, KEY_READ)) {
-    DWORD type = 0;
-    length = sizeof(s.installFolder);
-    if (RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(s.installFolder),
-                         &length) != ERROR_SUCCESS)
-      length = 0;
-    s.installFolder[sizeof(s.installFolder) - 1] = '\0';
-    RegCloseKey(key);
-  }
-  // Seven characters and the terminating zero at least, or the installation is broken.
-  if (length < 8) {
-    MessageBoxA(nullptr, "Application corrupt!\nReinstall please...", "Error", MB_ICONERROR);
-    PostQuitMessage(0);
-    return;
-  }
-
-  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_READ);
-  if (!sets) {
-    s.iRes = 2;
-    return;
-  }
-  ReadDword(sets, "iMod", s.iMod);
-  ReadDword(sets, "iRes", s.iRes);
-  ReadDword(sets, "iDef", s.iDef);
-  ReadDword(sets, "iScr", s.iScr);
-  if (s.iRes < 0 || s.iRes > 3) s.iRes = 2;
-  ReadDword(sets, "iMus", s.iMus);
-  ReadDword(sets, "iSky", s.iSky);
-  if (s.iSky < 0 || s.iSky > 2) s.iSky = 1;
-  ReadDword(sets, "iSpr", s.iSpr);
-  if (s.iSpr < 0 || s.iSpr > 2) s.iSpr = 1;
-  ReadDword(sets, "iFog", s.iFog);
-  ReadDword(sets, "iCld", s.iCld);
-  ReadDword(sets, "iPln", s.iPln);
-  RegCloseKey(sets);
-}
-
-void HostSaveSettings(const HostSettings& s) {
-  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_WRITE);
-  if (!sets) return;
-  WriteDword(sets, "iMod", s.iMod);
-  WriteDword(sets, "iRes", s.iRes);
-  WriteDword(sets, "iDef", s.iDef);
-  WriteDword(sets, "iScr", s.iScr);
-  WriteDword(sets, "iMus", s.iMus);
-  WriteDword(sets, "iSky", s.iSky);
-  WriteDword(sets, "iSpr", s.iSpr);
-  WriteDword(sets, "iFog", s.iFog);
-  WriteDword(sets, "iCld", s.iCld);
-  WriteDword(sets, "iPln", s.iPln);
-  RegCloseKey(sets);
-}
-
-void SceneLoadSettings(SaverSettings& s) {
-  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_READ);
-  if (!sets) {
-    s.iRes = 2;
-    return;
-  }
-  ReadDword(sets, "iMod", s.iMod);
-  ReadDword(sets, "iDef", s.iDef);
-  ReadDword(sets, "iScr", s.iScr);
-  ReadDword(sets, "iRes", s.iRes);
+// Each rule looks at one value only, so it may run after all ten are read.
+void ApplySceneRanges(SaverSettings& s) {
   // The scene compares as unsigned: a negative stored value becomes the last entry.
   if (static_cast<uint32_t>(s.iRes) > 3) s.iRes = 3;
-  ReadDword(sets, "iMus", s.iMus);
-  ReadDword(sets, "iSky", s.iSky);
   if (static_cast<uint32_t>(s.iSky) > 2) s.iSky = 1;
-  ReadDword(sets, "iSpr", s.iSpr);
   if (static_cast<uint32_t>(s.iSpr) > 2) s.iSpr = 1;
-  ReadDword(sets, "iFog", s.iFog);
-  ReadDword(sets, "iPln", s.iPln);
-  ReadDword(sets, "iCld", s.iCld);
-  RegCloseKey(sets);
 }

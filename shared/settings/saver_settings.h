@@ -1,6 +1,9 @@
-// Saver settings: the ten values under HKCU\Software\Korvath\Starvane Nimbus\Sets, their
-// defaults and the two readers (the host's and the scene's), plus the host's writer.
-// Shared by the host (Starvane.scr) and the scene module (SVan.ssp); Win32 registry only.
+// Saver settings: the ten values, their defaults and the two readers (the host's and the
+// scene's), plus the host's writer. Shared by the host and the scene module.
+//   Windows: the values under HKCU\Software\Korvath\Starvane Nimbus\Sets
+//            (saver_settings_win32.cpp).
+//   Linux:   a store in the scene module that the host fills before the scene starts, from its
+//            own options (saver_settings_posix.cpp); there is no install-folder key.
 #pragma once
 #include <stdint.h>
 
@@ -42,3 +45,11 @@ void HostLoadSettings(HostSettings& s);
 void HostSaveSettings(const HostSettings& s);
 // Scene: reads the ten values with the scene's own range rules.
 void SceneLoadSettings(SaverSettings& s);
+// The scene's range rules: iRes above 3 (or negative) is 3, iSky and iSpr outside 0..2 are 1.
+void ApplySceneRanges(SaverSettings& s);
+
+// Linux: fills the store with the values the host was given (SceneLoadSettings reads them with
+// the scene's rules); Clear empties it again. An empty store reads as a missing "Sets" key: the
+// defaults.
+void SettingsStoreFill(const SaverSettings& values);
+void SettingsStoreClear();

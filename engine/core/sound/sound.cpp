@@ -3,6 +3,7 @@
 #include "vl_sound.h"
 
 #include "bass.h"
+#include "file_path.h"
 #include "vl_engine.h"
 
 namespace {
@@ -23,10 +24,13 @@ uint32_t CVL_SOUND::Init() {
 }
 
 // Three ways, first success wins: a looping file stream, a looping URL stream, tracker music.
+// A file is opened under this system's spelling of its path; a URL goes as it is.
 uint32_t CVL_SOUND::Load(const char* file) {
-  channel = BASS_StreamCreateFile(FALSE, file, 0, 0, BASS_SAMPLE_LOOP);
+  const std::string path = vl::NativePath(file);
+  channel = BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, BASS_SAMPLE_LOOP);
   if (channel == 0) channel = BASS_StreamCreateURL(file, 0, BASS_SAMPLE_LOOP, nullptr, nullptr);
-  if (channel == 0) channel = BASS_MusicLoad(FALSE, file, 0, 0, kMusicFlags, kMusicRateOfDevice);
+  if (channel == 0)
+    channel = BASS_MusicLoad(FALSE, path.c_str(), 0, 0, kMusicFlags, kMusicRateOfDevice);
   return channel != 0 ? VL_OK : VL_ERR_SOUND_LOAD;
 }
 

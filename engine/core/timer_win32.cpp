@@ -1,4 +1,4 @@
-// timer.cpp - CVL_TIMER on QueryPerformanceCounter, in milliseconds since VELO.dll loaded (as
+// timer_win32.cpp - CVL_TIMER on QueryPerformanceCounter, in milliseconds since VELO.dll loaded (as
 // the runtime's clock() counted from process start). The counter is monotonic and 64 bits
 // wide, so a run of any length never sees the clock wrap or step back.
 #include "vl_timer.h"

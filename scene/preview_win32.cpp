@@ -1,4 +1,4 @@
-// preview.cpp - the still picture of the Display Properties pane: "data\shot.jpg" through the
+// preview_win32.cpp - the still picture of the Display Properties pane: "data\shot.jpg" through the
 // module's own image-import registry, stretched to the pane and painted with GDI.
 #include <new>
 
@@ -27,7 +27,7 @@ void ForgetPreview() {
 
 extern "C" {
 
-SVAN_EXPORT bool PluginInitPreview(HWND window) {
+SVAN_EXPORT bool PluginInitPreview(SceneWindow window) {
   ForgetPreview();
   RECT client;
   if (!GetClientRect(window, &client)) return false;

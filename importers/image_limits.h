@@ -1,4 +1,4 @@
-// image_limits.h - the largest image our WIC plug-ins accept. A file that declares more is
+// image_limits.h - the largest image our image plug-ins accept. A file that declares more is
 // refused before any pixel buffer is allocated, so a damaged or hostile header cannot make a
 // plug-in ask for more than 16384 x 4096 pixels' worth of memory (256 MiB at 32 bits).
 #ifndef KOR_IMAGE_LIMITS_H

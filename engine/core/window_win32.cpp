@@ -1,4 +1,4 @@
-// window.cpp - CVL_WINDOW: registers a window class and opens the application window.
+// window_win32.cpp - CVL_WINDOW: registers a window class and opens the application window.
 #include "vl_window.h"
 
 #include <cstdio>

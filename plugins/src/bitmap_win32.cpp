@@ -1,4 +1,4 @@
-// bitmap_gdi.cpp - CKorPIC_IMAGE::CreateBitmap: an SKorIMAGE as a device-dependent GDI bitmap.
+// bitmap_win32.cpp - CKorPIC_IMAGE::CreateBitmap: an SKorIMAGE as a device-dependent GDI bitmap.
 #include <string.h>
 
 #include <new>

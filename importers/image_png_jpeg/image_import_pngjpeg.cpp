@@ -1,0 +1,33 @@
+// image_import_pngjpeg.cpp - image-import plug-in (ImagePngJpeg.dii, Linux): PNG and JPEG
+// through libpng and libjpeg-turbo (image_codecs.h). The file becomes a 32-bit image when it has
+// alpha, else a 24-bit one; rows top first. Larger (image_limits.h), damaged, truncated or lying
+// files make Execute return false with the record left empty.
+#include <stdio.h>
+#include <string.h>
+
+#include "KorPlugInContract.h"
+#include "image_codecs.h"
+
+KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
+  memset(info, 0, sizeof *info);
+  strncpy(info->name, "Korvath PNG and JPEG image import", sizeof info->name - 1);
+  info->version = KORPI_VERSION;
+  info->flags = KORPI_FLAG_IMPORT_IMAGE;
+  // The registry routes by the last three letters of a path: "*.jpeg" could never be chosen.
+  strncpy(info->filter, "PNG image|*.png|JPEG image|*.jpg", sizeof info->filter - 1);
+  return true;
+}
+
+KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
+  SKorIMAGE* image = static_cast<SKorIMAGE*>(record);
+  if (image == nullptr || path == nullptr) return false;
+  memset(image, 0, sizeof *image);  // every field set; nothing the caller held is touched
+  FILE* file = fopen(path, "rb");
+  if (file == nullptr) return false;
+  const bool decoded = KorImage_Read(file, image);
+  fclose(file);
+  return decoded;
+}
+
+// No information requests of its own.
+KORPI_PLUGIN_EXPORT void GetInfo(int32_t request, unsigned char* data) {}

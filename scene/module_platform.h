@@ -1,0 +1,21 @@
+// module_platform.h - what the scene module's engine-facing files ask of the system: the
+// engine's form of the host's window, and the size the scene draws at.
+// module_platform_win32.cpp and module_platform_x11.cpp implement them.
+#pragma once
+
+#include <VELO.h>
+
+#include "saver_settings.h"
+#include "scene_window.h"
+
+// The host's window as the engine takes it.
+VL_WINDOW EngineWindow(SceneWindow window);
+
+// The resolution of the scene. Windows: the primary screen's size when iDef is 0, else entry
+// iRes of the standard or the wide list (the display is switched to it). Linux: the window's
+// own size whatever the settings say, since no display mode is ever set there.
+void ChooseSceneResolution(const SaverSettings& settings, SceneWindow window, int& width,
+                           int& height);
+
+// Whether this build has the Direct3D 9 back end (iMod 0 asks for it).
+bool HasDirect3D9();
