@@ -19,8 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (image.data != nullptr) __builtin_trap();
     return 0;
   }
-  if (image.data == nullptr || image.bpp != 24 ||
-      !KorImageSizeAccepted(image.width, image.height))
+  if (image.data == nullptr || image.bpp != 24 || !KorImageSizeAccepted(image.width, image.height))
     __builtin_trap();
   // The last byte is read so that the sanitizer sees a buffer too short.
   volatile unsigned char last = image.data[static_cast<size_t>(image.width) * image.height * 3 - 1];

@@ -25,8 +25,7 @@ void FpsOverlay::Frame(double now) {
   const int screen = DefaultScreen(w_.display);
   // A black plate under white text, readable over any part of the sky.
   XSetForeground(w_.display, gc_, BlackPixel(w_.display, screen));
-  XFillRectangle(w_.display, w_.window, gc_, 4, 4, 8 * static_cast<unsigned>(strlen(text)) + 8,
-                 20);
+  XFillRectangle(w_.display, w_.window, gc_, 4, 4, 8 * static_cast<unsigned>(strlen(text)) + 8, 20);
   XSetForeground(w_.display, gc_, WhitePixel(w_.display, screen));
   XDrawString(w_.display, w_.window, gc_, 8, 19, text, static_cast<int>(strlen(text)));
   XFlush(w_.display);

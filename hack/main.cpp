@@ -15,7 +15,6 @@
 #include "install_paths.h"
 #include "music_lock.h"
 #include "scene_binding.h"
-#include "scene_settings_handoff.h"
 #include "stop_signals.h"
 
 namespace {
@@ -97,9 +96,9 @@ int main(int argc, char** argv) {
     CloseHackWindow(window);
     return 1;
   }
-  HandSceneSettings(options.settings);
+  scene.PluginSetSettings(&options.settings);
 
-  const HackSceneWindow sceneWindow = SceneWindowFromX(window.window);
+  const SceneWindow sceneWindow = {window.display, window.window};
   int status = 0;
   if (StopRequested()) {
     // Stopped before the scene started: nothing to shut down.

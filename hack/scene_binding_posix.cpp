@@ -21,11 +21,12 @@ bool BindScene(const std::string& path, SceneBinding& scene, std::string& error)
   SceneBinding bound;
   bound.library = library;
   const Entry entries[] = {
-      {"PluginInit", reinterpret_cast<void**>(&bound.PluginInit)},
-      {"PluginExecute", reinterpret_cast<void**>(&bound.PluginExecute)},
-      {"PluginDestroy", reinterpret_cast<void**>(&bound.PluginDestroy)},
-      {"PluginInitPreview", reinterpret_cast<void**>(&bound.PluginInitPreview)},
-      {"PluginPreview", reinterpret_cast<void**>(&bound.PluginPreview)},
+      {SCENE_EXPORT_INIT, reinterpret_cast<void**>(&bound.PluginInit)},
+      {SCENE_EXPORT_EXECUTE, reinterpret_cast<void**>(&bound.PluginExecute)},
+      {SCENE_EXPORT_DESTROY, reinterpret_cast<void**>(&bound.PluginDestroy)},
+      {SCENE_EXPORT_INIT_PREVIEW, reinterpret_cast<void**>(&bound.PluginInitPreview)},
+      {SCENE_EXPORT_PREVIEW, reinterpret_cast<void**>(&bound.PluginPreview)},
+      {SCENE_EXPORT_SET_SETTINGS, reinterpret_cast<void**>(&bound.PluginSetSettings)},
   };
   for (const Entry& e : entries) {
     *e.slot = dlsym(library, e.name);

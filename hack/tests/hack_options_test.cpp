@@ -46,7 +46,8 @@ TEST(HackOptions, EachOptionSetsItsValue) {
   for (const Row& row : rows) {
     std::vector<const char*> argv = {"starvane"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
-    const HackOptionsResult r = ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr);
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr);
     ASSERT_TRUE(r.ok) << r.error << " (row " << row.sets << ")";
     EXPECT_EQ(Sets(r.options.settings), row.sets);
   }
@@ -100,9 +101,10 @@ TEST(HackOptions, WindowChoice) {
   for (const Row& row : rows) {
     std::vector<const char*> argv = {"starvane"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
-    const HackOptionsResult r = ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
-    const std::string where = (row.args.size() ? row.args[0] : "(none)") +
-                              std::string(" env=") + (row.env ? row.env : "unset");
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
+    const std::string where = (row.args.size() ? row.args[0] : "(none)") + std::string(" env=") +
+                              (row.env ? row.env : "unset");
     ASSERT_TRUE(r.ok) << r.error << " " << where;
     EXPECT_EQ(r.options.window, row.window) << where;
     EXPECT_EQ(r.options.windowId, row.id) << where;
@@ -149,7 +151,8 @@ TEST(HackOptions, RefusedWithAMessage) {
   for (const Row& row : rows) {
     std::vector<const char*> argv = {"starvane"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
-    const HackOptionsResult r = ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
     const std::string where = row.args.size() ? row.args[0] : "(none)";
     EXPECT_FALSE(r.ok) << where;
     EXPECT_NE(r.error.find(row.says), std::string::npos) << where << ": " << r.error;

@@ -1,8 +1,8 @@
-// A scene module for tests of the hack: the same five entry points as the real one. It records
-// each call, one line each, in the file that $SV_TEST_SCENE_LOG names (with the process id and
-// the settings it was handed), and clears the window it got to one colour with GLX, so that a
-// test sees on the screen which window the hack drew on. $SV_TEST_SCENE_INIT_MS makes
-// PluginInit take that long (a slow start-up).
+// A scene module for tests of the hack: the same entry points as the real one. It records each
+// call, one line each, in the file that $SV_TEST_SCENE_LOG names (with the process id and the
+// settings it was handed), and clears the window it got to one colour with GLX, so that a test
+// sees on the screen which window the hack drew on. $SV_TEST_SCENE_INIT_MS makes PluginInit
+// take that long (a slow start-up).
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <stdarg.h>
@@ -11,6 +11,8 @@
 #include <stdlib.h>
 #include <time.h>
 #include <unistd.h>
+
+#include "scene_module.h"
 
 #define SCENE_EXPORT extern "C" __attribute__((visibility("default")))
 
@@ -51,16 +53,23 @@ bool MakeContext(Window window) {
 
 }  // namespace
 
-SCENE_EXPORT bool PluginInit(void* window) {
-  g_window = static_cast<Window>(reinterpret_cast<uintptr_t>(window));
-  const char* sets = getenv("STARVANE_SETS");
+SCENE_EXPORT void PluginSetSettings(const SaverSettings* s) {
+  if (!s) return;
+  Record(
+      "PluginSetSettings iMod=%d iRes=%d iDef=%d iScr=%d iMus=%d iSky=%d iSpr=%d iFog=%d "
+      "iCld=%d iPln=%d",
+      s->iMod, s->iRes, s->iDef, s->iScr, s->iMus, s->iSky, s->iSpr, s->iFog, s->iCld, s->iPln);
+}
+
+SCENE_EXPORT bool PluginInit(SceneWindow window) {
+  g_display = window.display;
+  g_window = window.window;
   char cwd[512] = "?";
   if (!getcwd(cwd, sizeof(cwd))) cwd[0] = '\0';
-  g_display = XOpenDisplay(nullptr);
   XWindowAttributes attrs = {};
   if (g_display) XGetWindowAttributes(g_display, g_window, &attrs);
-  Record("PluginInit window=0x%lx size=%dx%d depth=%d cwd=%s sets=%s", g_window, attrs.width,
-         attrs.height, attrs.depth, cwd, sets ? sets : "(none)");
+  Record("PluginInit window=0x%lx size=%dx%d depth=%d cwd=%s", g_window, attrs.width, attrs.height,
+         attrs.depth, cwd);
   if (const char* ms = getenv("SV_TEST_SCENE_INIT_MS")) {
     const long t = atol(ms);
     timespec ts = {t / 1000, (t % 1000) * 1000000};
@@ -82,18 +91,17 @@ SCENE_EXPORT bool PluginExecute() {
   return true;
 }
 
-SCENE_EXPORT bool PluginDestroy(void*) {
+SCENE_EXPORT bool PluginDestroy(SceneWindow) {
   Record("PluginDestroy frames=%ld", g_frames);
   if (g_display) {
     glXMakeCurrent(g_display, None, nullptr);
     if (g_context) glXDestroyContext(g_display, g_context);
-    XCloseDisplay(g_display);
   }
   g_context = nullptr;
   g_display = nullptr;
   return true;
 }
 
-SCENE_EXPORT bool PluginInitPreview(void*) { return false; }
+SCENE_EXPORT bool PluginInitPreview(SceneWindow) { return false; }
 
 SCENE_EXPORT bool PluginPreview() { return false; }

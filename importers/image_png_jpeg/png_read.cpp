@@ -49,8 +49,7 @@ bool Decode(PngDecode* d, FILE* file) {
   png_set_user_limits(d->png, KOR_IMAGE_MAX_SIDE, KOR_IMAGE_MAX_SIDE);
   png_read_info(d->png, d->info);
   int depth = 0, colour = 0;
-  png_get_IHDR(d->png, d->info, &d->width, &d->height, &depth, &colour, nullptr, nullptr,
-               nullptr);
+  png_get_IHDR(d->png, d->info, &d->width, &d->height, &depth, &colour, nullptr, nullptr, nullptr);
   if (!KorImageSizeAccepted(d->width, d->height)) return false;
 
   const bool alpha = HasAlpha(d->png, d->info, colour);

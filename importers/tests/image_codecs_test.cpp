@@ -147,7 +147,8 @@ TEST(JpegRead, DamagedTruncatedLyingAndCmykFilesAreRefused) {
   const Bytes progressive = EncodeJpeg(64, 48, 3, true);
   std::vector<std::pair<const char*, Bytes>> cases;
   // Cut inside the scan: libjpeg would warn and fill the rest with grey.
-  cases.push_back({"truncated in the scan", Bytes(good.begin(), good.begin() + good.size() * 2 / 3)});
+  cases.push_back(
+      {"truncated in the scan", Bytes(good.begin(), good.begin() + good.size() * 2 / 3)});
   cases.push_back({"progressive, truncated",
                    Bytes(progressive.begin(), progressive.begin() + progressive.size() / 2)});
   // The frame header promises four times the rows the scan holds.
@@ -177,9 +178,7 @@ TEST(JpegRead, SizesBeyondTheLimitsAreRefusedBeforeDecoding) {
   const size_t frame = FindMarker(good, 0xC0);
   ASSERT_NE(0u, frame);
   // 16384 x 4097: each side allowed, the product is not.
-  const struct {
-    uint16_t width, height;
-  } cases[] = {{16384, 4097}, {16385, 1}, {60000, 60000}};
+  const struct { uint16_t width, height; } cases[] = {{16384, 4097}, {16385, 1}, {60000, 60000}};
   for (const auto& c : cases) {
     Bytes jpeg = good;
     jpeg[frame + 5] = static_cast<unsigned char>(c.height >> 8);
@@ -270,9 +269,8 @@ TEST(PngReadWrite, TheWriterRefusesWhatHasNoPngForm) {
   const struct {
     int32_t width, height, bpp;
     bool pixels;
-  } cases[] = {{2, 2, 16, true},  {2, 2, 15, true},     {2, 2, 24, false},
-               {0, 2, 24, true},  {2, -2, 24, true},    {16384, 4097, 24, true},
-               {16385, 1, 32, true}};
+  } cases[] = {{2, 2, 16, true},  {2, 2, 15, true},        {2, 2, 24, false},   {0, 2, 24, true},
+               {2, -2, 24, true}, {16384, 4097, 24, true}, {16385, 1, 32, true}};
   for (const auto& c : cases) {
     record.width = c.width;
     record.height = c.height;

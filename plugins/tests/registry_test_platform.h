@@ -9,7 +9,7 @@
 
 namespace pictest {
 
-extern const char kSeparator;     // between a folder and a file name
+extern const char kSeparator;      // between a folder and a file name
 extern const bool kNamesKeepCase;  // whether the file system tells "A.JPG" and "A.jpg" apart
 
 // Whether the library `path` is loaded in this process.
