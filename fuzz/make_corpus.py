@@ -331,6 +331,7 @@ def main():
                   read(os.path.join(lang_dir, name)))
     image_seeds(data_dir, os.path.join(out, "image_ops_fuzz"))
     mp3_seeds(data_dir, os.path.join(out, "mp3_scan_fuzz"))
+    mp3_seeds(data_dir, os.path.join(out, "mp3_decode_fuzz"))
     rate, channels, pcm = pcm_from_track(data_dir, 1.0)
     wave_seeds(rate, channels, pcm, os.path.join(out, "wave_reader_fuzz"))
     mod_seeds(pcm, os.path.join(out, "mod_loader_fuzz"))

@@ -15,9 +15,9 @@
 #include "../tests/mod_builder.h"
 #include "mixer.h"
 #include "mod_player.h"
-#include "mp3_acm_source.h"
+#include "mp3_source.h"
 #include "stream_channel.h"
-#include "wave_output.h"
+#include "wave_output_win32.h"
 
 namespace {
 
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   const std::vector<uint8_t> mod = BusyModule();
   auto makeMp3 = [&]() -> std::unique_ptr<sva::Channel> {
     int error = 0;
-    auto source = sva::Mp3AcmSource::Create(mp3, error);
+    auto source = sva::Mp3Source::Create(mp3, error);
     if (!source) return nullptr;
     return std::make_unique<sva::StreamChannel>(std::move(source), kRate, true);
   };

@@ -1,7 +1,8 @@
 /* bass.h — the audio library's public interface: open the output, create a channel from a file,
  * a URL or a tracker module, play it, stop it, close everything. Plain C, one calling convention
- * (WINAPI), exported under undecorated names. Handles are nonzero 32-bit values; a failing call
- * returns 0/FALSE and leaves its reason for BASS_ErrorGetCode on the calling thread. */
+ * (WINAPI), exported under undecorated names: bass.dll on Windows, libbass.so on Linux. Handles
+ * are nonzero 32-bit values; a failing call returns 0/FALSE and leaves its reason for
+ * BASS_ErrorGetCode on the calling thread. */
 #ifndef BASS_H
 #define BASS_H
 
@@ -27,7 +28,7 @@ typedef void* HWND;
 #define BASSDEF(type) __declspec(dllimport) type WINAPI
 #endif
 #else
-#define BASSDEF(type) type
+#define BASSDEF(type) __attribute__((visibility("default"))) type
 #endif
 #endif
 
@@ -69,8 +70,8 @@ typedef void(
 #endif
         DOWNLOADPROC)(const void* buffer, DWORD length, void* user);
 
-/* device -1: the default output; 1..n: output n. freq: output rate in Hz. flags, win, dsguid:
- * unused. */
+/* device -1: the default output; 1..n: output n (on Linux only 1, the default output again).
+ * freq: output rate in Hz. flags, win, dsguid: unused. No output device: BASS_ERROR_DEVICE. */
 BASSDEF(BOOL) BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const void* dsguid);
 /* Stops every channel, frees them, ends the mixing thread and closes the device. */
 BASSDEF(BOOL) BASS_Free(void);
@@ -80,7 +81,8 @@ BASSDEF(int) BASS_ErrorGetCode(void);
  * file is a char path; offset/length select a region (length 0: to the end). */
 BASSDEF(HSTREAM)
 BASS_StreamCreateFile(BOOL mem, const void* file, QWORD offset, QWORD length, DWORD flags);
-/* http:// or https:// only: downloads the whole file, then plays it like a file stream. */
+/* http:// or https:// only: downloads the whole file, then plays it like a file stream. On
+ * Linux no URL is fetched: BASS_ERROR_FILEOPEN. */
 BASSDEF(HSTREAM)
 BASS_StreamCreateURL(const char* url, DWORD offset, DWORD flags, DOWNLOADPROC* proc, void* user);
 /* ProTracker MOD (M.K., M!K!, FLT4, 4CHN/6CHN/8CHN, FLT8, CD81, OCTA). freq 1: the output rate. */

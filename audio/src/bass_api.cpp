@@ -1,36 +1,35 @@
 // bass_api.cpp — the exported functions: library state (initialised, output rate, the mixer
 // and the device), channel creation from files, URLs and modules, play/stop, and the last
-// error of each calling thread.
+// error of each calling thread. Portable: the device, the MP3 codec and the download are the
+// platform's (audio_output.h, mp3_decoder.h, url_download.h).
 #include "bass.h"
 
 #include <memory>
 #include <mutex>
 #include <vector>
 
+#include "audio_output.h"
 #include "file_bytes.h"
 #include "mixer.h"
 #include "mod_player.h"
-#include "mp3_acm_source.h"
+#include "mp3_source.h"
 #include "stream_channel.h"
 #include "url_download.h"
-#include "wave_output.h"
 #include "wave_reader.h"
 
 namespace {
-
-// Set when the process ends with the library loaded. The system has then already ended the
-// mixing thread, perhaps inside waveOut with its lock held, and closing the device could wait
-// for that lock forever: the device is left to the system.
-bool g_processEnding = false;
 
 struct Library {
   std::mutex lock;  // Init/Free against channel creation
   bool initialised = false;
   int rate = 44100;
   sva::Mixer mixer;
-  sva::WaveOutput output;
+  std::unique_ptr<sva::AudioOutput> output = sva::CreateAudioOutput();
+  // When the process ends with the library open, the system may already have ended the mixing
+  // thread, perhaps inside the device's driver with its lock held, and closing the device could
+  // wait for that lock forever: the device is then left to the system.
   ~Library() {
-    if (g_processEnding) output.Abandon();
+    if (sva::ProcessIsEnding()) output->Abandon();
   }
 };
 
@@ -71,7 +70,7 @@ HSTREAM StreamFromBytes(std::vector<uint8_t> bytes, DWORD flags) {
     if (!source) return Fail(BASS_ERROR_FILEFORM, HSTREAM(0));
   } else {
     int error = BASS_ERROR_FILEFORM;
-    source = sva::Mp3AcmSource::Create(std::move(bytes), error);
+    source = sva::Mp3Source::Create(std::move(bytes), error);
     if (!source) return Fail(error, HSTREAM(0));
   }
   const bool loop = (flags & BASS_SAMPLE_LOOP) != 0;
@@ -91,7 +90,7 @@ BASSDEF(BOOL) BASS_Init(int device, DWORD freq, DWORD flags, HWND win, const voi
   if (lib.initialised) return Fail(BASS_ERROR_ALREADY, FALSE);
   if (freq == 0) freq = 44100;
   if (freq < 8000 || freq > 192000) return Fail(BASS_ERROR_ILLPARAM, FALSE);
-  const int error = lib.output.Open(device, int(freq), lib.mixer);
+  const int error = lib.output->Open(device, int(freq), lib.mixer);
   if (error != BASS_OK) return Fail(error, FALSE);
   lib.rate = int(freq);
   lib.initialised = true;
@@ -103,7 +102,7 @@ BASSDEF(BOOL) BASS_Free(void) {
   Library& lib = State();
   std::lock_guard<std::mutex> guard(lib.lock);
   if (!lib.initialised) return Fail(BASS_ERROR_INIT, FALSE);
-  lib.output.Close();  // the mixing thread has ended and the device is closed
+  lib.output->Close();  // the mixing thread has ended and the device is closed
   lib.mixer.Clear();
   lib.initialised = false;
   t_error = BASS_OK;
@@ -176,10 +175,3 @@ BASSDEF(BOOL) BASS_ChannelStop(DWORD handle) {
 }
 
 }  // extern "C"
-
-// The runtime calls this before it runs the library's static destructors. A non-null reserved
-// pointer on detach means that the process is ending (not a FreeLibrary while it goes on).
-extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
-  if (reason == DLL_PROCESS_DETACH && reserved != nullptr) g_processEnding = true;
-  return TRUE;
-}

@@ -1,5 +1,6 @@
-// url_download_wininet.cpp — InternetOpenUrl with timeouts, HTTP status check and a size cap.
-// Certificate checks stay as WinINet does them: a bad https certificate fails the download.
+// url_download_wininet.cpp — Windows: InternetOpenUrl with timeouts, HTTP status check and a
+// size cap. Certificate checks stay as WinINet does them: a bad https certificate fails the
+// download.
 #include <windows.h>
 #include <wininet.h>
 
@@ -13,15 +14,6 @@ namespace sva {
 namespace {
 constexpr DWORD kTimeoutMs = 15000;
 
-bool StartsWithNoCase(const char* text, const char* prefix) {
-  for (; *prefix; ++text, ++prefix) {
-    char c = *text;
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    if (c != *prefix) return false;
-  }
-  return true;
-}
-
 struct InternetHandle {
   HINTERNET h = nullptr;
   ~InternetHandle() {
@@ -29,19 +21,6 @@ struct InternetHandle {
   }
 };
 }  // namespace
-
-bool IsHttpUrl(const char* text) {
-  if (!text) return false;
-  size_t skip;
-  if (StartsWithNoCase(text, "http://"))
-    skip = 7;
-  else if (StartsWithNoCase(text, "https://"))
-    skip = 8;
-  else
-    return false;
-  const char c = text[skip];
-  return c != '\0' && c != '/' && c != ' ';
-}
 
 int DownloadUrl(const char* url, std::vector<uint8_t>& out) {
   out.clear();

@@ -9,6 +9,8 @@
 set -euo pipefail
 # shellcheck source=tools/windows-path.sh
 . "$(dirname "$0")/../../tools/windows-path.sh"
+# shellcheck source=audio/tests/fixtures.sh
+. "$(dirname "$0")/fixtures.sh"
 no_device=0
 if [ "${1:-}" = --no-device ]; then no_device=1; shift; fi
 program=$1; shift
@@ -27,49 +29,16 @@ trap cleanup EXIT
 
 mkdir -p "$work/xdg/alsa" "$work/fx"
 if [ "$no_device" = 1 ]; then
-  printf 'pcm.!default { type hw card 97 }\nctl.!default { type hw card 97 }\n' >"$work/xdg/alsa/asoundrc"
+  sv_alsa_no_card "$work/xdg/alsa/asoundrc"
 else
-  cat >"$work/xdg/alsa/asoundrc" <<ALSA
-pcm.!default {
-  type file
-  slave.pcm "null"
-  file "$work/capture.raw"
-  format "raw"
-}
-ALSA
+  sv_alsa_capture "$work/xdg/alsa/asoundrc" "$work/capture.raw"
 fi
 
-# Fixtures: a tone sweep with a steady partial (distinctive enough to align), as WAVE and as
-# MP3 at several MPEG versions, each with an independent reference decode (lame's own decoder,
-# not the ACM codec that bass.dll uses); damaged variants.
+sv_audio_fixtures "$work/fx"
 fx=$work/fx
-sox -q -n -r 44100 -c 2 -b 16 "$fx/sweep.wav" synth 2.5 sine 300-1500 sine 660 gain -6
-lame --silent -b 160 "$fx/sweep.wav" "$fx/sweep.mp3"
-lame --silent --decode "$fx/sweep.mp3" "$fx/sweep_ref.wav"
-sox -q -n -r 44100 -c 2 -b 16 "$fx/tone44.wav" synth 1.5 sine 440 gain -6
-sox -q -n -r 22050 -c 1 -b 8 "$fx/tone22_8bit.wav" synth 1.5 sine 440 gain -6
-sox -q -n -r 48000 -c 1 -b 16 "$fx/tone48_mono.wav" synth 1.5 sine 440 gain -6
-lame --silent -b 64 -m m --resample 22.05 "$fx/tone44.wav" "$fx/tone_mpeg2.mp3"
-lame --silent -b 32 -m m --resample 11.025 "$fx/tone44.wav" "$fx/tone_mpeg25.mp3"
-lame --silent -b 8 -m m --resample 8 "$fx/tone44.wav" "$fx/tone_8k.mp3"
-lame --silent -V 4 "$fx/tone44.wav" "$fx/tone_vbr.mp3"
-lame --silent -b 320 --resample 48 --tt "Starvane" --ta "test" --add-id3v2 "$fx/tone44.wav" "$fx/tone_id3.mp3"
-cp "$fx/tone_id3.mp3" "$fx/tone_id3.dat"   # content decides, not the extension
-size=$(stat -c %s "$fx/sweep.mp3")
-head -c $((size / 2 + 77)) "$fx/sweep.mp3" >"$fx/truncated.mp3"
-head -c 700 "$fx/sweep.mp3" >"$fx/stub.mp3"
-awk 'BEGIN { srand(7); for (i = 0; i < 40000; i++) printf "%c", int(rand() * 256) }' >"$fx/garbage.bin" 2>/dev/null \
-  || head -c 40000 /dev/urandom >"$fx/garbage.bin"
-: >"$fx/empty.mp3"
-
-# A local web server for the URL streams (loopback only).
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$fx" >/dev/null 2>&1 &
-server=$!
-for _ in $(seq 50); do
-  python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 0.2)" 2>/dev/null && break
-  sleep 0.1
-done
+sv_audio_serve "$fx"
+server=$sv_audio_server
+port=$sv_audio_port
 
 export XDG_CONFIG_HOME=$work/xdg
 export SV_AUDIO_CAPTURE; SV_AUDIO_CAPTURE=$(sv_windows_path "$work/capture.raw")

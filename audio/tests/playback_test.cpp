@@ -1,32 +1,41 @@
-// playback_test.cpp — bass.dll on Wine's real waveOut device. Run by capture_run.sh, which
-// gives the process its own ALSA capture file, the fixtures and a local web server; every check
-// reads back what the device actually played.
-#include <windows.h>
-#include <mmsystem.h>
-
+// playback_test.cpp — the audio library on the platform's real output device: bass.dll on
+// Wine's waveOut (run by capture_run.sh), libbass.so on ALSA (run by capture_run_alsa.sh). Each
+// script gives the process its own ALSA capture file, the fixtures and a local web server;
+// every check reads back what the device actually played. Portable.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bass.h"
 #include "mod_builder.h"
+#include "output_devices.h"
 #include "signal_analysis.h"
-#include "mp3_acm_source.h"
+#include "mp3_source.h"
 #include "resampler.h"
 #include "wave_reader.h"
 
 namespace {
 
 constexpr int kRate = 44100;
+// Whether the platform's library fetches http(s) URLs (Windows) or refuses them (Linux).
+constexpr bool kUrlStreams = SV_AUDIO_URL_STREAMS;
+// Whether the library keeps the pace itself against a device that takes everything at once
+// (Linux, on ALSA), or the system's output does (waveOut: Wine's own affair).
+constexpr bool kPacesItself = SV_AUDIO_PACES_ITSELF;
+
+void SleepMs(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
 std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
-std::string Fixture(const std::string& name) { return Env("SV_AUDIO_FIXTURES") + "\\" + name; }
+std::string Fixture(const std::string& name) { return Env("SV_AUDIO_FIXTURES") + "/" + name; }
 
 std::vector<uint8_t> ReadAll(const std::string& path) {
   std::vector<uint8_t> bytes;
@@ -48,17 +57,16 @@ void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
 }
 
 uint64_t CaptureBytes() {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(Env("SV_AUDIO_CAPTURE").c_str(), GetFileExInfoStandard, &data))
-    return 0;
-  return (uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  std::error_code error;
+  const uintmax_t size = std::filesystem::file_size(Env("SV_AUDIO_CAPTURE"), error);
+  return error ? 0 : uint64_t(size);
 }
 
 // Waits until the device has taken at least frames frames (or 20 s have passed).
 bool WaitForCapture(uint64_t frames) {
   for (int i = 0; i < 400; ++i) {
     if (CaptureBytes() >= frames * 4) return true;
-    Sleep(50);
+    SleepMs(50);
   }
   return false;
 }
@@ -80,7 +88,7 @@ class Playback : public ::testing::Test {
   void SetUp() override { Open(); }
   void TearDown() override { BASS_Free(); }
   void Open() {
-    DeleteFileA(Env("SV_AUDIO_CAPTURE").c_str());
+    std::remove(Env("SV_AUDIO_CAPTURE").c_str());
     ASSERT_TRUE(BASS_Init(-1, kRate, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
   }
   // Closes the library and returns the left channel of everything played.
@@ -112,7 +120,7 @@ TEST_F(Playback, Mp3MatchesAnIndependentDecodeLoopsSeamlesslyAndStops) {
   // BASS_Free closes the device: nothing more reaches the capture file afterwards.
   ASSERT_TRUE(BASS_Free());
   const uint64_t afterFree = CaptureBytes();
-  Sleep(400);
+  SleepMs(400);
   EXPECT_EQ(CaptureBytes(), afterFree);
   EXPECT_FALSE(BASS_Free());
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
@@ -146,6 +154,10 @@ TEST_F(Playback, Mp3MatchesAnIndependentDecodeLoopsSeamlesslyAndStops) {
   std::printf(
       "[ measure ] mp3 vs reference decode: align %.5f, pass 1 %.5f, pass 2 %.5f, offset %zu\n",
       alignCorr, pass1, pass2, lag);
+  // At the level of the reference: nothing on the way scales the sound.
+  const double level = svtest::Rms(&cap[origin], ref.size()) / svtest::Rms(ref.data(), ref.size());
+  std::printf("[ measure ] played level / reference level: %.4f\n", level);
+  EXPECT_NEAR(level, 1.0, 0.01);
 
   // After Stop the device plays silence: the last half second is all zero.
   ASSERT_GT(cap.size(), size_t(kRate / 2));
@@ -155,15 +167,15 @@ TEST_F(Playback, Mp3MatchesAnIndependentDecodeLoopsSeamlesslyAndStops) {
   EXPECT_GT(svtest::Rms(&cap[origin], ref.size()), 0.05);
 }
 
-// The decoder alone (no device): through the ACM codec and the resampler, one pass is exactly
-// as long as the independent decode and matches it sample for sample, and a looping pass runs
-// straight on into the next.
+// The decoder alone (no device): through the platform's codec and the resampler, one pass is
+// exactly as long as the independent decode and matches it sample for sample, and a looping pass
+// runs straight on into the next.
 TEST(Mp3Decoder, MatchesTheReferenceAndLoopsWithoutAGap) {
   const std::vector<float> ref = LeftOf(Fixture("sweep_ref.wav"));
   ASSERT_GT(ref.size(), 0u);
   for (bool loop : {false, true}) {
     int error = 0;
-    auto source = sva::Mp3AcmSource::Create(ReadAll(Fixture("sweep.mp3")), error);
+    auto source = sva::Mp3Source::Create(ReadAll(Fixture("sweep.mp3")), error);
     ASSERT_NE(source, nullptr) << error;
     EXPECT_TRUE(source->Info().gapless);
     sva::Resampler resampler(*source, kRate, loop);
@@ -175,6 +187,8 @@ TEST(Mp3Decoder, MatchesTheReferenceAndLoopsWithoutAGap) {
     if (!loop) {
       EXPECT_EQ(got, ref.size());  // delay and padding trimmed exactly
       EXPECT_GT(svtest::Correlation(left.data(), ref.data(), std::min(got, ref.size())), 0.999);
+      const size_t n = std::min(got, ref.size());
+      EXPECT_NEAR(svtest::Rms(left.data(), n) / svtest::Rms(ref.data(), n), 1.0, 0.001);
       continue;
     }
     ASSERT_EQ(got, want);
@@ -189,12 +203,30 @@ TEST(Mp3Decoder, MatchesTheReferenceAndLoopsWithoutAGap) {
   }
 }
 
+// The capture's "null" PCM takes whatever it is given at once: the device still gets the
+// sound in real time, not as fast as it can be mixed.
+TEST_F(Playback, DeviceIsFedInRealTime) {
+  const HSTREAM stream =
+      BASS_StreamCreateFile(FALSE, Fixture("tone44.wav").c_str(), 0, 0, BASS_SAMPLE_LOOP);
+  ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
+  ASSERT_TRUE(BASS_ChannelPlay(stream, TRUE));
+  ASSERT_TRUE(WaitForCapture(kRate / 2));
+  const uint64_t bytes0 = CaptureBytes();
+  const auto t0 = std::chrono::steady_clock::now();
+  SleepMs(3000);
+  const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - t0;
+  const double ratio = double(CaptureBytes() - bytes0) / 4 / (wall.count() * kRate);
+  std::printf("[ measure ] audio taken by the device per second of wall time: %.3f s\n", ratio);
+  if (kPacesItself) EXPECT_NEAR(ratio, 1.0, 0.1);
+}
+
 struct ToneCase {
   const char* kind;  // "file" or "url"
   const char* name;
 };
 
-// Every format plays its 440 Hz tone at 440 Hz after resampling to the output rate.
+// Every format plays its 440 Hz tone at 440 Hz after resampling to the output rate. Where the
+// library fetches no URL, the URL cases are refused though the server has the files.
 TEST_F(Playback, EachFormatPlaysAtItsPitch) {
   const ToneCase cases[] = {
       {"file", "tone44.wav"},     {"file", "tone22_8bit.wav"}, {"file", "tone48_mono.wav"},
@@ -211,6 +243,12 @@ TEST_F(Playback, EachFormatPlaysAtItsPitch) {
             ? BASS_StreamCreateFile(FALSE, Fixture(c.name).c_str(), 0, 0, BASS_SAMPLE_LOOP)
             : BASS_StreamCreateURL((Env("SV_AUDIO_HTTP") + c.name).c_str(), 0, BASS_SAMPLE_LOOP,
                                    nullptr, nullptr);
+    if (std::string(c.kind) == "url" && !kUrlStreams) {
+      EXPECT_EQ(stream, 0u);
+      EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
+      EXPECT_TRUE(BASS_Free());
+      continue;
+    }
     ASSERT_NE(stream, 0u) << BASS_ErrorGetCode();
     std::vector<float> cap = PlayFor(stream, 1.0);
     const size_t start = svtest::FirstSound(cap);
@@ -273,13 +311,13 @@ TEST_F(Playback, DamagedInputFailsOrPlaysSafely) {
     EXPECT_EQ(BASS_MusicLoad(FALSE, Fixture(r.name).c_str(), 0, 0, BASS_MUSIC_LOOP, 1), 0u);
   }
   // Not a URL: refused at once, without any network access.
-  const DWORD before = GetTickCount();
+  const auto before = std::chrono::steady_clock::now();
   EXPECT_EQ(
       BASS_StreamCreateURL(Fixture("sweep.mp3").c_str(), 0, BASS_SAMPLE_LOOP, nullptr, nullptr),
       0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_FILEOPEN);
   EXPECT_EQ(BASS_StreamCreateURL("ftp://127.0.0.1/x.mp3", 0, 0, nullptr, nullptr), 0u);
-  EXPECT_LT(GetTickCount() - before, 100u);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(100));
   EXPECT_EQ(
       BASS_StreamCreateURL((Env("SV_AUDIO_HTTP") + "missing.mp3").c_str(), 0, 0, nullptr, nullptr),
       0u);
@@ -322,6 +360,26 @@ TEST_F(Playback, DamagedInputFailsOrPlaysSafely) {
   EXPECT_GT(svtest::Rms(cap.data(), cap.size()), 0.01);  // the truncated MP3 played its half
 }
 
+// The default output opens as -1 and as 1 (the first device); 0 (no sound) and other negative
+// numbers are no device. An open library is not opened twice.
+TEST(PlaybackClosed, DeviceNumbers) {
+  const struct {
+    int device;
+    bool opens;
+  } cases[] = {{-1, true}, {1, true}, {0, false}, {-2, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    ASSERT_EQ(BASS_Init(c.device, kRate, 0, nullptr, nullptr) != FALSE, c.opens);
+    if (!c.opens) {
+      EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+      continue;
+    }
+    EXPECT_FALSE(BASS_Init(c.device, kRate, 0, nullptr, nullptr));
+    EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_ALREADY);
+    EXPECT_TRUE(BASS_Free());
+  }
+}
+
 TEST(PlaybackClosed, CallsBeforeInitFail) {
   EXPECT_EQ(BASS_StreamCreateFile(FALSE, Fixture("sweep.mp3").c_str(), 0, 0, 0), 0u);
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
@@ -331,11 +389,14 @@ TEST(PlaybackClosed, CallsBeforeInitFail) {
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_INIT);
 }
 
-// Run with capture_run.sh --no-device: ALSA has no usable default, so Wine has no waveOut device.
+// Run with the capture script's --no-device (natively also --no-server): ALSA has no usable
+// default, so the system has no output device (Wine no waveOut device). Init says so at once.
 TEST(NoDevice, InitFails) {
-  EXPECT_EQ(waveOutGetNumDevs(), 0u);
+  EXPECT_FALSE(svtest::SystemHasOutputDevice());
+  const auto before = std::chrono::steady_clock::now();
   EXPECT_FALSE(BASS_Init(-1, kRate, 0, nullptr, nullptr));
   EXPECT_EQ(BASS_ErrorGetCode(), BASS_ERROR_DEVICE);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(2));
   EXPECT_FALSE(BASS_Free());
 }
 

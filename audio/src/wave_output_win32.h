@@ -1,5 +1,5 @@
-// wave_output.h — the output device: one waveOut handle at 16-bit stereo, fed by one mixing
-// thread with a ring of short buffers. Windows only.
+// wave_output_win32.h — the Windows output device: one waveOut handle at 16-bit stereo, fed by
+// one mixing thread with a ring of short buffers.
 #pragma once
 #include <windows.h>
 #include <mmsystem.h>
@@ -8,23 +8,20 @@
 #include <cstdint>
 #include <vector>
 
+#include "audio_output.h"
 #include "mixer.h"
 
 namespace sva {
 
-class WaveOutput {
+class WaveOutput : public AudioOutput {
  public:
   static constexpr int kBufferCount = 4;
   static constexpr int kBufferMilliseconds = 20;
 
-  ~WaveOutput() { Close(); }
-  // device -1: the default output; 1..n: output n. Returns a BASS error code, 0 on success.
-  int Open(int device, int rate, Mixer& mixer);
-  // Ends the thread, stops and closes the device. Harmless when not open.
-  void Close();
-  // Forgets the device and the thread without a call to either: for the end of the process,
-  // when the system has already ended the thread and reclaims the rest.
-  void Abandon() {
+  ~WaveOutput() override { Close(); }
+  int Open(int device, int rate, Mixer& mixer) override;
+  void Close() override;
+  void Abandon() override {
     thread_ = nullptr;
     handle_ = nullptr;
     event_ = nullptr;

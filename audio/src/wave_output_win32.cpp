@@ -1,10 +1,12 @@
-// wave_output.cpp — waveOut with CALLBACK_EVENT: the device signals the event whenever a buffer
-// is done, and the mixing thread refills the finished buffers in ring order.
-#include "wave_output.h"
+// wave_output_win32.cpp — waveOut with CALLBACK_EVENT: the device signals the event whenever a
+// buffer is done, and the mixing thread refills the finished buffers in ring order.
+#include "wave_output_win32.h"
 
 #include "bass.h"
 
 namespace sva {
+
+std::unique_ptr<AudioOutput> CreateAudioOutput() { return std::make_unique<WaveOutput>(); }
 
 int WaveOutput::Open(int device, int rate, Mixer& mixer) {
   if (handle_) return BASS_ERROR_ALREADY;
