@@ -20,7 +20,7 @@ if(WIN32)
   add_executable(svan_frame_rate bench/frame_rate.cpp)
   target_link_libraries(svan_frame_rate PRIVATE VELO sv_settings user32 advapi32)
   set_target_properties(svan_frame_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
-elseif(TARGET VELO)  # TRANSITIONAL: VELO waits for the Linux container and audio library
+else()
   # Linux: SVan.so, a module the host loads by its full path; the host fills its settings store
   # through PluginSetSettings. No preview pane on this system.
   find_package(X11 REQUIRED)

@@ -1,13 +1,15 @@
-// gfx.cpp - CVL_GFX: the steps shared by both back ends and the one mode-word test per
-// operation that picks the back end (OpenGL first, then Direct3D 9).
+// gfx.cpp - CVL_GFX: the steps shared by both back ends; each operation goes to the device
+// operations of the back end chosen at Init (backend.cpp).
 #include "vl_gfx.h"
 
 #include "gfx_backend.h"
 #include "refresh_search.h"
 
 namespace {
-bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
-bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
+const vl::GfxOps* Gfx() {
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  return backEnd ? backEnd->gfx : nullptr;
+}
 }  // namespace
 
 CVL_GFX::CVL_GFX() {
@@ -20,9 +22,8 @@ CVL_GFX::~CVL_GFX() {}
 
 bool CVL_GFX::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                             uint16_t refreshRate) {
-  if (UsesGL()) return gfx_gl::IsModeSupport(width, height, bitsPerPixel, refreshRate);
-  if (UsesD3D9()) return gfx_d3d9::IsModeSupport(width, height, bitsPerPixel, refreshRate);
-  return false;
+  const vl::GfxOps* gfx = Gfx();
+  return gfx && gfx->isModeSupport(width, height, bitsPerPixel, refreshRate);
 }
 
 int CVL_GFX::GetBestHZ(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
@@ -32,36 +33,33 @@ int CVL_GFX::GetBestHZ(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
   });
 }
 
-// Steps 1-5 are shared; the pixel-format or adapter-mode search and the device follow per
-// back end. What a failure leaves behind is described at each return.
-uint32_t CVL_GFX::Init(HWND window, int mode, uint16_t width, uint16_t height,
+// The back end is chosen here, once, from the mode argument (OpenGL first); the device context,
+// the pixel-format or adapter-mode search and the device follow in the back end. What a failure
+// leaves behind is described at each return.
+uint32_t CVL_GFX::Init(VL_WINDOW window, int mode, uint16_t width, uint16_t height,
                        uint16_t bitsPerPixel, uint16_t refreshRate, bool fullScreen) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   // Kept even when a later step fails.
   vlEngine.mode = static_cast<uint32_t>(mode);
   vlEngine.screenWidth = width;
   vlEngine.screenHeight = height;
+  const vl::BackEnd* backEnd = vl::BackEndNamedBy(vlEngine.mode);
+  vl::UseBackEnd(backEnd);  // also after a failure: Uninit releases what was taken
+  if (!backEnd) return VL_ERR_NO_BACKEND;
 
-  vlEngine.desktopMode = DEVMODEA{};
-  vlEngine.desktopMode.dmSize = sizeof(DEVMODEA);
-  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &vlEngine.desktopMode);
-
-  if (fullScreen && !IsModeSupport(width, height, bitsPerPixel, refreshRate))
+  const vl::GfxOps& gfx = *backEnd->gfx;
+  gfx.saveDesktopMode();
+  if (fullScreen && !gfx.isModeSupport(width, height, bitsPerPixel, refreshRate))
     return VL_ERR_MODE_NOT_OFFERED;  // the device context is not taken
-
-  vlEngine.hdc = GetDC(window);
-  if (UsesGL()) return gfx_gl::Open(bitsPerPixel, fullScreen);
-  if (UsesD3D9())
-    return gfx_d3d9::Open(window, width, height, bitsPerPixel, refreshRate, fullScreen);
-  return VL_ERR_NO_BACKEND;
+  return gfx.open(window, width, height, bitsPerPixel, refreshRate, fullScreen);
 }
 
-void CVL_GFX::Uninit(HWND window) {
-  if (UsesGL()) {
-    gfx_gl::Uninit(window);
-  } else if (UsesD3D9()) {
-    gfx_d3d9::Uninit();
-  }
+// What mode questions made goes too, whichever back end they asked.
+void CVL_GFX::Uninit(VL_WINDOW window) {
+  if (const vl::GfxOps* gfx = Gfx()) gfx->close(window);
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
+    if (backEnd->gfx->releaseModeQuestions) backEnd->gfx->releaseModeQuestions();
+  vl::CloseBackEnd();
 }
 
 void CVL_GFX::SetProjection(uint16_t width, uint16_t height, float nearDistance,
@@ -69,64 +67,44 @@ void CVL_GFX::SetProjection(uint16_t width, uint16_t height, float nearDistance,
   if (height == 0) height = 1;
   vlEngine.nearPlane = nearDistance;
   vlEngine.farPlane = farDistance;
-  if (UsesGL()) {
-    gfx_gl::SetProjection(width, height, nearDistance, farDistance);
-  } else if (UsesD3D9()) {
-    gfx_d3d9::SetProjection(width, height, nearDistance, farDistance);
-  }
+  if (const vl::GfxOps* gfx = Gfx()) gfx->setProjection(width, height, nearDistance, farDistance);
 }
 
 // The back buffer and the size given to Init stay as they are.
 void CVL_GFX::Resize(uint16_t width, uint16_t height) {
   SetProjection(width, height, vlEngine.nearPlane, vlEngine.farPlane);
-  if (UsesGL()) gfx_gl::SelectModelView();
+  const vl::GfxOps* gfx = Gfx();
+  if (gfx && gfx->selectModelView) gfx->selectModelView();
 }
 
 void CVL_GFX::SetClearColor(float r, float g, float b, float a) {
-  if (UsesGL()) {
-    gfx_gl::SetClearColor(r, g, b, a);
-  } else if (UsesD3D9()) {
-    vlEngine.clearColor[0] = r;
-    vlEngine.clearColor[1] = g;
-    vlEngine.clearColor[2] = b;
-    vlEngine.clearColor[3] = a;
-  }
+  if (const vl::GfxOps* gfx = Gfx()) gfx->setClearColor(r, g, b, a);
 }
 
 void CVL_GFX::RenderBegin() {
-  if (UsesGL()) {
-    gfx_gl::RenderBegin();
-  } else if (UsesD3D9()) {
-    gfx_d3d9::RenderBegin();
-  }
+  if (const vl::GfxOps* gfx = Gfx()) gfx->renderBegin();
 }
 
 // Closes a 2D pass that is still open, then presents.
 void CVL_GFX::RenderFinish() {
-  if (vlEngine.mode & VL_MODE_2D) Finish2DMode();
-  if (UsesGL()) {
-    gfx_gl::RenderFinish();
-  } else if (UsesD3D9()) {
-    gfx_d3d9::RenderFinish();
-  }
+  if (vl::In2DMode()) Finish2DMode();
+  if (const vl::GfxOps* gfx = Gfx()) gfx->renderFinish();
 }
 
 // Nothing is pushed twice: a second call in 2D mode does nothing.
 void CVL_GFX::Set2DMode() {
-  if (vlEngine.mode & VL_MODE_2D) return;
-  if (UsesGL()) {
-    gfx_gl::Set2DMode();
-  } else if (UsesD3D9()) {
-    gfx_d3d9::Set2DMode();
-  }
+  if (vl::In2DMode()) return;
+  const vl::GfxOps* gfx = Gfx();
+  if (!gfx) return;
+  gfx->begin2D();
+  vl::Enter2DMode();
 }
 
 void CVL_GFX::Finish2DMode() {
-  if (UsesGL()) {
-    gfx_gl::Finish2DMode();
-  } else if (UsesD3D9()) {
-    gfx_d3d9::Finish2DMode();
-  }
+  const vl::GfxOps* gfx = Gfx();
+  if (!gfx) return;
+  gfx->end2D();
+  vl::Leave2DMode();
 }
 
 void CVL_GFX::SetProperties() {}
@@ -139,6 +117,6 @@ void CVL_GFX::GetViewport(int* width, int* height) {
 
 // Direct3D 9 only; OpenGL writes nothing.
 void CVL_GFX::MakeScreenShot() {
-  if (UsesGL()) return;
-  if (UsesD3D9()) gfx_d3d9::MakeScreenShot();
+  const vl::GfxOps* gfx = Gfx();
+  if (gfx && gfx->makeScreenShot) gfx->makeScreenShot();
 }

@@ -1,6 +1,7 @@
 // gfx_d3d9.cpp - the Direct3D 9 half of CVL_GFX with D3DX 9: adapter modes, device and sprite
 // object, projection, frames, the 2D switch and the screenshot.
 #include "gfx_backend.h"
+#include "gfx_d3d9.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>
@@ -11,6 +12,8 @@
 #include <iterator>
 #include <cstdio>
 #include <vector>
+
+namespace gfx_d3d9 {
 
 namespace {
 constexpr UINT kAdapter = 0;
@@ -139,14 +142,13 @@ void ReleaseAndClear(T*& object) {
   }
 }
 
-}  // namespace
+void Close(HWND window);
 
 // Only X8R8G8B8 modes are enumerated, so 16 and 24 bits never match here. The Direct3D object
 // that an earlier question made is asked again: making one costs about a quarter of a second
 // under Wine, and the scene's refresh search asks dozens of questions before the device opens
 // (Open uses that object too).
-bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
-                             uint16_t refreshRate) {
+bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate) {
   if (!vlEngine.d3d && !CreateD3D()) return false;
   const UINT count = vlEngine.d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8);
   for (UINT i = 0; i < count; ++i) {
@@ -160,11 +162,12 @@ bool gfx_d3d9::IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPi
 }
 
 // Failures before the device checks leave the Direct3D object in place; failures from the
-// checks on release everything through Uninit.
+// checks on release everything through Close.
 // The Direct3D object of the mode questions asked just before is the device's too: a second one
 // would cost as much again.
-uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
-                        uint16_t refreshRate, bool fullScreen) {
+uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixel,
+              uint16_t refreshRate, bool fullScreen) {
+  vlEngine.hdc = GetDC(window);  // taken as on OpenGL, and left as it is by Close
   if (!vlEngine.d3d && !CreateD3D()) return VL_ERR_CREATE_D3D;
   IDirect3D9* d3d = vlEngine.d3d;
 
@@ -183,19 +186,19 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
   if (bitsPerPixel == 32 || bitsPerPixel == 24) {
     const D3DFORMAT format = bitsPerPixel == 32 ? D3DFMT_X8R8G8B8 : D3DFMT_R8G8B8;
     if (FAILED(d3d->CheckDeviceType(kAdapter, D3DDEVTYPE_HAL, format, format, FALSE))) {
-      Uninit();
+      Close(window);
       return VL_ERR_CHECK_DEVICE_TYPE;
     }
     if (FAILED(d3d->CheckDeviceFormat(kAdapter, D3DDEVTYPE_HAL, format, D3DUSAGE_DEPTHSTENCIL,
                                       D3DRTYPE_SURFACE, D3DFMT_D16))) {
-      Uninit();
+      Close(window);
       return VL_ERR_CHECK_DEPTH_FORMAT;
     }
   }
 
   D3DCAPS9 caps = {};
   if (FAILED(d3d->GetDeviceCaps(kAdapter, D3DDEVTYPE_HAL, &caps))) {
-    Uninit();
+    Close(window);
     return VL_ERR_GET_DEVICE_CAPS;
   }
   const DWORD behaviour = caps.VertexProcessingCaps != 0 ? D3DCREATE_HARDWARE_VERTEXPROCESSING
@@ -216,7 +219,7 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
   if (FAILED(d3d->CreateDevice(kAdapter, D3DDEVTYPE_HAL, window, behaviour, &present,
                                &vlEngine.device))) {
     vlEngine.device = nullptr;
-    Uninit();
+    Close(window);
     return VL_ERR_CREATE_DEVICE;
   }
 
@@ -228,6 +231,118 @@ uint32_t gfx_d3d9::Open(HWND window, uint16_t width, uint16_t height, uint16_t b
   if (FAILED(D3DXCreateSprite(vlEngine.device, &vlEngine.sprite))) vlEngine.sprite = nullptr;
   return VL_OK;
 }
+
+void ReleaseModeQuestions() {
+  if (vlEngine.d3d && !vlEngine.device) {
+    vlEngine.d3d->Release();
+    vlEngine.d3d = nullptr;
+  }
+}
+
+uint32_t MaxTextureSide() {
+  D3DCAPS9 caps = {};
+  if (!vlEngine.device || FAILED(vlEngine.device->GetDeviceCaps(&caps))) return 0;
+  return caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth
+                                                      : caps.MaxTextureHeight;
+}
+
+// Every object made on the device goes before the device itself, so that it has no references
+// left when it is released. The display settings and the device context are left alone.
+void Close(HWND) {
+  CancelShots();  // no frame follows: the back buffer holds nothing defined
+  if (vlEngine.device)
+    for (const auto* client : Clients()) client->close();
+  deviceLost = false;
+  frameSkipped = false;
+  auto& live = LiveResources();
+  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Release();
+  live.clear();
+  ReleaseAndClear(vlEngine.sprite);
+  ReleaseAndClear(vlEngine.device);
+  ReleaseAndClear(vlEngine.d3d);
+}
+
+// The viewport is not changed.
+void SetProjection(uint16_t width, uint16_t height, float nearDistance, float farDistance) {
+  if (!vlEngine.device) return;
+  D3DXMATRIX projection;
+  D3DXMatrixPerspectiveFovLH(&projection, kFieldOfView,
+                             static_cast<float>(width) / static_cast<float>(height), nearDistance,
+                             farDistance);
+  vlEngine.device->SetTransform(D3DTS_PROJECTION, &projection);
+  vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+}
+
+// A lost device is asked whether it is back (and Reset when it is ready for that); until then
+// the frame is skipped after a short pause.
+void RenderBegin() {
+  if (!vlEngine.device) return;
+  frameSkipped = deviceLost && !Recover();
+  if (frameSkipped) {
+    Sleep(kLostDevicePauseMs);
+    return;
+  }
+  vlEngine.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
+                         vl::PackColour(vlEngine.clearColor[0], vlEngine.clearColor[1],
+                                        vlEngine.clearColor[2], vlEngine.clearColor[3]),
+                         1.0f, 0);
+  vlEngine.device->BeginScene();
+}
+
+void RenderFinish() {
+  if (!vlEngine.device) return;
+  if (frameSkipped) {
+    frameSkipped = false;
+    return;
+  }
+  vlEngine.device->EndScene();
+  WritePendingShots();  // the frame as it is about to be shown
+  if (vlEngine.device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
+    deviceLost = true;
+}
+
+// 2D drawing goes through the sprite object, which works in screen pixels by itself.
+void Begin2D() {
+  if (vlEngine.device) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+}
+
+// Lighting stays off.
+void End2D() {}
+
+void SaveDesktopMode() {
+  vlEngine.desktopMode = DEVMODEA{};
+  vlEngine.desktopMode.dmSize = sizeof(DEVMODEA);
+  EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &vlEngine.desktopMode);
+}
+
+// Stored for the next RenderBegin's Clear.
+void SetClearColor(float r, float g, float b, float a) {
+  vlEngine.clearColor[0] = r;
+  vlEngine.clearColor[1] = g;
+  vlEngine.clearColor[2] = b;
+  vlEngine.clearColor[3] = a;
+}
+
+}  // namespace
+
+const vl::GfxOps kOps = {
+    IsModeSupport,             // isModeSupport
+    SaveDesktopMode,           // saveDesktopMode
+    Open,                      // open
+    Close,                     // close
+    ReleaseModeQuestions,      // releaseModeQuestions
+    MaxTextureSide,            // maxTextureSide
+    SetProjection,             // setProjection
+    nullptr,                   // selectModelView: Direct3D has no matrix stacks
+    SetClearColor,             // setClearColor
+    RenderBegin,               // renderBegin
+    RenderFinish,              // renderFinish
+    Begin2D,                   // begin2D
+    End2D,                     // end2D
+    gfx_d3d9::MakeScreenShot,  // makeScreenShot
+};
+
+}  // namespace gfx_d3d9
 
 void gfx_d3d9::TrackResource(IUnknown* resource) {
   if (resource) LiveResources().push_back(resource);
@@ -253,82 +368,3 @@ void gfx_d3d9::RegisterClient(const DeviceClient* client) {
   auto& clients = Clients();
   if (std::find(clients.begin(), clients.end(), client) == clients.end()) clients.push_back(client);
 }
-
-void gfx_d3d9::ReleaseModeQuestionsObject() {
-  if (vlEngine.d3d && !vlEngine.device) {
-    vlEngine.d3d->Release();
-    vlEngine.d3d = nullptr;
-  }
-}
-
-uint32_t gfx_d3d9::MaxTextureSide() {
-  D3DCAPS9 caps = {};
-  if (!vlEngine.device || FAILED(vlEngine.device->GetDeviceCaps(&caps))) return 0;
-  return caps.MaxTextureWidth < caps.MaxTextureHeight ? caps.MaxTextureWidth
-                                                      : caps.MaxTextureHeight;
-}
-
-// Every object made on the device goes before the device itself, so that it has no references
-// left when it is released. The display settings and the device context are left alone.
-void gfx_d3d9::Uninit() {
-  CancelShots();  // no frame follows: the back buffer holds nothing defined
-  if (vlEngine.device)
-    for (const auto* client : Clients()) client->close();
-  deviceLost = false;
-  frameSkipped = false;
-  auto& live = LiveResources();
-  for (auto it = live.rbegin(); it != live.rend(); ++it) (*it)->Release();
-  live.clear();
-  ReleaseAndClear(vlEngine.sprite);
-  ReleaseAndClear(vlEngine.device);
-  ReleaseAndClear(vlEngine.d3d);
-}
-
-// The viewport is not changed.
-void gfx_d3d9::SetProjection(uint16_t width, uint16_t height, float nearDistance,
-                             float farDistance) {
-  if (!vlEngine.device) return;
-  D3DXMATRIX projection;
-  D3DXMatrixPerspectiveFovLH(&projection, kFieldOfView,
-                             static_cast<float>(width) / static_cast<float>(height), nearDistance,
-                             farDistance);
-  vlEngine.device->SetTransform(D3DTS_PROJECTION, &projection);
-  vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-}
-
-// A lost device is asked whether it is back (and Reset when it is ready for that); until then
-// the frame is skipped after a short pause.
-void gfx_d3d9::RenderBegin() {
-  if (!vlEngine.device) return;
-  frameSkipped = deviceLost && !Recover();
-  if (frameSkipped) {
-    Sleep(kLostDevicePauseMs);
-    return;
-  }
-  vlEngine.device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER,
-                         vl::PackColour(vlEngine.clearColor[0], vlEngine.clearColor[1],
-                                        vlEngine.clearColor[2], vlEngine.clearColor[3]),
-                         1.0f, 0);
-  vlEngine.device->BeginScene();
-}
-
-void gfx_d3d9::RenderFinish() {
-  if (!vlEngine.device) return;
-  if (frameSkipped) {
-    frameSkipped = false;
-    return;
-  }
-  vlEngine.device->EndScene();
-  WritePendingShots();  // the frame as it is about to be shown
-  if (vlEngine.device->Present(nullptr, nullptr, nullptr, nullptr) == D3DERR_DEVICELOST)
-    deviceLost = true;
-}
-
-// 2D drawing goes through the sprite object, which works in screen pixels by itself.
-void gfx_d3d9::Set2DMode() {
-  if (vlEngine.device) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  vlEngine.mode = VL_MODE_2D | VL_MODE_D3D9;
-}
-
-// Lighting stays off.
-void gfx_d3d9::Finish2DMode() { vlEngine.mode = VL_MODE_3D | VL_MODE_D3D9; }

@@ -3,8 +3,6 @@
 // a worker may still be finishing while the library's statics go at process exit.
 #include "image_prefetch.h"
 
-#include <malloc.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
@@ -14,6 +12,7 @@
 #include <thread>
 
 #include "file_path.h"
+#include "heap_block.h"
 #include "image_checks.h"
 #include "texture_pad.h"
 
@@ -59,9 +58,7 @@ void FreePrefetched(PrefetchedImage& ready) {
 // came, so that the loader refuses it with its own code.
 PrefetchedImage MakeTexels(SKorIMAGE image) {
   PrefetchedImage ready;
-  const size_t block = image.data ? _msize(image.data) : 0;
-  if (CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block) !=
-          ImageRecordFault::kNone ||
+  if (CheckImageRecord(image, HeapBlockSize(image.data)) != ImageRecordFault::kNone ||
       !TextureSizeAccepted(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height),
                            kImportMaxSide)) {
     ready.image = image;

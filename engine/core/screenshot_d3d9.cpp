@@ -7,7 +7,7 @@
 // asks for it, and RenderFinish writes it. Asked for inside a frame, the shot is that frame;
 // asked for between frames, it is the next frame. The file holds what the screen shows: the
 // colour without the back buffer's alpha.
-#include "gfx_backend.h"
+#include "gfx_d3d9.h"
 
 #include <d3d9.h>
 #include <d3dx9.h>

@@ -1,11 +1,12 @@
-// texture.cpp - CVL_TEXTURE: construction, loading through the image importers, and the
-// mode-word test that picks the back end for Create and Bind.
+// texture.cpp - CVL_TEXTURE: construction and loading through the image importers; Create and
+// Bind go to the texture operations of the back end chosen at Init.
 #include "vl_texture.h"
 
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "backend.h"
 #include "file_path.h"
 #include "image_prefetch.h"
 #include "texture_backend.h"
@@ -20,13 +21,20 @@ void ReleaseImage(SKorIMAGE& image) {
   image.data = nullptr;
 }
 
+const vl::TextureOps* Textures() {
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  return backEnd ? backEnd->texture : nullptr;
+}
+
 }  // namespace
 
 CVL_TEXTURE::CVL_TEXTURE()
     : glTexture(VL_NO_TEXTURE), width(0), height(0), pixels(nullptr), d3dTexture(nullptr) {}
 
+// Whichever back end made the texture lets go of this object.
 CVL_TEXTURE::~CVL_TEXTURE() {
-  texture_d3d9::Forget(*this);
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
+    if (backEnd->texture->forget) backEnd->texture->forget(*this);
   glTexture = 0;
   width = 0;
   height = 0;
@@ -35,11 +43,9 @@ CVL_TEXTURE::~CVL_TEXTURE() {
 uint32_t CVL_TEXTURE::Create(unsigned char* texels, uint32_t texelsWide, uint32_t texelsHigh,
                              bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  if (vlEngine.mode & VL_MODE_OPENGL)
-    return texture_gl::Create(*this, texels, texelsWide, texelsHigh, smooth);
-  if (vlEngine.mode & VL_MODE_D3D9)
-    return texture_d3d9::Create(*this, texels, texelsWide, texelsHigh, smooth);
-  return VL_ERR_NO_BACKEND;
+  const vl::TextureOps* textures = Textures();
+  if (!textures) return VL_ERR_NO_BACKEND;
+  return textures->create(*this, texels, texelsWide, texelsHigh, smooth);
 }
 
 // The registry lowercases the end of the path it is given in place, so it gets a copy and the
@@ -84,8 +90,8 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
   return VL_OK;
 }
 
-// On Direct3D 9 a texture loaded from a file is made so that it can be loaded again after the
-// device was lost (texture_d3d9::CreateFromFile).
+// The back end learns that the texels came from a file (Direct3D 9 makes such a texture so
+// that it can be made again after the device was lost).
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
   unsigned char* texels = nullptr;
@@ -95,20 +101,14 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
     return failed;  // the buffer of an earlier load stays
   delete[] pixels;
   pixels = texels;
-  if (vlEngine.mode & VL_MODE_OPENGL)
-    return texture_gl::Create(*this, pixels, textureWidth, textureHeight, smooth);
-  if (vlEngine.mode & VL_MODE_D3D9)
-    return texture_d3d9::CreateFromFile(*this, pixels, textureWidth, textureHeight, smooth, file);
-  return VL_ERR_NO_BACKEND;
+  const vl::TextureOps* textures = Textures();
+  if (!textures) return VL_ERR_NO_BACKEND;
+  return textures->createFromFile(*this, pixels, textureWidth, textureHeight, smooth, file);
 }
 
 uint32_t CVL_TEXTURE::LoadFromFile(const char* file) { return LoadFromFile(file, false); }
 
 // Enables nothing: texturing is switched on by the drawables and by 2D mode.
 void CVL_TEXTURE::Bind() {
-  if (vlEngine.mode & VL_MODE_OPENGL) {
-    texture_gl::Bind(*this);
-  } else if (vlEngine.mode & VL_MODE_D3D9) {
-    texture_d3d9::Bind(*this);
-  }
+  if (const vl::TextureOps* textures = Textures()) textures->bind(*this);
 }

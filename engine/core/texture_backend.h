@@ -12,25 +12,27 @@ uint32_t LoadTexels(const char* file, unsigned char** texels, uint32_t* textureW
                     uint32_t* textureHeight);
 }  // namespace texture_files
 
+namespace vl {
+// What CVL_TEXTURE asks of the back end chosen at Init.
+struct TextureOps {
+  uint32_t (*create)(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
+                     bool smooth);
+  // A texture of texels decoded from `file` (the back end may need to make it again).
+  uint32_t (*createFromFile)(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
+                             uint32_t height, bool smooth, const char* file);
+  void (*bind)(const CVL_TEXTURE& texture);
+  // The object is going (may be null: nothing to do).
+  void (*forget)(const CVL_TEXTURE& texture);
+};
+}  // namespace vl
+
 namespace texture_gl {
-uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
-                bool smooth);
-void Bind(const CVL_TEXTURE& texture);
+extern const vl::TextureOps kOps;
 }  // namespace texture_gl
 
 namespace texture_d3d9 {
-// A texture of the caller's texels, in the managed pool: Direct3D keeps a system-memory copy
-// of it, so it outlives a Reset of a lost device.
-uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
-                bool smooth);
-// A texture loaded from `file`, in the default pool: the device holds its only copy. A Reset
-// releases it and it is loaded from the file again afterwards.
-uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                        uint32_t height, bool smooth, const char* file);
-void Bind(const CVL_TEXTURE& texture);
+extern const vl::TextureOps kOps;
 // The texture's Direct3D texture on the open device: the one it holds, or for a copy made
 // before a Reset the one loaded again in its place; null when there is none.
 IDirect3DTexture9* Live(const CVL_TEXTURE& texture);
-// The object is going: nothing made after a Reset is handed to it any more.
-void Forget(const CVL_TEXTURE& texture);
 }  // namespace texture_d3d9

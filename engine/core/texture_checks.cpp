@@ -2,21 +2,17 @@
 // fed to the portable image checks.
 #include "texture_checks.h"
 
-#include <malloc.h>
-
+#include "backend.h"
 #include "gfx_backend.h"
+#include "heap_block.h"
 #include "image_checks.h"
 
 namespace {
 
 // The largest texture side of the open device; the importers' limit with no device.
 uint64_t DeviceMaxSide() {
-  uint32_t side = 0;
-  if ((vlEngine.mode & VL_MODE_OPENGL) && vlEngine.hglrc) {
-    side = gfx_gl::MaxTextureSide();
-  } else if ((vlEngine.mode & VL_MODE_D3D9) && vlEngine.device) {
-    side = gfx_d3d9::MaxTextureSide();
-  }
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  const uint32_t side = backEnd ? backEnd->gfx->maxTextureSide() : 0;
   return side ? side : vl::kImportMaxSide;
 }
 
@@ -29,10 +25,9 @@ uint32_t texture_checks::BeforeDecode(const char* path) {
 }
 
 // Importers allocate their buffers with the runtime's operator new, which takes them from the
-// runtime's heap: _msize tells how large the buffer really is.
+// runtime's heap: the heap tells how large the buffer really is.
 uint32_t texture_checks::AfterDecode(const SKorIMAGE& image) {
-  const size_t block = image.data ? _msize(image.data) : 0;
-  switch (vl::CheckImageRecord(image, block == static_cast<size_t>(-1) ? 0 : block)) {
+  switch (vl::CheckImageRecord(image, vl::HeapBlockSize(image.data))) {
     case vl::ImageRecordFault::kNone:
       break;
     case vl::ImageRecordFault::kBadDepth:

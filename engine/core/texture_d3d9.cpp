@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "gfx_backend.h"
+#include "gfx_d3d9.h"
 #include "image_prefetch.h"
 
 namespace {
@@ -178,8 +178,12 @@ const gfx_d3d9::DeviceClient kClient = {ReleaseForReset, Recreate, Close};
 
 }  // namespace
 
-uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                              uint32_t height, bool smooth) {
+namespace texture_d3d9 {
+
+namespace {
+
+uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
+                bool smooth) {
   ReleaseHeld(texture);
   IDirect3DTexture9* made = nullptr;
   if (const uint32_t failed = MakeTexture(width, height, D3DPOOL_MANAGED, &made)) return failed;
@@ -190,8 +194,8 @@ uint32_t texture_d3d9::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint3
   return VL_OK;
 }
 
-uint32_t texture_d3d9::CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                                      uint32_t height, bool smooth, const char* file) {
+uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
+                        uint32_t height, bool smooth, const char* file) {
   ReleaseHeld(texture);
   gfx_d3d9::RegisterClient(&kClient);
   IDirect3DTexture9* made = nullptr;
@@ -203,24 +207,14 @@ uint32_t texture_d3d9::CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixel
   return VL_OK;
 }
 
-IDirect3DTexture9* texture_d3d9::Live(const CVL_TEXTURE& texture) {
-  IDirect3DTexture9* held = texture.d3dTexture;
-  if (!held) return nullptr;
-  if (gfx_d3d9::IsTracked(held)) return held;
-  for (const FileTexture& entry : FileTextures())
-    for (const IDirect3DTexture9* name : entry.formerNames)
-      if (name == held) return entry.current;
-  return nullptr;
-}
-
-void texture_d3d9::Forget(const CVL_TEXTURE& texture) {
+void Forget(const CVL_TEXTURE& texture) {
   for (FileTexture& entry : FileTextures())
     if (entry.maker == &texture) entry.maker = nullptr;
 }
 
 // Binding also selects the filter the texture was made with.
 // A texture released with an earlier device binds as none.
-void texture_d3d9::Bind(const CVL_TEXTURE& texture) {
+void Bind(const CVL_TEXTURE& texture) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return;
   IDirect3DTexture9* live = Live(texture);
@@ -229,4 +223,20 @@ void texture_d3d9::Bind(const CVL_TEXTURE& texture) {
   if (found == Filters().end()) return;
   device->SetSamplerState(0, D3DSAMP_MINFILTER, found->second);
   device->SetSamplerState(0, D3DSAMP_MAGFILTER, found->second);
+}
+
+}  // namespace
+
+const vl::TextureOps kOps = {Create, CreateFromFile, Bind, Forget};
+
+}  // namespace texture_d3d9
+
+IDirect3DTexture9* texture_d3d9::Live(const CVL_TEXTURE& texture) {
+  IDirect3DTexture9* held = texture.d3dTexture;
+  if (!held) return nullptr;
+  if (gfx_d3d9::IsTracked(held)) return held;
+  for (const FileTexture& entry : FileTextures())
+    for (const IDirect3DTexture9* name : entry.formerNames)
+      if (name == held) return entry.current;
+  return nullptr;
 }

@@ -5,8 +5,12 @@
 
 // Replaces the object's texture (name 54623 means none; name 0 is ignored by OpenGL). Leaves
 // the texture matrix selected and the new texture bound.
-uint32_t texture_gl::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
-                            uint32_t height, bool smooth) {
+namespace texture_gl {
+
+namespace {
+
+uint32_t Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width, uint32_t height,
+                bool smooth) {
   if (texture.glTexture != VL_NO_TEXTURE) {
     const GLuint old = texture.glTexture;
     glDeleteTextures(1, &old);
@@ -26,6 +30,16 @@ uint32_t texture_gl::Create(CVL_TEXTURE& texture, unsigned char* pixels, uint32_
   return VL_OK;
 }
 
-void texture_gl::Bind(const CVL_TEXTURE& texture) {
-  glBindTexture(GL_TEXTURE_2D, texture.glTexture);
+// OpenGL keeps the texels of its textures itself: one made from a file is made as any other.
+uint32_t CreateFromFile(CVL_TEXTURE& texture, unsigned char* pixels, uint32_t width,
+                        uint32_t height, bool smooth, const char*) {
+  return Create(texture, pixels, width, height, smooth);
 }
+
+void Bind(const CVL_TEXTURE& texture) { glBindTexture(GL_TEXTURE_2D, texture.glTexture); }
+
+}  // namespace
+
+const vl::TextureOps kOps = {Create, CreateFromFile, Bind, nullptr};
+
+}  // namespace texture_gl

@@ -1,13 +1,16 @@
-// particle.cpp - CVL_PARTICLE: construction and the mode-word test that picks the back end for
-// each operation (OpenGL first, then Direct3D 9).
+// particle.cpp - CVL_PARTICLE: construction; every operation goes to the particle operations
+// of the back end chosen at Init.
 #include "vl_particle.h"
 
+#include "backend.h"
 #include "particle_backend.h"
 #include "texture_texels.h"
 
 namespace {
-bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
-bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
+const vl::ParticleOps* Particles() {
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  return backEnd ? backEnd->particle : nullptr;
+}
 }  // namespace
 
 // size and color are deliberately not touched: the user sets them, before or after.
@@ -20,26 +23,24 @@ CVL_PARTICLE::CVL_PARTICLE()
       writePointer(nullptr) {}
 
 // The vertex buffer may be shared with copies; it lives until the device closes.
-CVL_PARTICLE::~CVL_PARTICLE() { particle_d3d9::Forget(*this); }
+CVL_PARTICLE::~CVL_PARTICLE() {
+  for (const vl::BackEnd* backEnd : vl::AllBackEnds())
+    if (backEnd->particle->forget) backEnd->particle->forget(*this);
+}
 
 uint32_t CVL_PARTICLE::Create(const char* path) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  uint32_t created;
-  if (UsesGL()) {
-    created = particle_gl::Create(*this, path);
-  } else if (UsesD3D9()) {
-    created = particle_d3d9::Create(*this, path);
-  } else {
-    return VL_ERR_NO_BACKEND;
-  }
+  const vl::ParticleOps* particles = Particles();
+  if (!particles) return VL_ERR_NO_BACKEND;
+  const uint32_t created = particles->create(*this, path);
   vl::ReleaseTexels(texture);  // the device has the image now
   return created;
 }
 
 uint32_t CVL_PARTICLE::Render(float x, float y, float z, float r, float g, float b, float a) {
-  if (UsesGL()) return particle_gl::Render(*this, x, y, z, r, g, b, a);
-  if (UsesD3D9()) return particle_d3d9::Render(*this, x, y, z, r, g, b, a);
-  return VL_ERR_NO_BACKEND;
+  const vl::ParticleOps* particles = Particles();
+  if (!particles) return VL_ERR_NO_BACKEND;
+  return particles->render(*this, x, y, z, r, g, b, a);
 }
 
 uint32_t CVL_PARTICLE::Render(float x, float y, float z) {
@@ -47,15 +48,15 @@ uint32_t CVL_PARTICLE::Render(float x, float y, float z) {
 }
 
 uint32_t CVL_PARTICLE::RenderMassBegin() {
-  if (UsesGL()) return particle_gl::RenderMassBegin(*this);
-  if (UsesD3D9()) return particle_d3d9::RenderMassBegin(*this);
-  return VL_ERR_NO_BACKEND;
+  const vl::ParticleOps* particles = Particles();
+  if (!particles) return VL_ERR_NO_BACKEND;
+  return particles->renderMassBegin(*this);
 }
 
 uint32_t CVL_PARTICLE::RenderMass(float x, float y, float z, float r, float g, float b, float a) {
-  if (UsesGL()) return particle_gl::RenderMass(*this, x, y, z, r, g, b, a);
-  if (UsesD3D9()) return particle_d3d9::RenderMass(*this, x, y, z, r, g, b, a);
-  return VL_ERR_NO_BACKEND;
+  const vl::ParticleOps* particles = Particles();
+  if (!particles) return VL_ERR_NO_BACKEND;
+  return particles->renderMass(*this, x, y, z, r, g, b, a);
 }
 
 uint32_t CVL_PARTICLE::RenderMass(float x, float y, float z) {
@@ -63,7 +64,7 @@ uint32_t CVL_PARTICLE::RenderMass(float x, float y, float z) {
 }
 
 uint32_t CVL_PARTICLE::RenderMassFinish() {
-  if (UsesGL()) return particle_gl::RenderMassFinish(*this);
-  if (UsesD3D9()) return particle_d3d9::RenderMassFinish(*this);
-  return VL_ERR_NO_BACKEND;
+  const vl::ParticleOps* particles = Particles();
+  if (!particles) return VL_ERR_NO_BACKEND;
+  return particles->renderMassFinish(*this);
 }

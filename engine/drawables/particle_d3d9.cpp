@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "gfx_backend.h"
+#include "gfx_d3d9.h"
 
 #include "particle_backend.h"
 #include "colour_pack.h"
@@ -168,8 +168,6 @@ uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
   return VL_OK;
 }
 
-}  // namespace
-
 uint32_t Create(CVL_PARTICLE& particle, const char* path) {
   if (!vlEngine.device) return VL_ERR_NO_DEVICE;
   gfx_d3d9::RegisterClient(&kClient);
@@ -279,5 +277,11 @@ uint32_t RenderMassFinish(CVL_PARTICLE& particle) {
   ResetPointState();
   return result;
 }
+
+}  // namespace
+
+const vl::ParticleOps kOps = {
+    Create, Render, RenderMassBegin, RenderMass, RenderMassFinish, Forget,
+};
 
 }  // namespace particle_d3d9

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "colour_pack.h"
+#include "gfx_gl_window.h"
 #include "particle_backend.h"
 
 namespace particle_gl {
@@ -42,14 +43,16 @@ bool ExtensionListed(const char* extensions, const char* name) {
   return extensions && std::strstr(extensions, name) != nullptr;
 }
 
+namespace {
+
 uint32_t Create(CVL_PARTICLE& particle, const char* path) {
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   if (!ExtensionListed(extensions, "GL_ARB_point_parameters")) return VL_ERR_NO_POINT_PARAMETERS;
   glPointParameterfARB = reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(
-      reinterpret_cast<void*>(wglGetProcAddress("glPointParameterfARB")));
+      gl_window::GetProcAddress("glPointParameterfARB"));
   if (!glPointParameterfARB) return VL_ERR_NO_POINT_PARAMETERF;
   glPointParameterfvARB = reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(
-      reinterpret_cast<void*>(wglGetProcAddress("glPointParameterfvARB")));
+      gl_window::GetProcAddress("glPointParameterfvARB"));
   if (!glPointParameterfvARB) return VL_ERR_NO_POINT_PARAMETERFV;
 
   const uint32_t loaded = particle.texture.LoadFromFile(path);
@@ -101,5 +104,11 @@ uint32_t RenderMassFinish(CVL_PARTICLE&) {
   TearDown();
   return VL_OK;
 }
+
+}  // namespace
+
+const vl::ParticleOps kOps = {
+    Create, Render, RenderMassBegin, RenderMass, RenderMassFinish, nullptr,
+};
 
 }  // namespace particle_gl

@@ -4,8 +4,9 @@
 #include <d3dx9.h>
 
 #include <cstring>
+#include <unordered_map>
 
-#include "gfx_backend.h"
+#include "gfx_d3d9.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
@@ -16,6 +17,55 @@ namespace {
 constexpr DWORD kSkyFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr UINT kSkyBytes = vl::SKY_D3D_VERTEX_COUNT * sizeof(vl::SkyD3dVertex);  // 480
 constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
+
+// Which sky made which buffer, on which device. Copies share the buffer without an entry here,
+// so only the builder ever releases it. Never destroyed: skies of static storage may be
+// destroyed after it otherwise.
+struct Builder {
+  IDirect3DDevice9* device;
+  IDirect3DVertexBuffer9* buffer;
+};
+std::unordered_map<const CVL_SKY*, Builder>& Builders() {
+  static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
+  return *builders;
+}
+
+// Releases `buffer`, made on `device`, if that device is the open one; the sky forgets it when
+// it still holds it.
+void ReleaseGeometry(CVL_SKY* sky, IDirect3DDevice9* device, IDirect3DVertexBuffer9* buffer) {
+  if (!buffer || !device || device != vlEngine.device) return;
+  buffer->Release();
+  if (sky && sky->vertexBuffer == buffer) {
+    sky->vertexBuffer = nullptr;
+    sky->geometry = -1;
+  }
+}
+
+// The buffers go with the device that closes; their skies build them anew on the next device.
+// (The buffers are managed: a Reset keeps them.)
+void ReleaseAllGeometry() {
+  auto& builders = Builders();
+  for (auto it = builders.begin(); it != builders.end();) {
+    if (it->second.device == vlEngine.device) {
+      ReleaseGeometry(const_cast<CVL_SKY*>(it->first), it->second.device, it->second.buffer);
+      it = builders.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+void Nothing() {}
+const gfx_d3d9::DeviceClient kClient = {Nothing, Nothing, ReleaseAllGeometry};
+
+// Whether a sky's geometry is a buffer that a sky built on the open device (a copy of a sky may
+// hold one released with an earlier device).
+bool HoldsLiveGeometry(const CVL_SKY& sky) {
+  if (sky.geometry == -1) return true;  // nothing held: built on first Render
+  for (const auto& entry : Builders())
+    if (entry.second.buffer == sky.vertexBuffer && entry.second.device == vlEngine.device)
+      return true;
+  return false;
+}
 
 // A view from the origin: look and up turned by -pitch about x, -heading about y, +roll about z.
 void SetRotationView(const CVL_CAMERA& camera) {
@@ -66,10 +116,14 @@ bool BuildBox(CVL_SKY& sky) {
   return true;
 }
 
-}  // namespace
-
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage below*/) {
   IDirect3DDevice9* device = vlEngine.device;
+  if (!device) return VL_ERR_NO_DEVICE;
+  if (!HoldsLiveGeometry(sky)) {
+    sky.geometry = -1;
+    sky.vertexBuffer = nullptr;
+  }
+  gfx_d3d9::RegisterClient(&kClient);
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
   device->SetRenderState(D3DRS_LIGHTING, FALSE);
   D3DXMATRIX identity;
@@ -80,7 +134,10 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
 
   // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
   // A new box is drawn at once, with the states above.
-  if (sky.geometry == -1 && !BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
+  if (sky.geometry == -1) {
+    if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
+    Builders()[&sky] = Builder{device, sky.vertexBuffer};
+  }
 
   // Backup: the faces clamp their texture coordinates, so a filtered edge texel never mixes
   // with the opposite edge of its image (a thin line along every edge of the box).
@@ -119,14 +176,17 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
   return VL_OK;
 }
 
-bool ReleaseGeometry(CVL_SKY& sky, void* device, IDirect3DVertexBuffer9* buffer) {
-  if (!buffer || !device || device != vlEngine.device) return false;
-  buffer->Release();
-  if (sky.vertexBuffer == buffer) {
-    sky.vertexBuffer = nullptr;
-    sky.geometry = -1;
-  }
-  return true;
+void Forget(const CVL_SKY& sky) {
+  auto& builders = Builders();
+  const auto found = builders.find(&sky);
+  if (found == builders.end()) return;
+  const Builder builder = found->second;
+  builders.erase(found);
+  ReleaseGeometry(nullptr, builder.device, builder.buffer);
 }
+
+}  // namespace
+
+const vl::SkyOps kOps = {Render, Forget};
 
 }  // namespace sky_d3d9

@@ -5,13 +5,27 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 
+#include "gfx_gl_window.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
 
 namespace sky_gl {
 
 namespace {
+
+// Which sky built which list, in which context. Copies share the list without an entry here,
+// so only the builder ever deletes it. Never destroyed: skies of static storage may be
+// destroyed after it otherwise.
+struct Builder {
+  void* context;
+  int list;
+};
+std::unordered_map<const CVL_SKY*, Builder>& Builders() {
+  static auto* builders = new std::unordered_map<const CVL_SKY*, Builder>;
+  return *builders;
+}
 
 #ifndef GL_CLAMP_TO_EDGE
 #define GL_CLAMP_TO_EDGE 0x812F
@@ -66,8 +80,6 @@ void CompileBox(CVL_SKY& sky, bool blend) {
   glEndList();
 }
 
-}  // namespace
-
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   glPushMatrix();
   glLoadIdentity();
@@ -77,6 +89,7 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
 
   if (sky.geometry == -1) {
     CompileBox(sky, blend);
+    Builders()[&sky] = Builder{gl_window::CurrentContext(), sky.geometry};
     glPopMatrix();
     return VL_OK;
   }
@@ -90,13 +103,21 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   return VL_OK;
 }
 
-void* CurrentContext() { return wglGetCurrentContext(); }
-
-bool ReleaseGeometry(CVL_SKY& sky, void* context, int list) {
-  if (list == -1 || !context || context != wglGetCurrentContext()) return false;
-  glDeleteLists(static_cast<GLuint>(list), 1);
-  if (sky.geometry == list) sky.geometry = -1;
-  return true;
+// The list goes only while the context it was built in is current: in another context the
+// name may belong to someone else.
+void Forget(const CVL_SKY& sky) {
+  auto& builders = Builders();
+  const auto found = builders.find(&sky);
+  if (found == builders.end()) return;
+  const Builder builder = found->second;
+  builders.erase(found);
+  if (builder.list == -1 || !builder.context || builder.context != gl_window::CurrentContext())
+    return;
+  glDeleteLists(static_cast<GLuint>(builder.list), 1);
 }
+
+}  // namespace
+
+const vl::SkyOps kOps = {Render, Forget};
 
 }  // namespace sky_gl

@@ -1,16 +1,18 @@
-// sprite.cpp - CVL_SPRITE: loading, the checks shared by both back ends, the frame table and
-// the mode-word test that picks the back end (OpenGL first; the part-drawing Render tests
-// Direct3D 9 first).
+// sprite.cpp - CVL_SPRITE: loading, the checks shared by both back ends and the frame table;
+// cutting and drawing go to the sprite operations of the back end chosen at Init.
 #include "vl_sprite.h"
 
 #include <new>
 
+#include "backend.h"
 #include "sprite_backend.h"
 #include "texture_texels.h"
 
 namespace {
-bool UsesGL() { return (vlEngine.mode & VL_MODE_OPENGL) != 0; }
-bool UsesD3D9() { return (vlEngine.mode & VL_MODE_D3D9) != 0; }
+const vl::SpriteOps* Sprites() {
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  return backEnd ? backEnd->sprite : nullptr;
+}
 bool InRange(const CVL_SPRITE& sprite, int frame) {
   return frame >= 0 && frame < sprite.frameCount;
 }
@@ -29,7 +31,7 @@ RECT* Allocate(const CVL_SPRITE& owner, int count) {
   unsigned char* block =
       new (std::nothrow) unsigned char[kHeaderBytes + sizeof(RECT) * static_cast<size_t>(count)];
   if (!block) return nullptr;
-  new (block) Header{&owner, count, 0, nullptr};
+  new (block) Header{&owner, nullptr, count, 0, nullptr};
   return reinterpret_cast<RECT*>(block + kHeaderBytes);
 }
 
@@ -69,21 +71,18 @@ uint32_t CVL_SPRITE::Create(unsigned int w, unsigned int h, int count, int ancho
   const vl::SpriteRect anchored = vl::SpriteAnchorRect(w, h, anchor);
   anchorRect = RECT{anchored.left, anchored.top, anchored.right, anchored.bottom};
 
+  const vl::SpriteOps* sprites = Sprites();
+  if (!sprites) return VL_ERR_NO_BACKEND;
   RECT* const previous = frames;
-  uint32_t result;
-  if (UsesGL()) {
-    result = sprite_gl::Create(*this, grid, w, h, count);
-  } else if (UsesD3D9()) {
-    result = sprite_d3d9::Create(*this, grid, w, h, count);
-  } else {
-    return VL_ERR_NO_BACKEND;
-  }
+  const uint32_t result = sprites->create(*this, grid, w, h, count);
   if (result != VL_OK) return result;
+  sprite_frames::HeaderOf(frames).madeBy = sprites;
 
   // The frames of the earlier Create are no longer used. A copy's table stays with the sprite
   // that made it.
   if (previous && sprite_frames::HeaderOf(previous).owner == this) {
-    sprite_gl::ReleaseLists(sprite_frames::HeaderOf(previous));
+    const sprite_frames::Header& header = sprite_frames::HeaderOf(previous);
+    if (header.madeBy && header.madeBy->releaseFrames) header.madeBy->releaseFrames(header);
     sprite_frames::Free(previous);
   }
   frameWidth = w;
@@ -123,17 +122,17 @@ uint32_t CVL_SPRITE::LoadFromMemory(unsigned char*, unsigned int, unsigned int, 
 uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame) {
   if (!InRange(*this, frame)) return VL_ERR_SPRITE_FRAME_INDEX;
   Set2DMode();
-  if (UsesGL()) return sprite_gl::Render(*this, x, y, angle, frame);
-  if (UsesD3D9()) return sprite_d3d9::Render(*this, x, y, angle, frame, nullptr);
-  return VL_ERR_NO_BACKEND;
+  const vl::SpriteOps* sprites = Sprites();
+  if (!sprites) return VL_ERR_NO_BACKEND;
+  return sprites->render(*this, x, y, angle, frame, nullptr);
 }
 
 uint32_t CVL_SPRITE::Render(float x, float y, float angle, int frame, RECT rect) {
   if (!InRange(*this, frame)) return VL_ERR_SPRITE_FRAME_INDEX;
   Set2DMode();
-  if (UsesD3D9()) return sprite_d3d9::Render(*this, x, y, angle, frame, &rect);
-  if (UsesGL()) return sprite_gl::RenderPart(*this, x, y, angle, frame, rect);
-  return VL_ERR_NO_BACKEND;
+  const vl::SpriteOps* sprites = Sprites();
+  if (!sprites) return VL_ERR_NO_BACKEND;
+  return sprites->render(*this, x, y, angle, frame, &rect);
 }
 
 uint32_t CVL_SPRITE::GetSize(unsigned int* width, unsigned int* height) {

@@ -9,11 +9,13 @@
 
 #include <algorithm>
 
-#include "gfx_backend.h"
+#include "gfx_d3d9.h"
 #include "sprite_backend.h"
 #include "texture_backend.h"
 
 namespace sprite_d3d9 {
+
+namespace {
 
 uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
   RECT* table = sprite_frames::Allocate(sprite, count);
@@ -79,5 +81,9 @@ uint32_t Render(CVL_SPRITE& sprite, float x, float y, float angle, int frame, co
   batch->End();
   return VL_OK;
 }
+
+}  // namespace
+
+const vl::SpriteOps kOps = {Create, nullptr, Render};
 
 }  // namespace sprite_d3d9

@@ -2,6 +2,7 @@
 // pixel projection with alpha blending.
 #include <GL/gl.h>
 
+#include "gfx_gl_window.h"
 #include "sprite_backend.h"
 
 namespace sprite_gl {
@@ -37,8 +38,6 @@ void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
-}  // namespace
-
 uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsigned h, int count) {
   const GLuint listBase = glGenLists(count);
   RECT* table = sprite_frames::Allocate(sprite, count);
@@ -61,7 +60,7 @@ uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsi
   }
   sprite_frames::Header& header = sprite_frames::HeaderOf(table);
   header.listBase = listBase;
-  header.context = wglGetCurrentContext();
+  header.context = gl_window::CurrentContext();
   sprite.frames = table;
   sprite.listBase = listBase;
   return VL_OK;
@@ -70,7 +69,7 @@ uint32_t Create(CVL_SPRITE& sprite, const vl::SpriteGrid& grid, unsigned w, unsi
 // Lists of a context that has gone (the device was closed and opened again) are not ours to
 // delete: their names may now belong to someone else.
 void ReleaseLists(const sprite_frames::Header& header) {
-  if (header.context && header.listBase != 0 && header.context == wglGetCurrentContext())
+  if (header.context && header.listBase != 0 && header.context == gl_window::CurrentContext())
     glDeleteLists(header.listBase, header.count);
 }
 
@@ -94,5 +93,14 @@ uint32_t RenderPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame
   glPopMatrix();
   return VL_OK;
 }
+
+uint32_t RenderFrameOrPart(CVL_SPRITE& sprite, float x, float y, float angle, int frame,
+                           const RECT* part) {
+  return part ? RenderPart(sprite, x, y, angle, frame, *part) : Render(sprite, x, y, angle, frame);
+}
+
+}  // namespace
+
+const vl::SpriteOps kOps = {Create, ReleaseLists, RenderFrameOrPart};
 
 }  // namespace sprite_gl

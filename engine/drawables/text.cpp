@@ -6,12 +6,21 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "backend.h"
 #include "font_description.h"
 #include "font_metrics.h"
 #include "text_backend.h"
 #include "text_layout.h"
 
 static_assert(sizeof(SVL_GLYPH) == sizeof(vl::FontGlyph), "glyph records share one layout");
+
+namespace {
+// Null when the back end draws no text.
+const vl::TextOps* Texts() {
+  const vl::BackEnd* backEnd = vl::CurrentBackEnd();
+  return backEnd ? backEnd->text : nullptr;
+}
+}  // namespace
 
 CVL_TEXT::CVL_TEXT() : listBase(0), glyphWidth{}, lineHeight(0), glyphs{} {}
 
@@ -24,8 +33,9 @@ uint32_t CVL_TEXT::Load(const char* file) {
   const uint32_t loaded = texture.LoadFromFile(file, false);
   if (loaded != VL_OK) return loaded;
   lineHeight = static_cast<int>(texture.width / 16);
-  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
-  text_gl::BuildGridLists(*this);
+  const vl::TextOps* texts = Texts();
+  if (!texts) return VL_ERR_NO_BACKEND;
+  texts->buildGridLists(*this);
   return VL_OK;
 }
 
@@ -50,8 +60,9 @@ uint32_t CVL_TEXT::LoadFromXML(const char* file) {
   delete[] texture.pixels;
   texture.pixels = nullptr;
 
-  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
-  text_gl::BuildGlyphLists(*this);
+  const vl::TextOps* texts = Texts();
+  if (!texts) return VL_ERR_NO_BACKEND;
+  texts->buildGlyphLists(*this);
   return VL_OK;
 }
 
@@ -61,7 +72,8 @@ uint32_t CVL_TEXT::Print(float x, float y, float width, float height, const char
   va_start(args, format);
   vl::FormatText(chars, sizeof chars, format, args);
   va_end(args);
-  if (!(vlEngine.mode & VL_MODE_OPENGL)) return VL_ERR_NO_BACKEND;
-  text_gl::Print(*this, x, y, width, height, chars);
+  const vl::TextOps* texts = Texts();
+  if (!texts) return VL_ERR_NO_BACKEND;
+  texts->print(*this, x, y, width, height, chars);
   return VL_OK;
 }

@@ -47,8 +47,6 @@ class GlPen : public vl::TextPen {
   float x_, y_;
 };
 
-}  // namespace
-
 void BuildGridLists(CVL_TEXT& text) {
   text.listBase = glGenLists(256);
   for (int code = 0; code < 256; ++code)
@@ -103,5 +101,9 @@ void Print(const CVL_TEXT& text, float x, float y, float width, float height, co
   if (lightingWasOn) glEnable(GL_LIGHTING);
   if (cullFaceWasOn) glEnable(GL_CULL_FACE);
 }
+
+}  // namespace
+
+const vl::TextOps kOps = {BuildGridLists, BuildGlyphLists, Print};
 
 }  // namespace text_gl

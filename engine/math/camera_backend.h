@@ -1,11 +1,17 @@
-// camera_backend.h - the two back-end halves of CVL_CAMERA::Apply (internal).
+// camera_backend.h - what CVL_CAMERA::Apply asks of the back end chosen at Init (internal).
 #pragma once
 
 #include "vl_camera.h"
 
+namespace vl {
+struct CameraOps {
+  bool (*applyView)(const CVL_CAMERA& camera);  // puts the camera's view on the device
+};
+}  // namespace vl
+
 namespace camera_gl {
-bool ApplyView(const CVL_CAMERA& camera);
+extern const vl::CameraOps kOps;
 }
 namespace camera_d3d9 {
-bool ApplyView(const CVL_CAMERA& camera);
+extern const vl::CameraOps kOps;
 }

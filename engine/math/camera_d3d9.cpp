@@ -9,7 +9,11 @@ namespace {
 constexpr float kDegToRad = 0.01745329238474369f;
 }
 
-bool camera_d3d9::ApplyView(const CVL_CAMERA& camera) {
+namespace camera_d3d9 {
+
+namespace {
+
+bool ApplyView(const CVL_CAMERA& camera) {
   const float pitch = camera.orientation.x;
   const float heading = camera.orientation.y;
   D3DXVECTOR3 look(0.0f, 0.0f, 1.0f), up(0.0f, 1.0f, 0.0f), right(1.0f, 0.0f, 0.0f);
@@ -36,3 +40,9 @@ bool camera_d3d9::ApplyView(const CVL_CAMERA& camera) {
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
   return true;
 }
+
+}  // namespace
+
+const vl::CameraOps kOps = {ApplyView};
+
+}  // namespace camera_d3d9

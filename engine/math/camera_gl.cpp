@@ -1,11 +1,16 @@
 // camera_gl.cpp - the OpenGL view: model-view from pitch, heading, roll and the position.
 #include "camera_backend.h"
 
-#include <windows.h>
+#include "vl_platform.h"  // before GL/gl.h, which needs windows.h on Windows
+
 #include <GL/gl.h>
 
+namespace camera_gl {
+
+namespace {
+
 // The pitch is negated, heading and roll are not; of the translation only y is negated.
-bool camera_gl::ApplyView(const CVL_CAMERA& camera) {
+bool ApplyView(const CVL_CAMERA& camera) {
   const CVL_QUAT& angles = camera.orientation;  // x pitch, y heading, z roll (degrees)
   const CVL_VECTOR& p = camera.position;
   glMatrixMode(GL_MODELVIEW);
@@ -16,3 +21,9 @@ bool camera_gl::ApplyView(const CVL_CAMERA& camera) {
   glTranslatef(p.x, -p.y, p.z);
   return true;
 }
+
+}  // namespace
+
+const vl::CameraOps kOps = {ApplyView};
+
+}  // namespace camera_gl

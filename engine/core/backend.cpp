@@ -1,0 +1,26 @@
+// backend.cpp - the choice of the back end: with backend_list_*.cpp the one place that reads
+// the mode word's back-end bits. Init picks the table once; with both bits set everything follows the back end that
+// opened.
+#include "backend.h"
+
+#include "vl_engine.h"
+
+namespace {
+constexpr uint32_t kBackEndBits = VL_MODE_OPENGL | VL_MODE_D3D9;
+const vl::BackEnd* openBackEnd = nullptr;  // from Init to Uninit
+}  // namespace
+
+const vl::BackEnd* vl::CurrentBackEnd() {
+  if (!(vlEngine.mode & kBackEndBits)) return nullptr;
+  return openBackEnd ? openBackEnd : BackEndNamedBy(vlEngine.mode);
+}
+
+void vl::UseBackEnd(const BackEnd* backEnd) { openBackEnd = backEnd; }
+
+void vl::CloseBackEnd() { openBackEnd = nullptr; }
+
+bool vl::In2DMode() { return (vlEngine.mode & VL_MODE_2D) != 0; }
+
+void vl::Enter2DMode() { vlEngine.mode = (vlEngine.mode & kBackEndBits) | VL_MODE_2D; }
+
+void vl::Leave2DMode() { vlEngine.mode = (vlEngine.mode & kBackEndBits) | VL_MODE_3D; }

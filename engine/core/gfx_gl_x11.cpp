@@ -1,0 +1,240 @@
+// gfx_gl_x11.cpp - the OpenGL back end's window system on Linux: GLX contexts on the caller's
+// X window, glXSwapBuffers, swap control and entry points. No display mode is ever set: the
+// window's size is the resolution, so full screen changes nothing on the display.
+//
+// The context is made for the window's own visual. A window whose visual OpenGL cannot draw
+// into with a double buffer and a depth buffer (xscreensaver may hand over a 32-bit window, or
+// one without depth) gets a child window of its size with a visual that can, and the context
+// draws there; input still reaches the caller's window, to which the child passes it on.
+//
+// The drawing surface (display, drawable, child, colormap) and the context live in the engine
+// record (hdc, hglrc).
+#include "gfx_gl_window.h"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+// glx.h after Xlib.h; GLX_GLXEXT_PROTOTYPES stays off: extension entry points are looked up.
+#include <GL/glx.h>
+
+#include <cstring>
+
+#include "vl_engine.h"
+
+namespace {
+
+constexpr int kDepthBits = 16;
+
+using SwapIntervalEXT = void (*)(Display*, GLXDrawable, int);
+using SwapIntervalMESA = int (*)(unsigned int);
+
+// Xlib reports a failed request (a window that has gone, a bad visual) to an error handler whose
+// default ends the process. While the engine talks to the server it catches them instead; the
+// caller's own handler is back when the scope ends.
+int failedRequests = 0;
+int CountError(Display*, XErrorEvent*) {
+  ++failedRequests;
+  return 0;
+}
+
+class CaughtErrors {
+ public:
+  explicit CaughtErrors(Display* display) : display_(display) {
+    XSync(display_, False);
+    failedRequests = 0;
+    previous_ = XSetErrorHandler(CountError);
+  }
+  ~CaughtErrors() {
+    XSync(display_, False);
+    XSetErrorHandler(previous_);
+  }
+  // Whether a request since the start failed (waits for the server's answers).
+  bool Failed() {
+    XSync(display_, False);
+    return failedRequests != 0;
+  }
+
+ private:
+  Display* display_;
+  int (*previous_)(Display*, XErrorEvent*) = nullptr;
+};
+
+// A visual OpenGL draws into as the device needs it: RGBA, double-buffered, with a depth buffer
+// (16 bits at least) and at least the asked-for colour bits (24 for a request of 32: alpha is
+// not needed in the window).
+bool IsSuitable(Display* display, XVisualInfo* visual, uint16_t bitsPerPixel) {
+  if (visual->c_class != TrueColor && visual->c_class != DirectColor) return false;
+  int value = 0;
+  auto has = [&](int attribute, int atLeast) {
+    return glXGetConfig(display, visual, attribute, &value) == 0 && value >= atLeast;
+  };
+  const int colourBits = bitsPerPixel >= 24 ? 8 : 5;
+  return has(GLX_USE_GL, 1) && has(GLX_RGBA, 1) && has(GLX_DOUBLEBUFFER, 1) &&
+         has(GLX_DEPTH_SIZE, kDepthBits) && has(GLX_RED_SIZE, colourBits) &&
+         has(GLX_GREEN_SIZE, colourBits) && has(GLX_BLUE_SIZE, colourBits);
+}
+
+XVisualInfo* VisualOfWindow(Display* display, const XWindowAttributes& attributes) {
+  XVisualInfo wanted = {};
+  wanted.visualid = XVisualIDFromVisual(attributes.visual);
+  wanted.screen = XScreenNumberOfScreen(attributes.screen);
+  int count = 0;
+  return XGetVisualInfo(display, VisualIDMask | VisualScreenMask, &wanted, &count);
+}
+
+XVisualInfo* ChooseVisual(Display* display, int screen, uint16_t bitsPerPixel) {
+  const int colourBits = bitsPerPixel >= 24 ? 8 : 5;
+  int attributes[] = {GLX_RGBA,       GLX_DOUBLEBUFFER, GLX_RED_SIZE,   colourBits,
+                      GLX_GREEN_SIZE, colourBits,       GLX_BLUE_SIZE,  colourBits,
+                      GLX_DEPTH_SIZE, kDepthBits,       None};
+  return glXChooseVisual(display, screen, attributes);
+}
+
+// A child window over the whole parent, in a visual OpenGL can use. Events the child does not
+// select go on to the parent, so the caller's window still gets the keys and the mouse.
+bool MakeChild(VL_DEVICE_CONTEXT& surface, Window parent, const XWindowAttributes& attributes,
+               XVisualInfo* visual) {
+  Display* display = surface.display;
+  surface.colormap = XCreateColormap(display, parent, visual->visual, AllocNone);
+  XSetWindowAttributes set = {};
+  set.colormap = surface.colormap;
+  set.background_pixel = 0;
+  set.border_pixel = 0;
+  const unsigned long mask = CWColormap | CWBackPixel | CWBorderPixel;
+  surface.child = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(attributes.width),
+                                static_cast<unsigned>(attributes.height), 0, visual->depth,
+                                InputOutput, visual->visual, mask, &set);
+  if (!surface.child) return false;
+  XMapWindow(display, surface.child);
+  surface.drawable = surface.child;
+  return true;
+}
+
+// Whether the server and the client library both offer a GLX extension.
+bool HasExtension(Display* display, const char* name) {
+  const char* list = glXQueryExtensionsString(display, DefaultScreen(display));
+  if (!list) return false;
+  const size_t length = std::strlen(name);
+  for (const char* at = std::strstr(list, name); at; at = std::strstr(at + 1, name))
+    if ((at == list || at[-1] == ' ') && (at[length] == ' ' || at[length] == '\0')) return true;
+  return false;
+}
+
+void ForgetSurface() { vlEngine.hdc = VL_DEVICE_CONTEXT{}; }
+
+}  // namespace
+
+// Nothing to keep: the display is never switched.
+void gl_window::SaveDesktopMode() { vlEngine.desktopMode = VL_DISPLAY_MODE{}; }
+
+// The one mode is the window's own size, at a refresh rate nobody reports (0, as Xvfb and Wine
+// give it); any size is offered as a window of that size, in 24 or 32 bits.
+bool gl_window::IsModeOffered(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
+                              uint16_t refreshRate) {
+  if (width == 0 || height == 0 || refreshRate != 0) return false;
+  if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
+  vlEngine.displayMode = VL_DISPLAY_MODE{width, height, bitsPerPixel, refreshRate};
+  return true;
+}
+
+bool gl_window::EnterFullScreen() { return true; }
+void gl_window::LeaveFullScreen() {}
+
+// VL_ERR_DESCRIBE_PIXEL_FORMAT: the window cannot be asked for its visual (no connection, or a
+// window that has gone). VL_ERR_SET_PIXEL_FORMAT: no visual OpenGL can draw into, or no context
+// for it. The surface stays taken until DestroyContext.
+uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool) {
+  Display* display = window.display;
+  if (!display || !window.window) return VL_ERR_DESCRIBE_PIXEL_FORMAT;
+  VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  surface = VL_DEVICE_CONTEXT{display, window.window, 0, 0};
+
+  CaughtErrors errors(display);
+  XWindowAttributes attributes = {};
+  if (!XGetWindowAttributes(display, window.window, &attributes) || errors.Failed())
+    return VL_ERR_DESCRIBE_PIXEL_FORMAT;
+
+  // A 32-bit window has an alpha channel that a compositor would show through: the frame's
+  // alpha is no transparency, so such a window is drawn through a child too.
+  XVisualInfo* visual = VisualOfWindow(display, attributes);
+  if (!visual || attributes.depth > 24 || !IsSuitable(display, visual, bitsPerPixel)) {
+    if (visual) XFree(visual);
+    visual = ChooseVisual(display, XScreenNumberOfScreen(attributes.screen), bitsPerPixel);
+    if (!visual) return VL_ERR_SET_PIXEL_FORMAT;
+    if (!MakeChild(surface, window.window, attributes, visual) || errors.Failed()) {
+      XFree(visual);
+      return VL_ERR_SET_PIXEL_FORMAT;
+    }
+  }
+
+  vlEngine.hglrc = glXCreateContext(display, visual, nullptr, True);
+  XFree(visual);
+  if (!vlEngine.hglrc || errors.Failed()) return VL_ERR_SET_PIXEL_FORMAT;
+  if (!glXMakeCurrent(display, surface.drawable, vlEngine.hglrc) || errors.Failed())
+    return VL_ERR_SET_PIXEL_FORMAT;
+  // One frame per vertical blank where the system offers swap control: no tearing, and no
+  // frames drawn that the display never shows.
+  SetSwapInterval(1);
+  return VL_OK;
+}
+
+// The window given to Init may have gone already: what it held goes with it, without a word.
+void gl_window::DestroyContext(const VL_WINDOW&) {
+  VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  Display* display = surface.display;
+  if (!display) {
+    vlEngine.hglrc = nullptr;
+    return;
+  }
+  CaughtErrors errors(display);
+  if (vlEngine.hglrc) {
+    glXMakeCurrent(display, None, nullptr);
+    glXDestroyContext(display, vlEngine.hglrc);
+    vlEngine.hglrc = nullptr;
+  }
+  if (surface.child) XDestroyWindow(display, surface.child);
+  if (surface.colormap) XFreeColormap(display, surface.colormap);
+  ForgetSurface();
+}
+
+bool gl_window::HasContext() { return vlEngine.hglrc != nullptr; }
+
+bool gl_window::MakeCurrent() {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  return vlEngine.hglrc &&
+         glXMakeCurrent(surface.display, surface.drawable, vlEngine.hglrc) == True;
+}
+
+void* gl_window::CurrentContext() { return glXGetCurrentContext(); }
+
+void gl_window::SwapBuffers() {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  if (surface.display && surface.drawable) glXSwapBuffers(surface.display, surface.drawable);
+}
+
+// GLX_EXT_swap_control sets the interval of the drawable, GLX_MESA_swap_control that of the
+// current context's drawable; false when the system offers neither.
+bool gl_window::SetSwapInterval(int frames) {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  if (!surface.display || !vlEngine.hglrc || frames < 0) return false;
+  if (HasExtension(surface.display, "GLX_EXT_swap_control")) {
+    const auto setInterval = reinterpret_cast<SwapIntervalEXT>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalEXT")));
+    if (setInterval) {
+      CaughtErrors errors(surface.display);
+      setInterval(surface.display, surface.drawable, frames);
+      return !errors.Failed();
+    }
+  }
+  if (HasExtension(surface.display, "GLX_MESA_swap_control")) {
+    const auto setInterval = reinterpret_cast<SwapIntervalMESA>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
+    if (setInterval) return setInterval(static_cast<unsigned>(frames)) == 0;
+  }
+  return false;
+}
+
+// glXGetProcAddress answers for any name; only an extension the context lists is really there,
+// which the callers check in the extension string first.
+void* gl_window::GetProcAddress(const char* name) {
+  return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}

@@ -1,0 +1,1 @@
+# Native tests of the real SVan.so (included by module.cmake).
