@@ -9,9 +9,11 @@
 #                                                beside "data", as in the Windows install folder)
 #   usr/share/xscreensaver/config/starvane.xml, usr/share/man/man6/starvane.6.gz,
 #   usr/share/doc/starvane/{copyright,changelog.gz}
-# usage: stage-root.sh ROOT DIST_DIR SVGEN HACK_SOURCE_DIR LICENSE VERSION
+# usage: stage-root.sh ROOT DIST_DIR SVGEN HACK_SOURCE_DIR LICENSE VERSION [LIBRARY...]
+#   LIBRARY: a shipped library the build writes elsewhere than DIST_DIR, placed beside the others
 set -euo pipefail
 root=$1 dist=$2 svgen=$3 src=$4 license=$5 version=$6
+shift 6
 lib=$root/usr/lib/x86_64-linux-gnu/starvane
 share=$root/usr/share
 
@@ -21,6 +23,9 @@ mkdir -p "$lib"
 ( cd "$dist" && find . -path ./data -prune -o \( -type f -o -type l \) -print ) | while read -r f; do
   mkdir -p "$lib/$(dirname "$f")"
   cp -a "$dist/$f" "$lib/$f"
+done
+for f in "$@"; do
+  [ -e "$lib/$(basename "$f")" ] || cp -a "$f" "$lib/"
 done
 
 # The data set: the generator writes the same bytes each time; it runs when it is newer than the
