@@ -26,6 +26,9 @@ bool InstallStopSignals() {
   if (pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   struct sigaction sa = {};
   sa.sa_handler = OnStopSignal;
+  // The scene's own calls (file reads, the audio device) go on as if nothing happened; the
+  // loop's wait wakes through the pipe.
+  sa.sa_flags = SA_RESTART;
   sigemptyset(&sa.sa_mask);
   const int signals[] = {SIGTERM, SIGINT, SIGHUP};
   for (int sig : signals) sigaction(sig, &sa, nullptr);

@@ -1,6 +1,6 @@
 // backend.cpp - the choice of the back end: with backend_list_*.cpp the one place that reads
-// the mode word's back-end bits. Init picks the table once; with both bits set everything follows the back end that
-// opened.
+// the mode word's back-end bits. Init picks the table once; with both bits set everything follows
+// the back end that opened.
 #include "backend.h"
 
 #include "vl_engine.h"

@@ -10,6 +10,6 @@
 #include "texture_backend.h"
 
 const vl::BackEnd vl::kDirect3D9BackEnd = {
-    "Direct3D 9",       &gfx_d3d9::kOps, &texture_d3d9::kOps, &camera_d3d9::kOps,
-    &sprite_d3d9::kOps, &particle_d3d9::kOps, &sky_d3d9::kOps, nullptr,
+    "Direct3D 9",       &gfx_d3d9::kOps,      &texture_d3d9::kOps, &camera_d3d9::kOps,
+    &sprite_d3d9::kOps, &particle_d3d9::kOps, &sky_d3d9::kOps,     nullptr,
 };

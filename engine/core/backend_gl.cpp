@@ -11,6 +11,6 @@
 #include "texture_backend.h"
 
 const vl::BackEnd vl::kOpenGLBackEnd = {
-    "OpenGL",           &gfx_gl::kOps, &texture_gl::kOps, &camera_gl::kOps,
-    &sprite_gl::kOps,   &particle_gl::kOps, &sky_gl::kOps, &text_gl::kOps,
+    "OpenGL",         &gfx_gl::kOps,      &texture_gl::kOps, &camera_gl::kOps,
+    &sprite_gl::kOps, &particle_gl::kOps, &sky_gl::kOps,     &text_gl::kOps,
 };

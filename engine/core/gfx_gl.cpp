@@ -18,7 +18,8 @@ bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint1
 
 // After a failure the device context (and after a failed display switch the context) stays
 // until Uninit.
-uint32_t Open(VL_WINDOW window, uint16_t, uint16_t, uint16_t bitsPerPixel, uint16_t, bool fullScreen) {
+uint32_t Open(VL_WINDOW window, uint16_t, uint16_t, uint16_t bitsPerPixel, uint16_t,
+              bool fullScreen) {
   if (const uint32_t failed = gl_window::CreateContext(window, bitsPerPixel, fullScreen))
     return failed;
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);

@@ -59,8 +59,7 @@ void gl_window::LeaveFullScreen() { ChangeDisplaySettingsA(&vlEngine.desktopMode
 
 // Examines pixel formats 1 .. count - 2 (count as DescribePixelFormat reports it) and keeps the
 // first match, else the last one examined.
-uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel,
-                                 bool fullScreen) {
+uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool fullScreen) {
   HDC hdc = GetDC(window);
   vlEngine.hdc = hdc;
   PIXELFORMATDESCRIPTOR pfd = {};
@@ -105,8 +104,7 @@ void gl_window::SwapBuffers() { ::SwapBuffers(vlEngine.hdc); }
 
 // WGL_EXT_swap_control's entry point, when the driver has it.
 bool gl_window::SetSwapInterval(int frames) {
-  const auto setInterval =
-      reinterpret_cast<SwapIntervalProc>(GetProcAddress("wglSwapIntervalEXT"));
+  const auto setInterval = reinterpret_cast<SwapIntervalProc>(GetProcAddress("wglSwapIntervalEXT"));
   return setInterval && setInterval(frames) == TRUE;
 }
 

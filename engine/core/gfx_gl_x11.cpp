@@ -83,8 +83,8 @@ XVisualInfo* VisualOfWindow(Display* display, const XWindowAttributes& attribute
 
 XVisualInfo* ChooseVisual(Display* display, int screen, uint16_t bitsPerPixel) {
   const int colourBits = bitsPerPixel >= 24 ? 8 : 5;
-  int attributes[] = {GLX_RGBA,       GLX_DOUBLEBUFFER, GLX_RED_SIZE,   colourBits,
-                      GLX_GREEN_SIZE, colourBits,       GLX_BLUE_SIZE,  colourBits,
+  int attributes[] = {GLX_RGBA,       GLX_DOUBLEBUFFER, GLX_RED_SIZE,  colourBits,
+                      GLX_GREEN_SIZE, colourBits,       GLX_BLUE_SIZE, colourBits,
                       GLX_DEPTH_SIZE, kDepthBits,       None};
   return glXChooseVisual(display, screen, attributes);
 }

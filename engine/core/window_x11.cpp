@@ -70,10 +70,10 @@ uint32_t CVL_WINDOW::CreateApp(const char* appName, VL_INSTANCE appInstance, boo
   attributes.event_mask = windowClass.eventMask;
   const int width = placement.right > 0 ? placement.right : 1;
   const int height = placement.bottom > 0 ? placement.bottom : 1;
-  const Window created = XCreateWindow(
-      display, RootWindow(display, screen), placement.left, placement.top,
-      static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent, InputOutput,
-      CopyFromParent, CWBackPixel | CWEventMask, &attributes);
+  const Window created =
+      XCreateWindow(display, RootWindow(display, screen), placement.left, placement.top,
+                    static_cast<unsigned>(width), static_cast<unsigned>(height), 0, CopyFromParent,
+                    InputOutput, CopyFromParent, CWBackPixel | CWEventMask, &attributes);
   if (!created) {
     Destroy();
     return VL_ERR_CREATE_WINDOW;

@@ -71,9 +71,11 @@ SCENE_EXPORT bool PluginInit(SceneWindow window) {
   Record("PluginInit window=0x%lx size=%dx%d depth=%d cwd=%s", g_window, attrs.width, attrs.height,
          attrs.depth, cwd);
   if (const char* ms = getenv("SV_TEST_SCENE_INIT_MS")) {
+    // Busy for the whole time, as a loading scene is: a signal does not cut it short.
     const long t = atol(ms);
-    timespec ts = {t / 1000, (t % 1000) * 1000000};
-    nanosleep(&ts, nullptr);
+    timespec left = {t / 1000, (t % 1000) * 1000000};
+    while (nanosleep(&left, &left) != 0) {
+    }
   }
   const bool ok = g_display && MakeContext(g_window);
   Record("PluginInit done %d", ok ? 1 : 0);
