@@ -9,6 +9,8 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <memory>
+
 #include "fps_overlay.h"
 #include "hack_options.h"
 #include "hack_window.h"
@@ -96,20 +98,17 @@ int main(int argc, char** argv) {
     CloseHackWindow(window);
     return 1;
   }
-  scene.PluginSetSettings(&options.settings);
 
   const SceneWindow sceneWindow = {window.display, window.window};
   int status = 0;
-  if (StopRequested()) {
-    // Stopped before the scene started: nothing to shut down.
-    CloseHackWindow(window);
-    return 0;
-  }
+  scene.PluginSetSettings(&options.settings);
+  SceneStarting();
   if (!scene.PluginInit(sceneWindow)) {
     fprintf(stderr, "starvane: the scene did not start (its log says why)\n");
     status = 1;
   } else {
-    FpsOverlay* fps = options.showFps ? new FpsOverlay(window) : nullptr;
+    std::unique_ptr<FpsOverlay> fps;
+    if (options.showFps) fps.reset(new FpsOverlay(window));
     double next = Now();
     while (!StopRequested() && !HandleWindowEvents(window)) {
       scene.PluginExecute();
@@ -122,7 +121,6 @@ int main(int argc, char** argv) {
       }
       if (!WaitUntil(next, window)) break;
     }
-    delete fps;
   }
   // The destroy path runs after a failed start too: it releases what the start took.
   scene.PluginDestroy(sceneWindow);

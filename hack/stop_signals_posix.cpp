@@ -9,9 +9,11 @@
 namespace {
 
 volatile sig_atomic_t g_stop = 0;
+volatile sig_atomic_t g_sceneStarting = 0;
 int g_pipe[2] = {-1, -1};
 
 void OnStopSignal(int) {
+  if (!g_sceneStarting) _exit(0);
   const int saved = errno;
   g_stop = 1;
   const char byte = 1;
@@ -37,6 +39,8 @@ bool InstallStopSignals() {
   signal(SIGPIPE, SIG_IGN);
   return true;
 }
+
+void SceneStarting() { g_sceneStarting = 1; }
 
 bool StopRequested() { return g_stop != 0; }
 

@@ -5,8 +5,9 @@
 # the hack on its window and the hack draws there; told to unblank, it ends the hack, which is
 # gone within a second with its scene shut down, nothing of it left running.
 #   hack_daemon_test.sh --recording <hack> <recording scene .so>   the hack's own life cycle
-#   hack_daemon_test.sh --installed <root>                         the installed package's hack
-#                                                                  and scene (log, picture, music)
+#   hack_daemon_test.sh --package <starvane_<version>_amd64.deb>   the package's hack and scene,
+#                                                                  installed into a scratch root
+#                                                                  (log, picture, music)
 set -euo pipefail
 here=$(dirname "$0")
 . "$here/hack_test_lib.sh"
@@ -17,7 +18,8 @@ if [ "$mode" = --recording ]; then
   hk_tree "$hk_dir/root" "$2" "$3"
   root=$hk_dir/root
 else
-  root=$2
+  root=$hk_dir/root
+  hs_install "$2" "$root"
 fi
 hack=$root/usr/libexec/xscreensaver/starvane
 [ -x "$hack" ] || hk_fail "no hack at $hack"

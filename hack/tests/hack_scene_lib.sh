@@ -27,3 +27,24 @@ hs_music_in() {
   [ -f "$1" ] && [ "$(stat -c %s "$1")" -gt 176400 ] &&
     od -An -v -td2 -w2 -j 88200 -N 176400 "$1" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { exit !(n > 1000) }'
 }
+
+# hs_install <deb> <scratch root>: the package's files, extracted as dpkg installs them.
+hs_install() {
+  [ -f "$1" ] || hk_fail "no package $1"
+  mkdir -p "$2"
+  dpkg-deb -x "$1" "$2"
+  chmod 0755 "$2"
+}
+
+# hs_env <name>: a private state, config and runtime folder for one run of the installed hack,
+# with its own audio capture ($hs_capture) and log ($hs_log).
+hs_env() {
+  local base=$hk_dir/$1
+  mkdir -p "$base/state" "$base/home"
+  mkdir -p -m 0700 "${hs_runtime:-$base/run}"
+  hs_audio_home "$base/home" "$base/capture.raw"
+  hs_capture=$base/capture.raw
+  hs_log=$base/state/starvane/log.htm
+  hs_vars=(HOME="$base/home" XDG_CONFIG_HOME="$base/home/.config" XDG_STATE_HOME="$base/state"
+    XDG_RUNTIME_DIR="${hs_runtime:-$base/run}" PULSE_SERVER="unix:$base/no-server")
+}

@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int x = argc > 4 ? atoi(argv[3]) : 0, y = argc > 4 ? atoi(argv[4]) : 0;
-  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, atoi(argv[1]), atoi(argv[2]), 0,
-                                 0, BlackPixel(d, DefaultScreen(d)));
+  Window w = XCreateSimpleWindow(d, DefaultRootWindow(d), x, y, atoi(argv[1]), atoi(argv[2]), 0, 0,
+                                 BlackPixel(d, DefaultScreen(d)));
   XSelectInput(d, w, StructureNotifyMask);
   XMapWindow(d, w);
   XEvent e;
