@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Two installed hacks with the real scene on two windows of one user (one hack per monitor):
 # both draw the scene at their window's size, only one plays music (each has an audio capture
-# of its own: one holds music, the other was never opened).
+# of its own: one holds music, the other was never opened). A small preview window shows the
+# scene at its size.
 #   hack_scene_instances_test.sh <starvane_<version>_amd64.deb> <hack_test_window>
 set -euo pipefail
 here=$(dirname "$0")
@@ -50,3 +51,16 @@ hk_stop "$a" TERM
 hk_stop "$b" TERM
 [ "$hk_status" = 0 ] || hk_fail "second hack: exit status $hk_status"
 hk_ok "two hacks draw the scene at 640x512 each, one music stream"
+
+# A small preview window (the settings program's) shows the scene at its size.
+hk_window "$2" preview 320 240 100 600
+preview=$hk_win
+hs_env preview
+hk_start "$hk_dir/preview" env "${hs_vars[@]}" "$hack" --window-id "$preview"
+hk_wait 60 hs_log_started "$hs_log" || hk_fail "preview: no start: $(hs_log_text "$hs_log")"
+grep -q "at 320x240x32" "$hs_log" || hk_fail "preview: not at its window's size: $(hs_log_text "$hs_log")"
+drawn_small() { [ "$(hk_colours "$preview")" -gt 500 ]; }
+hk_wait 20 drawn_small || hk_fail "the preview shows $(hk_colours "$preview") colours"
+hk_stop "$hk_pid" TERM
+[ "$hk_status" = 0 ] || hk_fail "preview: exit status $hk_status"
+hk_ok "a 320x240 preview window shows the scene at its size"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The installed hack's options, with the real scene: each option changes what the scene loads,
 # as its log shows, and --no-music leaves the audio device alone; bad options exit 2 with the
-# usage before anything starts.
+# usage before anything starts; a scene that cannot start ends the hack with status 1.
 #   hack_scene_options_test.sh <starvane_<version>_amd64.deb>
 set -euo pipefail
 here=$(dirname "$0")
@@ -65,3 +65,14 @@ for args in "--sky medium-ish" "--no-fog=0" "--delay x" "--bogus"; do
   [ ! -e "$hs_log" ] || hk_fail "'$args': the scene started"
 done
 hk_ok "bad options: exit 2 with the usage, no scene started"
+
+# A scene that cannot start (its sky box missing): exit 1 with a message, the log says why.
+mv "$hk_dir/root/usr/share/starvane/data/skyboxm.xml" "$hk_dir/skyboxm.xml"
+hs_env broken
+status=0
+env "${hs_vars[@]}" "$hack" --window >/dev/null 2>"$hk_dir/broken.err" || status=$?
+[ "$status" = 1 ] || hk_fail "a scene that cannot start: exit status $status"
+grep -q "the scene did not start" "$hk_dir/broken.err" || hk_fail "no message: $(cat "$hk_dir/broken.err")"
+grep -q "FAILED" "$hs_log" || hk_fail "the log does not say why: $(hs_log_text "$hs_log")"
+hs_log_closed "$hs_log" || hk_fail "the log of the failed start was not closed"
+hk_ok "a scene that cannot start: exit 1, the failure in its closed log"

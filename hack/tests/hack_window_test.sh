@@ -50,15 +50,16 @@ run_case window-id "$preview" 320x200 "$hack" --window-id "$preview"
 run_case daemon-window "$preview" 320x200 env XSCREENSAVER_WINDOW="$preview" "$hack" --root
 run_case daemon-window-no-root "$preview" 320x200 env XSCREENSAVER_WINDOW="$preview" "$hack"
 
-# The --fps read-out: white text on a black plate in the top-left corner, over the frames.
+# The --fps read-out: white text on a black plate in the top-left corner, over the frames (a
+# frame a second, so that the read-out stays on the screen between frames for the screenshot).
 : >"$SV_TEST_SCENE_LOG"
-hk_start "$hk_dir/fps" "$hack" --window-id "$preview" --fps
+hk_start "$hk_dir/fps" "$hack" --window-id "$preview" --fps --delay 1000000
 hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "fps: no frame"
 plate_has_text() {
   import -display "$DISPLAY" -window "$preview" -crop 60x16+6+5 -depth 8 txt:- 2>/dev/null |
     grep -q '(255,255,255)'
 }
-hk_wait 5 plate_has_text || hk_fail "--fps: no read-out in the top-left corner"
+hk_wait 10 plate_has_text || hk_fail "--fps: no read-out in the top-left corner"
 [ "$(hk_pixel "$preview" 5 22)" = 0,0,0 ] || hk_fail "--fps: no plate under the read-out"
 hk_is_scene_colour "$preview" 200 150 || hk_fail "--fps: the frame around the read-out is not drawn"
 hk_stop "$hk_pid" TERM
@@ -85,3 +86,21 @@ status=0
 [ "$status" = 1 ] || hk_fail "no such window: exit status $status"
 grep -q "no window 0x7fffff0" "$hk_dir/nowin.err" || hk_fail "no such window: $(cat "$hk_dir/nowin.err")"
 hk_ok "a window that does not exist is refused"
+
+# Pacing: by default no faster than a 60 Hz display; --delay waits that long between frames.
+# (Upper bounds of the rate the scene saw: a busy machine may draw fewer frames, never more.)
+pace_case() {
+  local name=$1 most=$2 rate
+  shift 2
+  : >"$SV_TEST_SCENE_LOG"
+  hk_start "$hk_dir/pace" "$hack" --root "$@"
+  hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "$name: no frame"
+  sleep 2
+  hk_stop "$hk_pid" TERM
+  rate=$(sed -n 's/.*PluginDestroy frames=[0-9]* rate=\([0-9.]*\).*/\1/p' "$SV_TEST_SCENE_LOG")
+  awk -v r="$rate" -v m="$most" 'BEGIN { exit !(r > 0 && r <= m) }' ||
+    hk_fail "$name: $rate frames a second (at most $most)"
+  hk_ok "$name: $rate frames a second"
+}
+pace_case "default pace" 61
+pace_case "--delay 200000" 5.01 --delay 200000

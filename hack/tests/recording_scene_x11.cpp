@@ -22,6 +22,13 @@ Display* g_display = nullptr;
 Window g_window = 0;
 GLXContext g_context = nullptr;
 long g_frames = 0;
+timespec g_firstFrame = {};
+
+double SecondsSince(const timespec& t) {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - t.tv_sec) + (now.tv_nsec - t.tv_nsec) * 1e-9;
+}
 
 void Record(const char* format, ...) {
   const char* path = getenv("SV_TEST_SCENE_LOG");
@@ -89,12 +96,17 @@ SCENE_EXPORT bool PluginExecute() {
   glClear(GL_COLOR_BUFFER_BIT);
   glXSwapBuffers(g_display, g_window);
   glFinish();
-  if (++g_frames == 1) Record("PluginExecute first");
+  if (++g_frames == 1) {
+    clock_gettime(CLOCK_MONOTONIC, &g_firstFrame);
+    Record("PluginExecute first");
+  }
   return true;
 }
 
 SCENE_EXPORT bool PluginDestroy(SceneWindow) {
-  Record("PluginDestroy frames=%ld", g_frames);
+  // The frames after the first, over the time since it: the pace the host kept.
+  Record("PluginDestroy frames=%ld rate=%.2f", g_frames,
+         g_frames > 1 ? (g_frames - 1) / SecondsSince(g_firstFrame) : 0.0);
   if (g_display) {
     glXMakeCurrent(g_display, None, nullptr);
     if (g_context) glXDestroyContext(g_display, g_context);
