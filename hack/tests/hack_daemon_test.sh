@@ -2,8 +2,8 @@
 # The hack driven by the real xscreensaver daemon (Debian's xscreensaver and xscreensaver-gl) on
 # this display, as an unprivileged user (the daemon runs no hacks as root): nobody, with a private
 # HOME whose ~/.xscreensaver has the hack as its one GL program. Told to blank, the daemon starts
-# the hack on its window and the hack draws there; told to unblank, it ends the hack, which is
-# gone within a second with its scene shut down, nothing of it left running.
+# a hack on its window of each screen and each draws there (one of them with music); told to
+# unblank, it ends them, gone within a second with their scenes shut down, nothing left running.
 #   hack_daemon_test.sh --recording <hack> <recording scene .so>   the hack's own life cycle
 #   hack_daemon_test.sh --package <starvane_<version>_amd64.deb>   the package's hack and scene,
 #                                                                  installed into a scratch root
@@ -59,40 +59,66 @@ hk_pids+=("$daemon")
 hk_wait 20 as_nobody xscreensaver-command -version >/dev/null ||
   hk_fail "the daemon did not start: $(tail -5 "$hk_dir/daemon.log")"
 as_nobody xscreensaver-command -select 1 >/dev/null
-hk_wait 20 grep -q "forked \"$hack" "$hk_dir/daemon.log" ||
-  hk_fail "the daemon did not start the hack: $(tail -5 "$hk_dir/daemon.log")"
-window=$(sed -n "s/.*forked \"$(sed 's/[/.]/\\&/g' <<<"$hack").* on window \(0x[0-9a-f]*\).*/\1/p" "$hk_dir/daemon.log" | tail -1)
-[ -n "$window" ] || hk_fail "no window in the daemon's log"
-pid=$(hacks)
-[ -n "$pid" ] || hk_fail "no hack running"
+# One hack per screen, each on the daemon's window of its screen.
+screens=$(xdpyinfo | grep -c '^screen #')
+forked() { [ "$(grep -c "forked \"$hack" "$hk_dir/daemon.log")" -ge "$screens" ]; }
+hk_wait 20 forked || hk_fail "the daemon did not start $screens hacks: $(tail -5 "$hk_dir/daemon.log")"
+# "<screen>: forked "<hack> ..." in pid <pid> on window <id>", as screen:window.
+mapfile -t windows < <(sed -n "s/.* \([0-9]*\): forked \"$(sed 's/[/.]/\\&/g' <<<"$hack").* on window \(0x[0-9a-f]*\).*/\1:\2/p" "$hk_dir/daemon.log")
+[ "${#windows[@]}" = "$screens" ] || hk_fail "windows in the daemon's log: ${windows[*]}"
+mapfile -t pids < <(hacks)
+[ "${#pids[@]}" = "$screens" ] || hk_fail "${#pids[@]} hacks running on $screens screens"
+
+# on_screen <screen:window> <reader> [args]: the reader with the window on that screen's display.
+on_screen() {
+  local at=$1
+  shift
+  DISPLAY=${DISPLAY%.*}.${at%%:*} "$1" "${at#*:}" "${@:2}"
+}
 
 if [ "$mode" = --recording ]; then
-  hk_wait 20 hk_has "$hk_dir/calls.log" "PluginExecute first" || hk_fail "no frame: $(cat "$hk_dir/calls.log")"
-  grep -q "PluginInit window=$window " "$hk_dir/calls.log" ||
-    hk_fail "the scene got another window than the daemon's $window: $(cat "$hk_dir/calls.log")"
-  hk_wait 5 hk_is_scene_colour "$window" 100 100 || hk_fail "the daemon's window shows $(hk_pixel "$window" 100 100)"
-  hk_ok "the daemon started the hack on its window $window; the scene draws there"
+  for at in "${windows[@]}"; do
+    window=${at#*:}
+    hk_wait 20 grep -q "PluginInit window=$window " "$hk_dir/calls.log" ||
+      hk_fail "no scene on the daemon's window $window: $(cat "$hk_dir/calls.log")"
+  done
+  frames() { [ "$(grep -c "PluginExecute first" "$hk_dir/calls.log")" -ge "$screens" ]; }
+  hk_wait 20 frames || hk_fail "not every hack drew: $(cat "$hk_dir/calls.log")"
+  for at in "${windows[@]}"; do
+    hk_wait 5 on_screen "$at" hk_is_scene_colour 100 100 ||
+      hk_fail "the daemon's window $at shows $(on_screen "$at" hk_pixel 100 100)"
+  done
+  hk_ok "the daemon started a hack on each window (${windows[*]}); each scene draws there"
 else
+  # The hacks of one user share the log file of their state folder: each wrote its start.
   log=$home/.local/state/starvane/log.htm
   hk_wait 60 hs_log_started "$log" || hk_fail "no clean start in the log: $(hs_log_text "$log")"
   hs_log_clean "$log" || hk_fail "the log shows a failure: $(hs_log_text "$log")"
-  hk_wait 20 hs_scene_drawn "$window" || hk_fail "the daemon's window shows $(hk_colours "$window") colours"
+  for at in "${windows[@]}"; do
+    hk_wait 20 on_screen "$at" hs_scene_drawn || hk_fail "the daemon's window $at shows $(on_screen "$at" hk_colours) colours"
+  done
   hk_wait 20 hs_music_in "$home/capture.raw" || hk_fail "no music in the capture"
-  hk_ok "the daemon started the hack on its window $window: clean start in the log, the scene drawn ($(hk_colours "$window") colours), music playing"
+  # One music stream: one hack has the audio device (its capture file) open, the others none.
+  players=0
+  for pid in "${pids[@]}"; do
+    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$home/capture.raw" && players=$((players + 1))
+  done
+  [ "$players" = 1 ] || hk_fail "$players of ${#pids[@]} hacks play music"
+  hk_ok "the daemon started a hack on each of its $screens windows: clean start in the log, the scene drawn on each, one music stream"
 fi
 
 t0=$(date +%s%N)
 as_nobody xscreensaver-command -deactivate >/dev/null
 gone() { [ -z "$(hacks)" ]; }
-hk_wait 5 gone || hk_fail "the hack still runs 5 s after the unblank"
+hk_wait 5 gone || hk_fail "hacks still run 5 s after the unblank: $(hacks)"
 ms=$((($(date +%s%N) - t0) / 1000000))
-[ "$ms" -le 1000 ] || hk_fail "the hack ended $ms ms after the unblank (at most 1000)"
+[ "$ms" -le 1000 ] || hk_fail "the hacks ended $ms ms after the unblank (at most 1000)"
 if [ "$mode" = --recording ]; then
-  hk_has "$hk_dir/calls.log" "PluginDestroy" || hk_fail "the scene was not shut down"
+  [ "$(grep -c PluginDestroy "$hk_dir/calls.log")" = "$screens" ] || hk_fail "not every scene was shut down"
 else
   hs_log_closed "$log" || hk_fail "the log was not closed: $(tail -c 200 "$log")"
 fi
 sleep 0.5
 [ -z "$(pgrep -u nobody -f "$root/" || true)" ] || hk_fail "left running: $(pgrep -a -u nobody -f "$root/")"
-hk_ok "unblanked: the hack ended in $ms ms through the scene's destroy path, nothing left running"
+hk_ok "unblanked: the hacks ended in $ms ms through the scene's destroy path, nothing left running"
 kill "$daemon"
