@@ -34,6 +34,7 @@ class AlsaOutput : public AudioOutput {
   ~AlsaOutput() override { Close(); }
   int Open(int device, int rate, Mixer& mixer) override;
   void Close() override;
+  // Not reached on Linux (ProcessIsEnding is always false): the device is always closed.
   void Abandon() override {
     if (thread_.joinable()) thread_.detach();
     pcm_ = nullptr;

@@ -7,6 +7,8 @@
 //   TP_MODEL         Execute fills an SKorMODEL instead of an SKorIMAGE
 //   TP_UNTERMINATED  name and filter filled to their last byte without a NUL
 //   TP_RECORD        Execute reports success with one of the damaged image records below
+//   TP_UNRESOLVED    InitPlugin calls a function that no library defines (Linux only: a shared
+//                    object may leave symbols to the loader, which cannot bind this one)
 // Execute records the path it was given: GetInfo(1, data) copies it into data (260 bytes);
 // GetInfo(0, data) writes TP_ID as a 32-bit integer.
 #include <new>
@@ -47,8 +49,15 @@ namespace {
 char g_lastPath[KORPI_PATH_SIZE];
 }
 
+#ifdef TP_UNRESOLVED
+extern "C" void KorTestSymbolNoLibraryDefines();
+#endif
+
 #ifndef TP_NO_INIT
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
+#ifdef TP_UNRESOLVED
+  KorTestSymbolNoLibraryDefines();
+#endif
 #ifdef TP_UNTERMINATED
   memset(info->name, 'N', sizeof info->name);
   memset(info->filter, 'x', sizeof info->filter);

@@ -276,6 +276,15 @@ TEST(LoadFromFile, FailingPluginGivesExecuteError) {
   EXPECT_EQ(KORPIC_ERR_EXECUTE, registry.LoadFromFile(-1, path, &image));
 }
 
+TEST(LoadFromFile, APluginsExceptionIsAFailedExecution) {
+  CKorPIC_IPI registry;
+  ASSERT_EQ(KORPIC_OK, registry.Attach(TestPlugin("record_throws.dii").c_str()));
+  char path[] = "x.rth";
+  SKorIMAGE image = EmptyImage();
+  EXPECT_EQ(KORPIC_ERR_EXECUTE, registry.LoadFromFile(path, &image));
+  EXPECT_EQ(nullptr, image.data);
+}
+
 TEST(SaveToFile, LastExporterWinsAndByIndexFailureIsOne) {
   CKorPIC_IPE exporters;
   ASSERT_EQ(KORPIC_OK, exporters.Attach(TestPlugin("export_7.die").c_str()));

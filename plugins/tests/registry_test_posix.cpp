@@ -1,4 +1,7 @@
-// registry_test_posix.cpp - the POSIX loader and readdir, as the registry tests ask them.
+// registry_test_posix.cpp - the POSIX loader and readdir, as the registry tests ask them, and
+// what only the POSIX loader can show.
+#include <gtest/gtest.h>
+
 #include <dirent.h>
 #include <dlfcn.h>
 #include <malloc.h>
@@ -7,6 +10,7 @@
 
 #include <algorithm>
 
+#include "KorPlugInC.h"
 #include "registry_test_platform.h"
 
 namespace pictest {
@@ -61,3 +65,17 @@ std::vector<std::string> SearchOrder(const std::string& folder, const char* exte
 size_t AllocatedSize(const void* block) { return malloc_usable_size(const_cast<void*>(block)); }
 
 }  // namespace pictest
+
+namespace {
+
+// Bound at once (RTLD_NOW): a library with a symbol no library defines is refused as one that
+// does not load, before any of its code runs, and does not stay loaded.
+TEST(AttachPosix, RefusesALibraryWhoseSymbolsCannotAllBeBound) {
+  const std::string path = std::string(SV_TEST_BIN_DIR) + "/plugins/unresolved.dii";
+  CKorPIC_IPI registry;
+  EXPECT_EQ(KORPIC_ERR_LOAD_LIBRARY, registry.Attach(path.c_str()));
+  EXPECT_EQ(0, registry.count);
+  EXPECT_FALSE(pictest::IsLoaded(path));
+}
+
+}  // namespace
