@@ -111,19 +111,30 @@ endfunction()
 # Tests without either flag take no slot and run beside everything else.
 set(SV_DESKTOP_SLOT RESOURCE_GROUPS desktop:1)
 
-# sv_gtest(<name> SOURCES ... [LIBS ...] [DISPLAY] [REGISTRY] [DESKTOP_FILTER pattern] [SERIAL]
-#          [TIMEOUT s] [COST s] [LABELS ...])
+# sv_x11_test_program(<target>): a native test program that opens X windows: ctest runs it (and
+# every test of it) on a private Xvfb display of its own (tools/x11-run), so native display
+# tests run side by side without a shared screen.
+function(sv_x11_test_program target)
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR ${CMAKE_SOURCE_DIR}/tools/x11-run)
+endfunction()
+
+# sv_gtest(<name> SOURCES ... [LIBS ...] [DISPLAY] [REGISTRY] [X11] [DESKTOP_FILTER pattern]
+#          [SERIAL] [TIMEOUT s] [COST s] [LABELS ...] [ENVIRONMENT NAME=value])
 # A GoogleTest executable. Windows build: runs under Wine through the cross-compiling emulator
 # (tools/wine-run); tests are discovered when ctest runs. DISPLAY: the test opens windows or a
 # device; REGISTRY: the test changes HKCU\Software\Korvath (install folder, settings) of its
-# prefix; either takes a desktop slot. DESKTOP_FILTER: only the tests matching this gtest filter
+# prefix; either takes a desktop slot. X11 (native build): the test opens X windows and gets
+# a private Xvfb display (sv_x11_test_program). DESKTOP_FILTER: only the tests matching this gtest filter
 # need a desktop slot, the others of the executable take none. SERIAL: runs alone (only for a
 # test that needs the whole machine). COST: about how many seconds each test takes, for the long
 # ones: ctest starts them first, so that they do not finish a parallel run alone.
 function(sv_gtest name)
-  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL" "TIMEOUT;DESKTOP_FILTER;COST" "SOURCES;LIBS;LABELS"
-    ${ARGN})
+  cmake_parse_arguments(ARG "DISPLAY;REGISTRY;SERIAL;X11" "TIMEOUT;DESKTOP_FILTER;COST"
+    "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
+  if(ARG_X11 AND SV_NATIVE)
+    sv_x11_test_program(${name})
+  endif()
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} sv_test_support GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
   target_compile_definitions(${name} PRIVATE
@@ -134,6 +145,15 @@ function(sv_gtest name)
   endif()
   # tools/wine-run's own limit follows the test's.
   set(props TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT SV_TIMEOUT=${ARG_TIMEOUT})
+  # One variable more, as a modification: gtest_discover_tests would split a list of them.
+  if(ARG_ENVIRONMENT)
+    list(LENGTH ARG_ENVIRONMENT count)
+    if(count GREATER 1)
+      message(FATAL_ERROR "sv_gtest(${name}): ENVIRONMENT takes one NAME=value")
+    endif()
+    string(REGEX REPLACE "^([^=]+)=(.*)$" "\\1=set:\\2" modification "${ARG_ENVIRONMENT}")
+    list(APPEND props ENVIRONMENT_MODIFICATION ${modification})
+  endif()
   if(ARG_COST)
     list(APPEND props COST ${ARG_COST})
   endif()

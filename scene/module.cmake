@@ -32,6 +32,7 @@ else()
     X11::X11)
   # Only the entry points leave the module.
   set_target_properties(SVan PROPERTIES CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON)
+  target_link_options(SVan PRIVATE -Wl,--exclude-libs,ALL)
   sv_deliverable(SVan SUFFIX .so)
   include(${CMAKE_CURRENT_SOURCE_DIR}/tests/module_tests_x11.cmake)
 endif()

@@ -1,17 +1,14 @@
-// The generated data folder through the saver's own loaders under Wine: every sky description
+// The generated data folder through the saver's own loaders (under Wine, and natively on Mesa
+// under Xvfb): every sky description
 // through CVL_SKY::LoadFromXML with the install folder's image-import plug-ins, the particle and
 // the logo through the engine, the preview shot through the same importers, the sprite sets
 // through the scene's reader and the music through our bass.dll. On a real device of each back
 // end, the sky box is drawn looking straight at each of its twelve edges and the pixels either
 // side of the edge are compared with pixels beside each other inside the faces.
-#include <windows.h>
-
-#include <GL/gl.h>
-#include <d3d9.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -19,46 +16,32 @@
 
 #include "VELO.h"
 #include "bass.h"
+#include "draw_device.h"
 #include "sprite_set.h"
-#include "sv_frame_readback.h"
+#include "sv_test_paths.h"
 
 namespace {
 
 constexpr int kWidth = 640, kHeight = 480;
-const std::string kDist = std::string("Z:") + SV_DIST_DIR;
+const std::string kDist = svtest::DistPath();
 // A sprite is a CVL_GFX, whose constructor resets the engine's mode word: made before any device.
 CVL_SPRITE logo;
 
-struct Rgb {
-  int r, g, b;
-};
-struct Frame {
-  std::vector<Rgb> pixels;
-  const Rgb& At(int x, int y) const { return pixels[static_cast<size_t>(y) * kWidth + x]; }
-};
 int Diff(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class DataOnDevice : public ::testing::TestWithParam<int> {
+class DataOnDevice : public ::testing::TestWithParam<uint32_t> {
  protected:
   void SetUp() override {
     VL_Init(false);
     // The descriptions name their images relative to the install folder, as the saver runs.
-    ASSERT_TRUE(SetCurrentDirectoryA(kDist.c_str()));
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "data-load-test";
-    wc.style = CS_OWNDC;
-    RegisterClassA(&wc);
-    RECT outer = {0, 0, kWidth, kHeight};
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    window = CreateWindowA("data-load-test", "data", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                           outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                           wc.hInstance, nullptr);
-    ASSERT_NE(window, nullptr);
-    ASSERT_EQ(gfx.Init(window, GetParam(), kWidth, kHeight, 32, 0, false), 0u);
+    std::error_code entered;
+    std::filesystem::current_path(std::filesystem::u8path(kDist), entered);
+    ASSERT_FALSE(entered) << kDist;
+    window = OpenTestWindow(kWidth, kHeight);
+    ASSERT_NE(window, VL_NO_WINDOW);
+    ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), 0u);
     gfx.SetProjection(kWidth, kHeight, 0.1f, 30000.0f);  // the saver's near and far planes
     gfx.Resize(kWidth, kHeight);
     static bool attached = false;  // plug-ins stay attached for the process
@@ -66,9 +49,9 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
     attached = true;
   }
   void TearDown() override {
-    if (window) {
+    if (window != VL_NO_WINDOW) {
       gfx.Uninit(window);
-      DestroyWindow(window);
+      CloseTestWindow(window);
     }
   }
   bool IsGL() const { return GetParam() == VL_MODE_OPENGL; }
@@ -90,10 +73,11 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
 
   Frame Read() {
     Frame frame;
+    frame.width = kWidth;
+    frame.height = kHeight;
     frame.pixels.resize(static_cast<size_t>(kWidth) * kHeight);
     std::vector<uint8_t> rgb;
-    const bool read = IsGL() ? svtest::ReadGlFrame(kWidth, kHeight, rgb)
-                             : svtest::ReadD3d9Frame(vlEngine.device, kWidth, kHeight, rgb);
+    const bool read = ReadDeviceFrame(kWidth, kHeight, rgb);
     EXPECT_TRUE(read) << "frame not readable";
     for (size_t i = 0; i < frame.pixels.size(); ++i)
       frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
@@ -147,7 +131,7 @@ class DataOnDevice : public ::testing::TestWithParam<int> {
     return worst;
   }
 
-  HWND window = nullptr;
+  VL_WINDOW window = VL_NO_WINDOW;
   CVL_GFX gfx;
   CVL_PLUGINS plugins;
 };
@@ -205,11 +189,7 @@ TEST_P(DataOnDevice, ParticleLogoAndShotLoad) {
   EXPECT_EQ(shot.height, 512u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice,
-                         ::testing::Values(int(VL_MODE_OPENGL), int(VL_MODE_D3D9)),
-                         [](const ::testing::TestParamInfo<int>& i) {
-                           return i.param == VL_MODE_OPENGL ? "OpenGL" : "Direct3D9";
-                         });
+INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice, DRAW_BACKENDS);
 
 TEST(DataFiles, SpriteSetsReadByTheSceneGiveEveryStartPicture) {
   struct Set {
@@ -233,7 +213,7 @@ TEST(DataFiles, SpriteSetsReadByTheSceneGiveEveryStartPicture) {
 
 TEST(DataFiles, MusicOpensInOurBass) {
   ASSERT_TRUE(BASS_Init(-1, 44100, 0, nullptr, nullptr)) << BASS_ErrorGetCode();
-  const std::string track = kDist + "\\data\\track.mp3";
+  const std::string track = svtest::DistPath("data/track.mp3");
   HSTREAM stream = BASS_StreamCreateFile(FALSE, track.c_str(), 0, 0, 0);
   EXPECT_NE(stream, 0u) << BASS_ErrorGetCode();
   if (stream) EXPECT_TRUE(BASS_ChannelPlay(stream, TRUE));

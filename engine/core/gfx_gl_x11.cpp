@@ -58,6 +58,29 @@ class CaughtErrors {
   int (*previous_)(Display*, XErrorEvent*) = nullptr;
 };
 
+// While the context is open, an X error about its own window (the window has gone: its owner
+// destroyed it) costs the frame, not the process: GLX and Mesa ask the server about the window
+// in any drawing call, and Xlib's default handler would end the process. Every other error goes
+// on to the handler that was there before.
+int (*hostErrorHandler)(Display*, XErrorEvent*) = nullptr;
+int IgnoreErrorsOfTheSurface(Display* display, XErrorEvent* error) {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  if (display == surface.display && error->resourceid != 0 &&
+      (error->resourceid == surface.drawable || error->resourceid == surface.child ||
+       error->resourceid == surface.window))
+    return 0;
+  return hostErrorHandler ? hostErrorHandler(display, error) : 0;
+}
+
+void WatchTheSurface() { hostErrorHandler = XSetErrorHandler(IgnoreErrorsOfTheSurface); }
+
+// The handler that was there before comes back, unless the host has set one of its own since.
+void StopWatchingTheSurface() {
+  int (*current)(Display*, XErrorEvent*) = XSetErrorHandler(hostErrorHandler);
+  if (current != IgnoreErrorsOfTheSurface) XSetErrorHandler(current);
+  hostErrorHandler = nullptr;
+}
+
 // A visual OpenGL draws into as the device needs it: RGBA, double-buffered, with a depth buffer
 // (16 bits at least) and at least the asked-for colour bits (24 for a request of 32: alpha is
 // not needed in the window).
@@ -139,14 +162,13 @@ bool gl_window::IsModeOffered(uint16_t width, uint16_t height, uint16_t bitsPerP
 bool gl_window::EnterFullScreen() { return true; }
 void gl_window::LeaveFullScreen() {}
 
-// VL_ERR_DESCRIBE_PIXEL_FORMAT: the window cannot be asked for its visual (no connection, or a
-// window that has gone). VL_ERR_SET_PIXEL_FORMAT: no visual OpenGL can draw into, or no context
-// for it. The surface stays taken until DestroyContext.
-uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool) {
+namespace {
+
+// The surface and the context, with every X error of the way caught (see CreateContext).
+uint32_t MakeContext(const VL_WINDOW& window, uint16_t bitsPerPixel) {
   Display* display = window.display;
-  if (!display || !window.window) return VL_ERR_DESCRIBE_PIXEL_FORMAT;
   VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
-  surface = VL_DEVICE_CONTEXT{display, window.window, 0, 0};
+  surface = VL_DEVICE_CONTEXT{display, window.window, window.window, 0, 0};
 
   CaughtErrors errors(display);
   XWindowAttributes attributes = {};
@@ -173,8 +195,20 @@ uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel
     return VL_ERR_SET_PIXEL_FORMAT;
   // One frame per vertical blank where the system offers swap control: no tearing, and no
   // frames drawn that the display never shows.
-  SetSwapInterval(1);
+  gl_window::SetSwapInterval(1);
   return VL_OK;
+}
+
+}  // namespace
+
+// VL_ERR_DESCRIBE_PIXEL_FORMAT: the window cannot be asked for its visual (no connection, or a
+// window that has gone). VL_ERR_SET_PIXEL_FORMAT: no visual OpenGL can draw into, or no context
+// for it. The surface stays taken until DestroyContext.
+uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool) {
+  if (!window.display || !window.window) return VL_ERR_DESCRIBE_PIXEL_FORMAT;
+  const uint32_t made = MakeContext(window, bitsPerPixel);
+  if (made == VL_OK) WatchTheSurface();
+  return made;
 }
 
 // The window given to Init may have gone already: what it held goes with it, without a word.
@@ -185,14 +219,17 @@ void gl_window::DestroyContext(const VL_WINDOW&) {
     vlEngine.hglrc = nullptr;
     return;
   }
-  CaughtErrors errors(display);
-  if (vlEngine.hglrc) {
-    glXMakeCurrent(display, None, nullptr);
-    glXDestroyContext(display, vlEngine.hglrc);
-    vlEngine.hglrc = nullptr;
+  {
+    CaughtErrors errors(display);
+    if (vlEngine.hglrc) {
+      glXMakeCurrent(display, None, nullptr);
+      glXDestroyContext(display, vlEngine.hglrc);
+      vlEngine.hglrc = nullptr;
+    }
+    if (surface.child) XDestroyWindow(display, surface.child);
+    if (surface.colormap) XFreeColormap(display, surface.colormap);
   }
-  if (surface.child) XDestroyWindow(display, surface.child);
-  if (surface.colormap) XFreeColormap(display, surface.colormap);
+  if (hostErrorHandler) StopWatchingTheSurface();
   ForgetSurface();
 }
 
@@ -206,6 +243,8 @@ bool gl_window::MakeCurrent() {
 
 void* gl_window::CurrentContext() { return glXGetCurrentContext(); }
 
+// A window that has gone fails the swap with an X error about it: the frame is lost, the
+// process is not (IgnoreErrorsOfTheSurface); the window's owner ends the run.
 void gl_window::SwapBuffers() {
   const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
   if (surface.display && surface.drawable) glXSwapBuffers(surface.display, surface.drawable);

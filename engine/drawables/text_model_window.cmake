@@ -16,13 +16,21 @@ sv_gtest(text_logic_test
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/font_description_test.cpp
   LIBS velo_text_logic)
 
-# The window, text and models on a real device under Wine (pixels read back). The model test
-# loads a cube through the OBJ plug-in of the install folder.
-if(NOT SV_NATIVE)
+# The window, text and models on a real device, pixels read back: under Wine, and natively on
+# Mesa under a private Xvfb (the window test is of the Win32 window). The model test loads a cube
+# through the OBJ plug-in of the install folder.
+if(WIN32)
   sv_gtest(text_model_window_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/window_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/model_test.cpp
-    LIBS VELO opengl32 user32 gdi32
+    LIBS VELO velo_device_fixture opengl32 user32 gdi32
     DISPLAY TIMEOUT 300)
+else()
+  sv_gtest(text_model_window_test
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
+            ${CMAKE_CURRENT_LIST_DIR}/tests/model_test.cpp
+    LIBS VELO velo_device_fixture
+    X11 TIMEOUT 300)
+  add_dependencies(text_model_window_test ImagePngJpeg ModelOBJ)
 endif()

@@ -28,6 +28,8 @@ typedef struct _XDisplay Display;
 struct VL_WINDOW {
   Display* display;
   unsigned long window;
+  bool operator==(const VL_WINDOW& o) const { return display == o.display && window == o.window; }
+  bool operator!=(const VL_WINDOW& o) const { return !(*this == o); }
 };
 #define VL_NO_WINDOW (VL_WINDOW{nullptr, 0})
 
@@ -41,6 +43,7 @@ struct VL_DISPLAY_MODE {
 // depth buffer). `child` and `colormap` are 0 when the window is drawn into directly.
 struct VL_DEVICE_CONTEXT {
   Display* display;
+  unsigned long window;    // the caller's window
   unsigned long drawable;  // the window the context is made current on
   unsigned long child;     // the child window made for the context, 0 when none
   unsigned long colormap;  // the child's colormap, 0 when none

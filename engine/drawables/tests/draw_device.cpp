@@ -1,10 +1,6 @@
 // draw_device.cpp - window, device, frames and pixels for the drawables' device tests.
 #include "draw_device.h"
-#include "sv_frame_readback.h"
 #include "sv_test_paths.h"
-
-#include <GL/gl.h>
-#include <d3d9.h>
 
 #include <cstdio>
 #include <cstring>
@@ -50,30 +46,14 @@ std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info) {
 
 namespace {
 
-const char kWindowClass[] = "DrawDeviceTest";
-
-// The test program's folder (the test-bin folder), with a trailing backslash.
-std::string ProgramFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  char* slash = std::strrchr(path, '\\');
-  if (slash) slash[1] = '\0';
-  return path;
-}
-
 // The importer is attached once per process: the engine's registry keeps it.
 void AttachImporterOnce() {
   static bool attached = false;
   if (attached) return;
   CVL_PLUGINS plugins;
-  const std::string importer = ProgramFolder() + "drawables\\raw_rgba.dii";
+  const std::string importer = svtest::TestBinPath("drawables/raw_rgba.dii");
   ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK) << importer;
   attached = true;
-}
-
-void PumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
 }
 
 }  // namespace
@@ -81,25 +61,17 @@ void PumpMessages() {
 void DeviceTest::SetUp() {
   VL_Init(false);
   AttachImporterOnce();
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kWindowClass;
-  RegisterClassA(&wc);  // fails harmlessly when already registered
-  window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, kWidth,
-                           kHeight, nullptr, nullptr, wc.hInstance, nullptr);
-  ASSERT_NE(window, nullptr);
-  PumpMessages();
+  window = OpenTestWindow(kWidth, kHeight);
+  ASSERT_NE(window, VL_NO_WINDOW);
   ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), VL_OK);
   gfx.SetProjection(kWidth, kHeight, 1.0f, 20000.0f);
   gfx.Resize(kWidth, kHeight);
 }
 
 void DeviceTest::TearDown() {
-  if (window) {
+  if (window != VL_NO_WINDOW) {
     gfx.Uninit(window);
-    DestroyWindow(window);
-    PumpMessages();
+    CloseTestWindow(window);
   }
 }
 
@@ -115,8 +87,7 @@ Frame DeviceTest::ReadFrame() {
   frame.height = kHeight;
   frame.pixels.resize(size_t(kWidth) * kHeight);
   std::vector<uint8_t> rgb;
-  const bool read = IsGL() ? svtest::ReadGlFrame(kWidth, kHeight, rgb)
-                           : svtest::ReadD3d9Frame(vlEngine.device, kWidth, kHeight, rgb);
+  const bool read = ReadDeviceFrame(kWidth, kHeight, rgb);
   EXPECT_TRUE(read) << "frame not readable";
   for (size_t i = 0; i < frame.pixels.size(); ++i)
     frame.pixels[i] = {rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};

@@ -3,8 +3,6 @@
 // image importer attached, and the frame read back pixel by pixel.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "test_window.h"
 
 struct Rgb {
   int r, g, b;
@@ -66,10 +65,9 @@ class DeviceTest : public ::testing::TestWithParam<uint32_t> {
   static void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
 
   CVL_GFX gfx;
-  HWND window = nullptr;
+  VL_WINDOW window = VL_NO_WINDOW;
 };
 
 std::string BackendName(const ::testing::TestParamInfo<uint32_t>& info);
 
-#define DRAW_BACKENDS \
-  ::testing::Values(uint32_t(VL_MODE_OPENGL), uint32_t(VL_MODE_D3D9)), BackendName
+#define DRAW_BACKENDS ::testing::ValuesIn(DrawBackEnds()), BackendName

@@ -1,6 +1,6 @@
-// CVL_MODEL and CVL_LIGHT on a real OpenGL device under Wine, pixels read back: where a model
-// lands, what an empty model does to the state, loading through the model-import plug-in, and
-// which face the light brightens.
+// CVL_MODEL and CVL_LIGHT on a real OpenGL device (under Wine, and natively on Mesa), pixels read
+// back: where a model lands, what an empty model does to the state, loading through the
+// model-import plug-in, and which face the light brightens.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -171,7 +171,7 @@ TEST_F(ModelGL, LightIsBrighterOnTheFaceTowardLightZero) {
 
 TEST_F(ModelGL, LoadsAnObjThroughThePlugInAndDrawsIt) {
   const std::string dir = viewtest::ScratchDir("model");
-  std::ofstream(dir + "\\cube.obj", std::ios::binary) << kCubeObj;
+  std::ofstream(viewtest::OnDisk(dir + "\\cube.obj"), std::ios::binary) << kCubeObj;
   char path[260];
   std::snprintf(path, sizeof path, "%s\\cube.obj", dir.c_str());
   ASSERT_EQ(model.Load(path), 0u) << "is the OBJ model-import plug-in in " << SV_DIST_DIR
@@ -190,7 +190,7 @@ TEST_F(ModelGL, LoadsAnObjThroughThePlugInAndDrawsIt) {
 
 TEST_F(ModelGL, LoadFailuresLeaveTheModelAsItWas) {
   const std::string dir = viewtest::ScratchDir("model");
-  std::ofstream(dir + "\\cube.xyz", std::ios::binary) << kCubeObj;
+  std::ofstream(viewtest::OnDisk(dir + "\\cube.xyz"), std::ios::binary) << kCubeObj;
   char unknown[260], missing[260];
   std::snprintf(unknown, sizeof unknown, "%s\\cube.xyz", dir.c_str());
   std::snprintf(missing, sizeof missing, "%s\\missing.obj", dir.c_str());

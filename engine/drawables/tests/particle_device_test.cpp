@@ -3,7 +3,6 @@
 #include "draw_device.h"
 
 #include <GL/gl.h>
-#include <d3d9.h>
 
 #include <cmath>
 #include <cstdio>
@@ -35,7 +34,7 @@ class ParticleDevice : public DeviceTest {
   // (in the saver the sky render turns it off before the stars).
   void BeginPoints() {
     BeginFrame();
-    if (!IsGL()) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    MakePointsUnlit();
     camera.Apply();
   }
 
@@ -149,13 +148,9 @@ TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
   if (!IsGL()) {
     EXPECT_EQ(particle.base, 1024u);  // the 512 were drawn from segment 1, segment 2 is empty
     // The point states are reset.
-    DWORD value = 0;
-    vlEngine.device->GetRenderState(D3DRS_POINTSPRITEENABLE, &value);
-    EXPECT_EQ(value, DWORD(FALSE));
-    vlEngine.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &value);
-    EXPECT_EQ(value, DWORD(FALSE));
-    vlEngine.device->GetRenderState(D3DRS_ZWRITEENABLE, &value);
-    EXPECT_EQ(value, DWORD(TRUE));
+    EXPECT_FALSE(D3DRenderStateOn(D3DState::PointSprites));
+    EXPECT_FALSE(D3DRenderStateOn(D3DState::AlphaBlend));
+    EXPECT_TRUE(D3DRenderStateOn(D3DState::DepthWrites));
   }
   const Frame frame = ReadFrame();
   EndFrame();
@@ -270,13 +265,12 @@ TEST_P(ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   IDirect3DVertexBuffer9* first = particle.vertexBuffer;
   ASSERT_NE(first, nullptr);
-  const ULONG withParticle = first->AddRef();  // ours and the particle's (and any binding)
+  D3DAddRef(first);  // ours, beside the particle's (and any binding)
+  const unsigned long withParticle = D3DHolders(first);
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   EXPECT_NE(particle.vertexBuffer, first);
-  const ULONG after = first->AddRef();
-  first->Release();
-  EXPECT_EQ(after, withParticle);  // one reference fewer before this AddRef
-  first->Release();
+  EXPECT_EQ(D3DHolders(first), withParticle - 1);  // the particle's reference went
+  D3DRelease(first);
 
   BeginPoints();
   EXPECT_EQ(particle.Render(0, 0, Ahead(50)), VL_OK);

@@ -3,7 +3,6 @@
 #include "sv_test_paths.h"
 
 #include <GL/gl.h>
-#include <d3d9.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -178,9 +177,7 @@ TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
     EXPECT_EQ(centre, kBlack);
   } else {
     EXPECT_TRUE(Near(centre, halfBlue)) << centre;
-    DWORD blending = FALSE;
-    vlEngine.device->GetRenderState(D3DRS_ALPHABLENDENABLE, &blending);
-    EXPECT_EQ(blending, DWORD(TRUE));  // and it stays on after the call
+    EXPECT_TRUE(D3DRenderStateOn(D3DState::AlphaBlend));  // and it stays on after the call
   }
   ReleaseTextures(blended.planes, 6);
   ReleaseTextures(opaque.planes, 6);
@@ -236,12 +233,7 @@ TEST_P(SkyDevice, FailedLoadsKeepWhatCameBefore) {
 
 // The folder of the importer that the prefetch workers use here: it hands back inverted
 // colours, the engine's own importer does not, so the drawn colour tells who decoded a face.
-std::string InvertingImporterFolder() {
-  char path[MAX_PATH] = {};
-  GetModuleFileNameA(nullptr, path, sizeof path);
-  std::string folder(path);
-  return folder.substr(0, folder.find_last_of('\\') + 1) + "drawables-inverted";
-}
+std::string InvertingImporterFolder() { return svtest::TestBinPath("drawables-inverted"); }
 
 Rgb Inverted(Rgb c) { return {255 - c.r, 255 - c.g, 255 - c.b}; }
 
@@ -305,19 +297,12 @@ TEST_P(SkyDevice, NoBackEndBuildsNothing) {
   EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
-// References held on a COM object besides the one the caller is about to take.
-ULONG Holders(IUnknown* object) {
-  const ULONG count = object->AddRef();
-  object->Release();
-  return count - 1;
-}
-
 // The sky that built the geometry releases it when it goes while the device is open; copies,
 // which share it, release nothing.
 TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
   GLuint list = 0;
   IDirect3DVertexBuffer9* buffer = nullptr;
-  ULONG holdersWithSky = 0;
+  unsigned long holdersWithSky = 0;
   {
     CVL_SKY local;
     ASSERT_EQ(local.LoadFromXML(WriteBox("sky_local.xml", 100).c_str()), VL_OK);
@@ -325,13 +310,13 @@ TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
     ASSERT_NE(local.geometry, -1);
     list = static_cast<GLuint>(local.geometry);
     buffer = local.vertexBuffer;
-    if (buffer) buffer->AddRef();
+    if (buffer) D3DAddRef(buffer);
     { CVL_SKY copy = local; }
     if (IsGL()) {
       EXPECT_TRUE(glIsList(list));
     } else {
       ASSERT_NE(buffer, nullptr);
-      holdersWithSky = Holders(buffer);
+      holdersWithSky = D3DHolders(buffer);
     }
     EXPECT_NE(Draw(local, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
     ReleaseTextures(local.planes, 6);
@@ -339,8 +324,8 @@ TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
   if (IsGL()) {
     EXPECT_FALSE(glIsList(list));
   } else {
-    EXPECT_EQ(Holders(buffer), holdersWithSky - 1);
-    buffer->Release();
+    EXPECT_EQ(D3DHolders(buffer), holdersWithSky - 1);
+    D3DRelease(buffer);
   }
 }
 

@@ -70,10 +70,8 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
 // The saver's logo: a PNG read by the shipped WIC importer, padded to powers of two, drawn with
 // its top-left pixel at the position.
 TEST_P(SpriteDevice, PngLogoThroughTheImageImporter) {
-  std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
-  std::replace(importer.begin(), importer.end(), '/', '\\');
-  if (GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES)
-    GTEST_SKIP() << "no " << importer;
+  const std::string importer = ShippedImageImporter();
+  if (importer.empty()) GTEST_SKIP() << "no image importer in " << svtest::DistPath();
   static bool attached = false;  // the engine's registry keeps it for the process
   if (!attached) {
     CVL_PLUGINS plugins;

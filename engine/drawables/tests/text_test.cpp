@@ -1,5 +1,6 @@
-// CVL_TEXT on a real device under Wine: grid and described fonts, the pen rules of Print read
-// back as pixels, the state Print leaves behind, refusals, and Direct3D 9's lack of text.
+// CVL_TEXT on a real device (under Wine, and natively on Mesa): grid and described fonts, the pen
+// rules of Print read back as pixels, the state Print leaves behind, refusals, and Direct3D 9's
+// lack of text.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -9,12 +10,13 @@
 #include "view_device.h"
 
 using viewtest::Device;
+using viewtest::OnDisk;
 using viewtest::Rgb;
 
 namespace {
 
 std::string WriteFile(const std::string& path, const std::string& content) {
-  std::ofstream(path, std::ios::binary) << content;
+  std::ofstream(OnDisk(path), std::ios::binary) << content;
   return path;
 }
 
@@ -30,7 +32,7 @@ std::string GridFont(const std::string& dir) {
   cell('B', 0, 255, 0);
   cell(200, 0, 0, 255);
   const std::string path = dir + "\\grid.png";
-  EXPECT_TRUE(image.Save(path));
+  EXPECT_TRUE(image.Save(OnDisk(path)));
   return path;
 }
 
@@ -42,7 +44,7 @@ std::string MeasuredFont(const std::string& dir, const std::string& name, const 
   image.Fill(10, 4, 17, 19, 255, 0, 0, 255);
   image.Fill(32 + 10, 2, 32 + 13, 25, 0, 255, 0, 255);
   image.Fill(32 + 20, 2, 32 + 20, 3, 0, 255, 0, 200);
-  EXPECT_TRUE(image.Save(dir + "\\" + name + ".png"));
+  EXPECT_TRUE(image.Save(OnDisk(dir + "\\" + name + ".png")));
   return WriteFile(
       dir + "\\" + name + ".xml",
       "<fontMetrics file='" + dir + "\\" + name +
@@ -265,6 +267,7 @@ TEST_F(TextGL, LongTextIsCutNotOverrun) {
 }
 
 TEST(TextD3D9, LoadsTheImageButHasNoText) {
+  if (!HasDirect3D9()) GTEST_SKIP() << "no Direct3D 9 in this build";
   CVL_TEXT text;
   Device device;
   device.Open(VL_MODE_D3D9);

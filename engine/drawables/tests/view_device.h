@@ -9,11 +9,10 @@
 #include <string>
 #include <vector>
 
-#include <windows.h>
-#include <GL/gl.h>
-
 #include "VELO.h"
+#include "sv_gl.h"
 #include "sv_test_paths.h"
+#include "test_window.h"
 
 namespace viewtest {
 
@@ -21,6 +20,14 @@ constexpr int kWidth = 640, kHeight = 480;
 
 // A Windows path for a Unix path of the build (Wine maps Z: to the root).
 inline std::string WinPath(const std::string& unixPath) { return svtest::BuildPath(unixPath); }
+
+// The tests name their files as the data set does, with backslashes (the engine opens them on
+// either system); this is where such a file lands when a test writes it.
+inline std::string OnDisk(std::string path) {
+  for (char& c : path)
+    if (c == '\\') c = '/';
+  return path;
+}
 
 // A folder of its own for a test's files, in this test process's scratch folder.
 inline std::string ScratchDir(const std::string& name) { return svtest::NewRunFolder(name); }
@@ -38,19 +45,9 @@ class Device {
   // image and model importers of the install folder.
   void Open(int backend) {
     VL_Init(false);
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = DefWindowProcA;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.lpszClassName = "view-test-device";
-    wc.style = CS_OWNDC;
-    RegisterClassA(&wc);
-    RECT outer = {0, 0, kWidth, kHeight};
-    AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
-    window_ = CreateWindowA("view-test-device", "view test", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
-                            outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                            wc.hInstance, nullptr);
-    ASSERT_NE(window_, nullptr);
-    const std::string plugins = WinPath(std::string(SV_DIST_DIR) + "/PlugIns");
+    window_ = OpenTestWindow(kWidth, kHeight);
+    ASSERT_NE(window_, VL_NO_WINDOW);
+    const std::string plugins = svtest::DistPath("PlugIns");
     plugins_.SearchAndAttachImageImportPlugins(plugins.c_str());
     plugins_.SearchAndAttachModelImportPlugins(plugins.c_str());
     ASSERT_EQ(gfx_.Init(window_, backend, kWidth, kHeight, 32, 0, false), VL_OK);
@@ -64,8 +61,8 @@ class Device {
   void Close() {
     if (open_) gfx_.Uninit(window_);
     open_ = false;
-    if (window_) DestroyWindow(window_);
-    window_ = nullptr;
+    if (window_ != VL_NO_WINDOW) CloseTestWindow(window_);
+    window_ = VL_NO_WINDOW;
   }
 
   CVL_GFX& gfx() { return gfx_; }
@@ -92,7 +89,7 @@ class Device {
   }
 
  private:
-  HWND window_ = nullptr;
+  VL_WINDOW window_ = VL_NO_WINDOW;
   CVL_GFX gfx_;
   CVL_PLUGINS plugins_;
   bool open_ = false;

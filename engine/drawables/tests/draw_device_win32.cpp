@@ -1,0 +1,78 @@
+// draw_device_win32.cpp - the drawables' device tests on Windows: both back ends, Win32 windows,
+// the frame read back from either device, the WIC importer of the install folder.
+#include "draw_device.h"
+
+#include <GL/gl.h>
+#include <d3d9.h>
+
+#include "sv_frame_readback.h"
+#include "sv_test_paths.h"
+
+namespace {
+
+const char kWindowClass[] = "DrawDeviceTest";
+
+void PumpMessages() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+}
+
+IDirect3DDevice9* Device() {
+  EXPECT_NE(vlEngine.device, nullptr) << "asked for Direct3D 9 state without a Direct3D device";
+  return vlEngine.device;
+}
+
+}  // namespace
+
+std::vector<uint32_t> DrawBackEnds() { return {VL_MODE_OPENGL, VL_MODE_D3D9}; }
+bool HasDirect3D9() { return true; }
+
+VL_WINDOW OpenTestWindow(int width, int height) {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);  // fails harmlessly when already registered
+  HWND window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                                height, nullptr, nullptr, wc.hInstance, nullptr);
+  PumpMessages();
+  return window;
+}
+
+void CloseTestWindow(VL_WINDOW window) {
+  DestroyWindow(window);
+  PumpMessages();
+}
+
+bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb) {
+  if (vlEngine.mode & VL_MODE_OPENGL) return svtest::ReadGlFrame(width, height, rgb);
+  return svtest::ReadD3d9Frame(vlEngine.device, width, height, rgb);
+}
+
+std::string ShippedImageImporter() {
+  const std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
+  return GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : importer;
+}
+
+void MakePointsUnlit() {
+  if (!(vlEngine.mode & VL_MODE_OPENGL)) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+}
+
+bool D3DRenderStateOn(D3DState state) {
+  const D3DRENDERSTATETYPE type = state == D3DState::PointSprites ? D3DRS_POINTSPRITEENABLE
+                                  : state == D3DState::AlphaBlend ? D3DRS_ALPHABLENDENABLE
+                                                                  : D3DRS_ZWRITEENABLE;
+  DWORD value = FALSE;
+  if (IDirect3DDevice9* device = Device()) device->GetRenderState(type, &value);
+  return value != FALSE;
+}
+
+unsigned long D3DHolders(void* object) {
+  IUnknown* unknown = static_cast<IUnknown*>(object);
+  const ULONG count = unknown->AddRef();
+  unknown->Release();
+  return count - 1;
+}
+
+void D3DAddRef(void* object) { static_cast<IUnknown*>(object)->AddRef(); }
+void D3DRelease(void* object) { static_cast<IUnknown*>(object)->Release(); }

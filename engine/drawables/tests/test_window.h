@@ -1,0 +1,34 @@
+// test_window.h - what the engine's device tests need of the system: their back ends, a window,
+// the frame read back, the shipped image importer, and the few Direct3D 9 questions of the
+// tests of both back ends. draw_device_win32.cpp and draw_device_x11.cpp implement it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "VELO.h"
+
+// The back ends the tests run on: OpenGL and Direct3D 9 on Windows, OpenGL on Linux.
+std::vector<uint32_t> DrawBackEnds();
+// A visible window of that size at the top-left of the screen (VL_NO_WINDOW when none), and
+// its end.
+VL_WINDOW OpenTestWindow(int width, int height);
+void CloseTestWindow(VL_WINDOW window);
+// The back buffer of the open device as RGB rows, top row first.
+bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb);
+// The shipped importer of PNG and JPEG images; "" when the build has none.
+std::string ShippedImageImporter();
+// Points are unlit XYZ|DIFFUSE vertices: Direct3D 9 lights them black until lighting is off;
+// OpenGL draws them unlit already.
+void MakePointsUnlit();
+// Direct3D 9 only: never asked on OpenGL (a call there fails the test).
+enum class D3DState { PointSprites, AlphaBlend, DepthWrites };
+bool D3DRenderStateOn(D3DState state);
+// References held on a Direct3D object besides the one the caller is about to take.
+unsigned long D3DHolders(void* object);
+// Takes and gives back one reference of a Direct3D object.
+void D3DAddRef(void* object);
+void D3DRelease(void* object);
+// Whether the build has the Direct3D 9 back end.
+bool HasDirect3D9();
