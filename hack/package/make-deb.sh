@@ -14,7 +14,6 @@ trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/src/debian"
 tree=$work/src/debian/starvane
 cp -a "$root" "$tree"
-rm -f "$tree/usr/share/starvane/data/.stamp"
 mapfile -t elves < <(find "$tree" -type f -exec sh -c 'head -c4 "$1" | grep -q "^.ELF"' _ {} \; -print | sort)
 [ "${#elves[@]}" -gt 0 ] || { echo "make-deb: no programs or libraries in $root" >&2; exit 1; }
 for f in "${elves[@]}"; do

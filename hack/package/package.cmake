@@ -6,12 +6,12 @@ set(SV_DEB_FILE ${SV_DIST_ROOT}/starvane_${SV_VERSION}_amd64.deb CACHE INTERNAL 
 
 add_custom_target(starvane_root ALL
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/stage-root.sh ${SV_HACK_ROOT} ${SV_DIST_DIR}
-    $<TARGET_FILE:svgen> ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/LICENSE ${SV_VERSION}
+    ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/LICENSE ${SV_VERSION}
     # The audio library is not written into the install folder by its own build.
     $<TARGET_FILE:bass>
   COMMENT "Staging root of the Linux package"
   VERBATIM)
-add_dependencies(starvane_root starvane svgen)
+add_dependencies(starvane_root starvane svgen_data)
 
 add_custom_target(starvane_deb ALL
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/make-deb.sh ${SV_HACK_ROOT}

@@ -4,16 +4,17 @@
 #   usr/libexec/xscreensaver/starvane            the hack (the build writes it there itself)
 #   usr/lib/x86_64-linux-gnu/starvane/           the build's native install folder: scene
 #                                                module, engine, container, audio, PlugIns/
-#   usr/share/starvane/data/                     the data set, written by the generator
+#   usr/share/starvane/data/                     the data set (the install folder's data/)
 #   usr/share/starvane/PlugIns                   -> the plug-ins (the scene opens "PlugIns"
 #                                                beside "data", as in the Windows install folder)
 #   usr/share/xscreensaver/config/starvane.xml, usr/share/man/man6/starvane.6.gz,
 #   usr/share/doc/starvane/{copyright,changelog.gz}
-# usage: stage-root.sh ROOT DIST_DIR SVGEN HACK_SOURCE_DIR LICENSE VERSION [LIBRARY...]
+# usage: stage-root.sh ROOT DIST_DIR HACK_SOURCE_DIR LICENSE VERSION [LIBRARY...]
+#   DIST_DIR: the build's native install folder (libraries, PlugIns/, data/)
 #   LIBRARY: a shipped library the build writes elsewhere than DIST_DIR, placed beside the others
 set -euo pipefail
-root=$1 dist=$2 svgen=$3 src=$4 license=$5 version=$6
-shift 6
+root=$1 dist=$2 src=$3 license=$4 version=$5
+shift 5
 lib=$root/usr/lib/x86_64-linux-gnu/starvane
 share=$root/usr/share
 
@@ -28,15 +29,11 @@ for f in "$@"; do
   [ -e "$lib/$(basename "$f")" ] || cp -a "$f" "$lib/"
 done
 
-# The data set: the generator writes the same bytes each time; it runs when it is newer than the
-# data it wrote.
-data=$share/starvane/data
-if [ ! -f "$data/.stamp" ] || [ "$svgen" -nt "$data/.stamp" ]; then
-  rm -rf "$data"
-  mkdir -p "$data"
-  "$svgen" "$data" >/dev/null
-  touch "$data/.stamp"
-fi
+# The data set the build generated into its install folder, afresh too.
+[ -f "$dist/data/skyboxm.xml" ] || { echo "stage-root: no data set in $dist/data" >&2; exit 1; }
+rm -rf "$share/starvane/data"
+mkdir -p "$share/starvane"
+cp -a "$dist/data" "$share/starvane/data"
 ln -sfn ../../lib/x86_64-linux-gnu/starvane/PlugIns "$share/starvane/PlugIns"
 
 install -D -m 0644 "$src/starvane.xml" "$share/xscreensaver/config/starvane.xml"
