@@ -97,7 +97,7 @@ else
   for at in "${windows[@]}"; do
     hk_wait 20 on_screen "$at" hs_scene_drawn || hk_fail "the daemon's window $at shows $(on_screen "$at" hk_colours) colours"
   done
-  hk_wait 20 hs_music_in "$home/capture.raw" || hk_fail "no music in the capture"
+  hk_wait 20 hs_music_in "$home/capture.raw" || hk_fail "no music in the capture: $(hs_why_no_music "$home/capture.raw" "$log" /dev/null)"
   # One music stream: one hack has the audio device (its capture file) open, the others none.
   players=0
   for pid in "${pids[@]}"; do

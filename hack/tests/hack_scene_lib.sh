@@ -22,10 +22,11 @@ hs_log_clean() { ! grep -q "FAILED" "$1"; }
 hs_log_closed() { grep -qi "</html>" "$1"; }
 # A drawn scene: sky, layers and stars give the picture thousands of colours.
 hs_scene_drawn() { [ "$(hk_colours "$1")" -gt 1000 ]; }
-# Music in a capture: more than a second of sound that is not silence (S16 stereo, 44.1 kHz).
+# Music in a capture: at least half a second of sound that is not silence among its first ten
+# seconds (S16 stereo, 44.1 kHz), wherever it starts.
 hs_music_in() {
   [ -f "$1" ] && [ "$(stat -c %s "$1")" -gt 176400 ] &&
-    od -An -v -td2 -w2 -j 88200 -N 176400 "$1" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { exit !(n > 1000) }'
+    od -An -v -td2 -w2 -N 1764000 "$1" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { exit !(n > 44100) }'
 }
 
 # hs_install <deb> <scratch root>: the package's files, extracted as dpkg installs them.
@@ -47,4 +48,9 @@ hs_env() {
   hs_log=$base/state/starvane/log.htm
   hs_vars=(HOME="$base/home" XDG_CONFIG_HOME="$base/home/.config" XDG_STATE_HOME="$base/state"
     XDG_RUNTIME_DIR="${hs_runtime:-$base/run}" PULSE_SERVER="unix:$base/no-server")
+}
+
+# What a test that found no music says: the capture's size, the log, the hack's errors.
+hs_why_no_music() {
+  echo "capture: $(stat -c %s "$1" 2>/dev/null || echo none) bytes; log: $(hs_log_text "$2"); errors: $(tail -c 400 "$3" 2>/dev/null)"
 }

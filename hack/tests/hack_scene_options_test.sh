@@ -35,7 +35,7 @@ for row in "${rows[@]}"; do
   music=1
   [[ " $args " == *" --no-music "* ]] && music=0
   if [ "$music" = 1 ]; then
-    hk_wait 20 hs_music_in "$hs_capture" || hk_fail "'$args': no music in the capture"
+    hk_wait 20 hs_music_in "$hs_capture" || hk_fail "'$args': no music in the capture: $(hs_why_no_music "$hs_capture" "$hs_log" "$hk_dir/row$n.err")"
   else
     sleep 1
   fi

@@ -53,7 +53,7 @@ for sig in TERM INT; do
   hs_env "drawing-$sig"
   hk_start "$hk_dir/drawing-$sig" env "${hs_vars[@]}" "$hack" --fullscreen
   hk_wait 60 hs_log_started "$hs_log" || hk_fail "drawing: no start: $(hs_log_text "$hs_log")"
-  hk_wait 20 hs_music_in "$hs_capture" || hk_fail "drawing: no music"
+  hk_wait 20 hs_music_in "$hs_capture" || hk_fail "drawing: no music: $(hs_why_no_music "$hs_capture" "$hs_log" "$hk_dir/drawing-$sig.err")"
   hk_wait 20 hs_scene_drawn root || hk_fail "drawing: the screen shows $(hk_colours root) colours"
   hk_stop "$hk_pid" "$sig"
   check_end "drawing-$sig"

@@ -3,6 +3,10 @@
 # Every script runs on a display of its own (tools/x11-run) and fails on the first broken
 # expectation (hk_fail).
 
+# Mesa's software rasterizer starts a thread per core in every hack; two each keep tests that
+# run side by side (and several hacks in one test) from taking the whole machine.
+export LP_NUM_THREADS=2
+
 hk_fail() {
   echo "FAIL: $*" >&2
   exit 1
@@ -59,15 +63,19 @@ hk_start() {
 }
 
 # hk_stop <pid> <signal>: sends the signal and waits for the end; sets hk_status (exit status)
-# and hk_ms (milliseconds from the signal to the end). Gives up after 10 s.
+# and hk_ms (milliseconds from the signal to the end, as wait saw it: no polling in between).
+# A hack still running 10 s after the signal is killed and fails the test.
 hk_stop() {
-  local pid=$1 t0
-  t0=$(date +%s%N)
+  local pid=$1 t0 guard
+  t0=${EPOCHREALTIME/./}
   kill "-$2" "$pid"
-  hk_wait 10 hk_gone "$pid" || hk_fail "pid $pid still runs 10 s after SIG$2"
-  hk_ms=$((($(date +%s%N) - t0) / 1000000))
+  (sleep 10 && kill -KILL "$pid" 2>/dev/null && echo killed >"$hk_dir/stop-guard.$pid") &
+  guard=$!
   hk_status=0
   wait "$pid" || hk_status=$?
+  hk_ms=$(((${EPOCHREALTIME/./} - t0) / 1000))
+  { kill "$guard" && wait "$guard"; } 2>/dev/null || true
+  [ ! -e "$hk_dir/stop-guard.$pid" ] || hk_fail "pid $pid still ran 10 s after SIG$2"
 }
 
 # hk_pixel <window> <x> <y>: "r,g,b" (8 bits each) of one pixel of a window on the X screen.
