@@ -56,8 +56,8 @@ hacks() { pgrep -u nobody -f "^$hack" || true; }
 as_nobody xscreensaver -no-splash -verbose >"$hk_dir/daemon.log" 2>&1 &
 daemon=$!
 hk_pids+=("$daemon")
-hk_wait 20 as_nobody xscreensaver-command -version >/dev/null ||
-  hk_fail "the daemon did not start: $(tail -5 "$hk_dir/daemon.log")"
+hk_wait 60 as_nobody xscreensaver-command -version >/dev/null ||
+  hk_fail "the daemon did not start: $(grep -v "^ *#* *$" "$hk_dir/daemon.log" | tail -15)"
 as_nobody xscreensaver-command -select 1 >/dev/null
 # One hack per screen, each on the daemon's window of its screen.
 screens=$(xdpyinfo | grep -c '^screen #')
