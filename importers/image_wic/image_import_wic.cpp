@@ -7,6 +7,7 @@
 
 #include "KorPlugInContract.h"
 #include "image_limits.h"
+#include "jpeg_header.h"
 #include "png_header.h"
 #include "wic_common.h"
 
@@ -48,10 +49,12 @@ bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
 
 // Decodes the first frame into `image` (its fields set only on success).
 bool Decode(const char* path, SKorIMAGE* image) {
-  // A PNG header is checked before WIC sees the file, so the decoder is never asked to hold
-  // more than the limit either.
+  // PNG and JPEG headers are checked before WIC sees the file, so the decoder is never asked to
+  // hold more than the limit either (a JPEG declaring 60000 x 60000 brings down Wine's decoder
+  // while it is being set up).
   uint32_t declaredWidth = 0, declaredHeight = 0;
-  if (ReadPngHeaderSize(path, &declaredWidth, &declaredHeight) &&
+  if ((ReadPngHeaderSize(path, &declaredWidth, &declaredHeight) ||
+       ReadJpegHeaderSize(path, &declaredWidth, &declaredHeight)) &&
       !KorImageSizeAccepted(declaredWidth, declaredHeight))
     return false;
 

@@ -265,9 +265,10 @@ TEST_F(ImagePlugins, DamagedAndAbsurdFilesFailCleanly) {
   WritePngHeader("over_limit.png", 16384, 4097);
   WritePngWithSize("pattern.png", "lying.png", 370, 230);  // ten times the rows its data holds
   WriteJpegWithSize("pattern.jpg", "over_limit.jpg", 16384, 4097);
-  const char* files[] = {"truncated.png", "truncated.jpg",  "text.png",      "missing.png",
-                         "huge.bmp",      "over_limit.bmp", "huge.png",      "wide.png",
-                         "lying.png",     "over_limit.png", "over_limit.jpg"};
+  WriteJpegWithSize("pattern.jpg", "huge.jpg", 60000, 60000);
+  const char* files[] = {"truncated.png", "truncated.jpg",  "text.png",       "missing.png",
+                         "huge.bmp",      "over_limit.bmp", "huge.png",       "wide.png",
+                         "lying.png",     "over_limit.png", "over_limit.jpg", "huge.jpg"};
   for (const char* file : files) {
     if (!Declared(file)) continue;
     EXPECT_EQ(KORPIC_ERR_EXECUTE, Load(file)) << file;
