@@ -7,8 +7,8 @@
 // one without depth) gets a child window of its size with a visual that can, and the context
 // draws there; input still reaches the caller's window, to which the child passes it on.
 //
-// The drawing surface (display, drawable, child, colormap) and the context live in the engine
-// record (hdc, hglrc).
+// The drawing surface (display, the caller's window, the drawable, child, colormap) and the
+// context live in the engine record (hdc, hglrc).
 #include "gfx_gl_window.h"
 
 #include <X11/Xlib.h>

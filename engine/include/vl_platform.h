@@ -1,5 +1,5 @@
-// vl_platform.h - the engine's one platform header: the types its public records and calls use
-// for windows, display modes and OpenGL contexts on each system.
+// vl_platform.h - the engine's one platform header: its export macro, and the types its public
+// records and calls use for windows, display modes and OpenGL contexts on each system.
 //   Windows: the Win32 types themselves (HWND, DEVMODEA, HDC, HGLRC, RECT), so the records keep
 //            their layout byte for byte.
 //   Linux:   an X11 Display/Window pair for a window; GLX for the context; no display modes
@@ -7,6 +7,19 @@
 #pragma once
 
 #include <cstdint>
+
+// The export macro: VELO.dll exports its classes with __declspec(dllexport) and users import
+// them; libVELO.so is built with hidden symbols and exports the same names by visibility. The
+// portable parts also build as a static library of their own (VELO_STATIC): no decoration.
+#if defined(VELO_STATIC)
+#define VELO_API
+#elif defined(_WIN32) && defined(VELO_BUILDING)
+#define VELO_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define VELO_API __declspec(dllimport)
+#else
+#define VELO_API __attribute__((visibility("default")))
+#endif
 
 #ifdef _WIN32
 #include <windows.h>

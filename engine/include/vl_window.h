@@ -1,6 +1,9 @@
 // vl_window.h - CVL_WINDOW: the application window of a program that has no host of its own.
-// The caller sets windowClass.lpfnWndProc before CreateApp, runs the message loop, destroys the
-// window and then calls Destroy. The window's handle goes to CVL_GFX::Init.
+// Windows: the caller sets windowClass.lpfnWndProc before CreateApp, runs the message loop,
+// destroys the window and then calls Destroy. Linux (window_x11.cpp): the instance is the X
+// connection (null: CreateApp opens $DISPLAY, Destroy closes it), windowClass.eventMask the
+// events the window selects; the caller reads them, destroys the window and calls Destroy.
+// The window's handle goes to CVL_GFX::Init.
 #pragma once
 
 #include "vl_engine.h"

@@ -96,30 +96,8 @@ std::string ReadText(const fs::path& path) {
   return text.str();
 }
 
-// A window of the given visual depth (24: the screen's default visual; 32: an ARGB visual, as
-// xscreensaver may hand over), shown at the top-left.
 Window MakeWindow(Display* display, int width, int height, int depth) {
-  const int screen = DefaultScreen(display);
-  XVisualInfo visual = {};
-  if (depth == 32) {
-    if (!XMatchVisualInfo(display, screen, 32, TrueColor, &visual)) return 0;
-  } else {
-    visual.visual = DefaultVisual(display, screen);
-    visual.depth = DefaultDepth(display, screen);
-  }
-  XSetWindowAttributes attributes = {};
-  attributes.colormap =
-      XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
-  attributes.border_pixel = 0;
-  attributes.background_pixel = 0;
-  attributes.event_mask = KeyPressMask | StructureNotifyMask;
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, visual.depth, InputOutput, visual.visual,
-                    CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
+  return svtest::MakeX11Window(display, width, height, depth);
 }
 
 // The window the picture is in: the given one, or the child the engine made in it.
@@ -214,9 +192,8 @@ Picture Look(const Image& image) {
 }
 
 TEST_F(SceneOnX11, DrawsTheFullSceneIntoTheWindow) {
-  SaverSettings settings;  // the defaults: Direct3D 9 asked for, medium quality, every layer
-  settings.iMus = 0;       // no sound card here; the music's own tests play it
-  bool started = false;
+  SaverSettings settings;  // the defaults: Direct3D 9 asked for, medium quality, every layer,
+  bool started = false;    // music (into ALSA's "null" output here)
   const Image image = Run(settings, 24, 3.0, &started);
   ASSERT_TRUE(started) << Log();
   const Picture p = Look(image);
@@ -225,8 +202,7 @@ TEST_F(SceneOnX11, DrawsTheFullSceneIntoTheWindow) {
   EXPECT_GT(p.bright, 50) << "stars";
   EXPECT_GT(p.logoLit, 200) << "the logo in the bottom-right corner";
 
-  const char* frameDir = std::getenv("SV_SCENE_FRAME_DIR");
-  const std::string frame = std::string(frameDir ? frameDir : svtest::RunFolder()) + "/scene.png";
+  const std::string frame = std::string(SV_SCENE_FRAME_DIR) + "/scene.png";
   fs::create_directories(fs::path(frame).parent_path());
   EXPECT_TRUE(WritePng(frame, image)) << frame;
   std::printf("[ frame    ] %s\n", frame.c_str());
@@ -237,6 +213,7 @@ TEST_F(SceneOnX11, DrawsTheFullSceneIntoTheWindow) {
   EXPECT_NE(log.find("Direct3D 9 is not part of this build: OpenGL instead (Mode: 1)  Done"),
             std::string::npos)
       << log;
+  EXPECT_NE(log.find("Load sound track... OK"), std::string::npos) << log;
   EXPECT_NE(log.find("Reset timer"), std::string::npos) << log;
   EXPECT_NE(log.find("</body></html>"), std::string::npos) << "closed by PluginDestroy";
 }

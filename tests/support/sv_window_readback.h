@@ -1,5 +1,5 @@
-// sv_window_readback.h - the pixels an X window shows on the screen, for the native tests of the
-// engine and the scene.
+// sv_window_readback.h - X windows for the native tests of the engine and the scene: a window of
+// a given depth, and the pixels a window shows on the screen.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +8,10 @@
 typedef struct _XDisplay Display;
 
 namespace svtest {
+
+// A mapped window at the top-left of the screen, of the screen's default visual (depth 24) or of
+// a 32-bit ARGB visual, as xscreensaver may hand one over; 0 when the server has no such visual.
+unsigned long MakeX11Window(Display* display, int width, int height, int depth);
 
 // width x height pixels from the window's top-left, rows top first, R, G, B each; false when
 // the window cannot be read (gone, or not viewable).

@@ -1,5 +1,5 @@
-// sv_window_readback_x11.cpp - what an X window shows, read from the server (XGetImage): the
-// picture a user sees, whoever drew it.
+// sv_window_readback_x11.cpp - test windows of a given depth, and what an X window shows, read
+// from the server (XGetImage): the picture a user sees, whoever drew it.
 #include "sv_window_readback.h"
 
 #include <X11/Xlib.h>
@@ -18,6 +18,28 @@ uint8_t Channel(unsigned long pixel, unsigned long mask) {
   return static_cast<uint8_t>(value * 255 / top);
 }
 }  // namespace
+
+unsigned long MakeX11Window(Display* display, int width, int height, int depth) {
+  const int screen = DefaultScreen(display);
+  XVisualInfo visual = {};
+  if (depth == 32) {
+    if (!XMatchVisualInfo(display, screen, 32, TrueColor, &visual)) return 0;
+  } else {
+    visual.visual = DefaultVisual(display, screen);
+    visual.depth = DefaultDepth(display, screen);
+  }
+  XSetWindowAttributes attributes = {};
+  attributes.colormap =
+      XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
+  attributes.event_mask = KeyPressMask | StructureNotifyMask;
+  const Window window =
+      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height), 0, visual.depth, InputOutput, visual.visual,
+                    CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
+  XMapWindow(display, window);
+  XSync(display, False);
+  return window;
+}
 
 bool ReadX11Window(Display* display, unsigned long window, int width, int height,
                    std::vector<uint8_t>& rgb) {

@@ -34,28 +34,8 @@ Display* Connection() {
   return display;
 }
 
-// A window of the screen's default visual (depth 24), or of a 32-bit ARGB visual as
-// xscreensaver may hand one over; 0 when the server has no such visual.
 Window MakeWindow(int depth, int width = kWidth, int height = kHeight) {
-  Display* display = Connection();
-  const int screen = DefaultScreen(display);
-  XVisualInfo visual = {};
-  if (depth == 32) {
-    if (!XMatchVisualInfo(display, screen, 32, TrueColor, &visual)) return 0;
-  } else {
-    visual.visual = DefaultVisual(display, screen);
-    visual.depth = DefaultDepth(display, screen);
-  }
-  XSetWindowAttributes attributes = {};
-  attributes.colormap =
-      XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, visual.depth, InputOutput, visual.visual,
-                    CWColormap | CWBorderPixel | CWBackPixel, &attributes);
-  XMapWindow(display, window);
-  XSync(display, False);
-  return window;
+  return svtest::MakeX11Window(Connection(), width, height, depth);
 }
 
 std::vector<Window> Children(Window window) {
