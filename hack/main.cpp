@@ -51,6 +51,11 @@ std::string RealPath(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // First of all: a stop that comes while the options are read ends the process just as well.
+  if (!InstallStopSignals()) {
+    perror("starvane: signals");
+    return 1;
+  }
   const char* program = argc > 0 ? argv[0] : "starvane";
   const HackOptionsResult parsed = ParseHackOptions(argc, argv, getenv("XSCREENSAVER_WINDOW"));
   if (!parsed.ok) {
@@ -62,11 +67,6 @@ int main(int argc, char** argv) {
     fputs(HackUsage(program).c_str(), stdout);
     return 0;
   }
-  if (!InstallStopSignals()) {
-    perror("starvane: signals");
-    return 1;
-  }
-
   InstallPaths paths;
   if (!FindInstallPaths(paths)) {
     fprintf(stderr, "starvane: cannot find where the program is installed\n");

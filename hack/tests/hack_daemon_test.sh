@@ -37,6 +37,7 @@ fade: False
 unfade: False
 splash: False
 dpmsEnabled: False
+nice: 0
 programs: \\
   GL: $hack --root \\n\\
 
@@ -107,11 +108,23 @@ else
   hk_ok "the daemon started a hack on each of its $screens windows: clean start in the log, the scene drawn on each, one music stream"
 fi
 
-t0=$(date +%s%N)
-as_nobody xscreensaver-command -deactivate >/dev/null
-gone() { [ -z "$(hacks)" ]; }
-hk_wait 5 gone || hk_fail "hacks still run 5 s after the unblank: $(hacks)"
-ms=$((($(date +%s%N) - t0) / 1000000))
+# The unblank request, then the end of every hack as pidfds see it (opened before the request,
+# so no end is missed; no polling): milliseconds from the request, -1 after 5 s.
+ms=$(python3 - "${pids[@]}" -- setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin xscreensaver-command -deactivate <<'PY'
+import os, select, subprocess, sys, time
+split = sys.argv.index("--")
+fds = {os.pidfd_open(int(p)) for p in sys.argv[1:split]}
+t0 = time.monotonic()
+subprocess.run(sys.argv[split + 1:], stdout=subprocess.DEVNULL)
+deadline = t0 + 5
+while fds and time.monotonic() < deadline:
+    ready, _, _ = select.select(list(fds), [], [], deadline - time.monotonic())
+    fds -= set(ready)
+print(-1 if fds else round((time.monotonic() - t0) * 1000))
+PY
+)
+[ "$ms" != -1 ] || hk_fail "hacks still run 5 s after the unblank: $(hacks)"
 [ "$ms" -le 1000 ] || hk_fail "the hacks ended $ms ms after the unblank (at most 1000)"
 if [ "$mode" = --recording ]; then
   [ "$(grep -c PluginDestroy "$hk_dir/calls.log")" = "$screens" ] || hk_fail "not every scene was shut down"

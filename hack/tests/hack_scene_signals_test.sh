@@ -14,8 +14,14 @@ hs_install "$1" "$hk_dir/root"
 hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 
 # check_end <name>: a clean end of the last hk_stop.
+# At start-up a signal that comes before the program's first line (its libraries still loading)
+# ends it as the kernel ends a process: status 128 + the signal, with nothing started.
 check_end() {
   local name=$1 size
+  if [ "$hk_status" = "$((128 + $(kill -l "${name##*-}")))" ] && [[ $name == startup-* ]] &&
+    [ ! -e "$hs_log" ]; then
+    hk_status=0
+  fi
   [ "$hk_status" = 0 ] || hk_fail "$name: exit status $hk_status; $(tail -3 "$hk_dir/$name.err")"
   if [ -e "$hs_log" ]; then
     hs_log_closed "$hs_log" || hk_fail "$name: the log was not closed: $(tail -c 200 "$hs_log")"

@@ -14,9 +14,15 @@ hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 export SV_TEST_SCENE_LOG=$hk_dir/calls.log XDG_RUNTIME_DIR=$hk_dir
 export ASAN_OPTIONS=detect_leaks=0
 
-# A clean end: status 0; when the scene was started, PluginDestroy once, after it.
+# A clean end: status 0; when the scene was started, PluginDestroy once, after it. At start-up
+# a signal that comes before the program's first line (its libraries still loading) ends it as
+# the kernel ends a process: status 128 + the signal, with nothing started.
 check_clean() {
   local name=$1 inits destroys
+  if [ "$hk_status" = "$((128 + $(kill -l "${name##*-}")))" ] && [[ $name == startup-* ]] &&
+    ! hk_has "$SV_TEST_SCENE_LOG" PluginSetSettings; then
+    hk_status=0
+  fi
   [ "$hk_status" = 0 ] || hk_fail "$name: exit status $hk_status; $(cat "$hk_dir/$name.err")"
   inits=$(grep -c "PluginInit window" "$SV_TEST_SCENE_LOG" || true)
   destroys=$(grep -c "PluginDestroy" "$SV_TEST_SCENE_LOG" || true)

@@ -64,18 +64,22 @@ hk_start() {
 
 # hk_stop <pid> <signal>: sends the signal and waits for the end; sets hk_status (exit status)
 # and hk_ms (milliseconds from the signal to the end, as wait saw it: no polling in between).
-# A hack still running 10 s after the signal is killed and fails the test.
 hk_stop() {
-  local pid=$1 t0 guard
-  t0=${EPOCHREALTIME/./}
-  kill "-$2" "$pid"
+  kill "-$2" "$1"
+  hk_end "$1" "SIG$2"
+}
+# hk_end <pid> <what> [t0]: waits for the end of a hack that was told to end (what) at t0
+# (${EPOCHREALTIME/./}, default now); sets hk_status and hk_ms. A hack still running 10 s later
+# is killed and fails the test.
+hk_end() {
+  local pid=$1 t0=${3:-${EPOCHREALTIME/./}} guard
   (sleep 10 && kill -KILL "$pid" 2>/dev/null && echo killed >"$hk_dir/stop-guard.$pid") &
   guard=$!
   hk_status=0
   wait "$pid" || hk_status=$?
   hk_ms=$(((${EPOCHREALTIME/./} - t0) / 1000))
   { kill "$guard" && wait "$guard"; } 2>/dev/null || true
-  [ ! -e "$hk_dir/stop-guard.$pid" ] || hk_fail "pid $pid still ran 10 s after SIG$2"
+  [ ! -e "$hk_dir/stop-guard.$pid" ] || hk_fail "pid $pid still ran 10 s after $2"
 }
 
 # hk_pixel <window> <x> <y>: "r,g,b" (8 bits each) of one pixel of a window on the X screen.

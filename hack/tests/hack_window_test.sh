@@ -69,16 +69,13 @@ hk_ok "fps: the read-out is drawn over the frames"
 : >"$SV_TEST_SCENE_LOG"
 hk_start "$hk_dir/destroyed" "$hack" --window-id "$preview"
 hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "destroyed: no frame"
-t0=$(date +%s%N)
+t0=${EPOCHREALTIME/./}
 hk_destroy_window preview
-hk_wait 10 hk_gone "$hk_pid" || hk_fail "the hack still runs 10 s after its window was destroyed"
-ms=$((($(date +%s%N) - t0) / 1000000))
-status=0
-wait "$hk_pid" || status=$?
-[ "$status" = 0 ] || hk_fail "destroyed: exit status $status; $(cat "$hk_dir/destroyed.err")"
+hk_end "$hk_pid" "the window's destruction" "$t0"
+[ "$hk_status" = 0 ] || hk_fail "destroyed: exit status $hk_status; $(cat "$hk_dir/destroyed.err")"
 hk_has "$SV_TEST_SCENE_LOG" "PluginDestroy" || hk_fail "destroyed: no PluginDestroy"
-[ "$ms" -le 500 ] || hk_fail "destroyed: ended $ms ms after its window (at most 500)"
-hk_ok "window destroyed: ended in $ms ms through PluginDestroy"
+[ "$hk_ms" -le 500 ] || hk_fail "destroyed: ended $hk_ms ms after its window (at most 500)"
+hk_ok "window destroyed: ended in $hk_ms ms through PluginDestroy"
 
 # A window id that names no window: a message, no scene started.
 status=0
