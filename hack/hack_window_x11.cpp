@@ -31,11 +31,19 @@ bool WindowExists(Display* display, Window window, XWindowAttributes& attrs) {
   return ok && g_lastError == 0;
 }
 
+// Covers the screen (a window manager is asked to keep it so) with no pointer over the sky.
 void MakeFullScreen(Display* display, Window window) {
   Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   Atom full = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
   XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(&full), 1);
+  const char empty[1] = {0};
+  Pixmap blank = XCreateBitmapFromData(display, window, empty, 1, 1);
+  XColor black = {};
+  Cursor none = XCreatePixmapCursor(display, blank, blank, &black, &black, 0, 0);
+  XDefineCursor(display, window, none);
+  XFreeCursor(display, none);
+  XFreePixmap(display, blank);
 }
 
 Window MakeOwnWindow(HackWindow& w, bool fullscreen) {
