@@ -10,11 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
-#ifdef _WIN32
-#include <windows.h>
-#else
-#include <unistd.h>
-#endif
+#include "sv_test_platform.h"
 
 namespace fs = std::filesystem;
 
@@ -22,19 +18,11 @@ namespace svtest {
 
 namespace {
 
-#ifdef _WIN32
-const char kSeparator = '\\';
-unsigned long ProcessId() { return GetCurrentProcessId(); }
-#else
-const char kSeparator = '/';
-unsigned long ProcessId() { return static_cast<unsigned long>(getpid()); }
-#endif
-
 std::string Join(const std::string& folder, const std::string& relative) {
   if (relative.empty()) return folder;
-  std::string path = folder + kSeparator + relative;
+  std::string path = folder + kPathSeparator + relative;
   for (char& c : path)
-    if (c == '/' || c == '\\') c = kSeparator;
+    if (c == '/' || c == '\\') c = kPathSeparator;
   return path;
 }
 
@@ -56,17 +44,6 @@ void RemoveRunFolder() {
 
 }  // namespace
 
-std::string BuildPath(const std::string& unixPath) {
-#ifdef _WIN32
-  std::string p = "Z:" + unixPath;
-  for (char& c : p)
-    if (c == '/') c = '\\';
-  return p;
-#else
-  return unixPath;
-#endif
-}
-
 std::string SourcePath(const std::string& relative) {
   return Join(BuildPath(SV_SOURCE_DIR), relative);
 }
@@ -80,8 +57,9 @@ const std::string& RunFolder() {
   if (!path.empty()) return path;
   // The process id tells runs apart on one machine; the clock tells apart a reused id.
   const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count() % 1000000007;
-  const fs::path folder = fs::temp_directory_path() /
-                          ("sv-test-" + std::to_string(ProcessId()) + "-" + std::to_string(stamp));
+  const fs::path folder =
+      fs::temp_directory_path() /
+      ("sv-test-" + std::to_string(CurrentProcessId()) + "-" + std::to_string(stamp));
   std::error_code ec;
   fs::create_directories(folder, ec);
   path = folder.string();

@@ -28,13 +28,19 @@ unsigned long MakeX11Window(Display* display, int width, int height, int depth) 
     visual.visual = DefaultVisual(display, screen);
     visual.depth = DefaultDepth(display, screen);
   }
+  return MakeX11WindowOfVisual(display, width, height, visual.visual, visual.depth);
+}
+
+unsigned long MakeX11WindowOfVisual(Display* display, int width, int height, void* visual,
+                                    int depth) {
+  const int screen = DefaultScreen(display);
+  Visual* chosen = static_cast<Visual*>(visual);
   XSetWindowAttributes attributes = {};
-  attributes.colormap =
-      XCreateColormap(display, RootWindow(display, screen), visual.visual, AllocNone);
+  attributes.colormap = XCreateColormap(display, RootWindow(display, screen), chosen, AllocNone);
   attributes.event_mask = KeyPressMask | StructureNotifyMask;
   const Window window =
       XCreateWindow(display, RootWindow(display, screen), 0, 0, static_cast<unsigned>(width),
-                    static_cast<unsigned>(height), 0, visual.depth, InputOutput, visual.visual,
+                    static_cast<unsigned>(height), 0, depth, InputOutput, chosen,
                     CWColormap | CWBorderPixel | CWBackPixel | CWEventMask, &attributes);
   XMapWindow(display, window);
   XSync(display, False);

@@ -93,7 +93,6 @@ TEST(CameraNoBackEnd, ApplyAnswersFalse) {
   EXPECT_FALSE(camera.Apply());
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, CameraDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
-                         BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, CameraDevice, DEVICE_BACKENDS);
 
 }  // namespace

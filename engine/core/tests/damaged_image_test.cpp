@@ -136,7 +136,6 @@ TEST_P(DamagedImage, FilesDeclaringMoreThanATextureMayHaveAreRefusedBeforeDecodi
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, DamagedImage, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
-                         BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, DamagedImage, DEVICE_BACKENDS);
 
 }  // namespace

@@ -1,54 +1,11 @@
-// device_fixture.cpp - window, device and pixel read-back for the device tests.
+// device_fixture.cpp - device and pixel read-back for the device tests (their windows and the
+// Direct3D half of DrawPoint are in device_fixture_win32.cpp and device_fixture_x11.cpp).
 #include "device_fixture.h"
-
-#include "sv_frame_readback.h"
-
-namespace {
-
-LRESULT CALLBACK TestWindowProc(HWND window, UINT message, WPARAM w, LPARAM l) {
-  return DefWindowProcA(window, message, w, l);
-}
-
-const char* WindowClass() {
-  static const char* name = [] {
-    WNDCLASSEXA wc = {};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_OWNDC;
-    wc.lpfnWndProc = TestWindowProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
-    wc.lpszClassName = "VeloDeviceTest";
-    RegisterClassExA(&wc);
-    return "VeloDeviceTest";
-  }();
-  return name;
-}
-
-}  // namespace
-
-HWND CreateTestWindow(int width, int height) {
-  HWND window =
-      CreateWindowExA(0, WindowClass(), "VELO device test", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                      height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  PumpMessages();
-  return window;
-}
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
-}
 
 std::vector<Rgb> ReadFrame(int width, int height) {
   std::vector<Rgb> frame(static_cast<size_t>(width) * height, Rgb{-1, -1, -1});
   std::vector<uint8_t> rgb;
-  const bool read = (vlEngine.mode & VL_MODE_OPENGL)
-                        ? svtest::ReadGlFrame(width, height, rgb)
-                        : svtest::ReadD3d9Frame(vlEngine.device, width, height, rgb);
-  if (!read) return frame;
+  if (!ReadDeviceFrame(width, height, rgb)) return frame;
   for (size_t i = 0; i < frame.size(); ++i)
     frame[i] = Rgb{rgb[i * 3], rgb[i * 3 + 1], rgb[i * 3 + 2]};
   return frame;
@@ -57,33 +14,6 @@ std::vector<Rgb> ReadFrame(int width, int height) {
 Rgb ReadPixel(int x, int y) {
   const std::vector<Rgb> frame = ReadFrame(kTestWidth, kTestHeight);
   return frame[y * kTestWidth + x];
-}
-
-namespace {
-struct PointVertex {
-  float x, y, z;
-  D3DCOLOR colour;
-};
-}  // namespace
-
-void DrawPoint(float x, float y, float z, float size) {
-  if (vlEngine.mode & VL_MODE_OPENGL) {
-    glDisable(GL_LIGHTING);
-    glDisable(GL_TEXTURE_2D);
-    glPointSize(size);
-    glColor3f(1, 1, 1);
-    glBegin(GL_POINTS);
-    glVertex3f(x, y, z);
-    glEnd();
-    return;
-  }
-  IDirect3DDevice9* device = vlEngine.device;
-  device->SetRenderState(D3DRS_LIGHTING, FALSE);
-  device->SetTexture(0, nullptr);
-  device->SetRenderState(D3DRS_POINTSIZE, *reinterpret_cast<DWORD*>(&size));
-  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
-  const PointVertex point = {x, y, z, 0xFFFFFFFF};
-  device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &point, sizeof point);
 }
 
 void DrawScreenQuad2D(float left, float top, float right, float bottom) {
@@ -100,13 +30,12 @@ void DrawScreenQuad2D(float left, float top, float right, float bottom) {
 void DeviceTest::SetUp() {
   VL_Init(false);
   window = CreateTestWindow();
-  ASSERT_NE(window, nullptr);
+  ASSERT_NE(window, VL_NO_WINDOW);
 }
 
 void DeviceTest::TearDown() {
   gfx.Uninit(window);
-  DestroyWindow(window);
-  PumpMessages();
+  CloseTestWindow(window);
 }
 
 uint32_t DeviceTest::OpenDevice(uint16_t bits) {
@@ -116,6 +45,23 @@ uint32_t DeviceTest::OpenDevice(uint16_t bits) {
     gfx.SetProjection(kTestWidth, kTestHeight, 1.0f, 20000.0f);
   }
   return result;
+}
+
+std::vector<int> DeviceBackEnds() {
+  std::vector<int> modes;
+  for (const uint32_t mode : DrawBackEnds()) modes.push_back(static_cast<int>(mode));
+  return modes;
+}
+
+// Points of OpenGL: unlit, untextured, white.
+void DrawPointGL(float x, float y, float z, float size) {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glPointSize(size);
+  glColor3f(1, 1, 1);
+  glBegin(GL_POINTS);
+  glVertex3f(x, y, z);
+  glEnd();
 }
 
 std::string BackEndName(const ::testing::TestParamInfo<int>& info) {

@@ -1,5 +1,5 @@
 // frame_test.cpp - frames, projection and 2D mode on a real device, by pixels and by the
-// back ends' own state.
+// back ends' own state (Direct3D 9's own in frame_d3d9_test.cpp).
 #include <cmath>
 
 #include "device_fixture.h"
@@ -52,14 +52,7 @@ TEST_P(FrameDevice, SetProjectionWithHeightZero) {
     const float f = 1.0f / std::tan(65.0f * 3.14159265f / 360.0f);
     EXPECT_NEAR(m[0], f / 200.0f, 1e-5f);
     EXPECT_NEAR(m[5], f, 1e-4f);
-  } else {
-    D3DXMATRIX projection;
-    vlEngine.device->GetTransform(D3DTS_PROJECTION, &projection);
-    D3DXMATRIX expected;
-    D3DXMatrixPerspectiveFovLH(&expected, 1.1344640f, 200.0f, 2.0f, 500.0f);
-    for (int i = 0; i < 16; ++i)
-      EXPECT_NEAR(projection.m[i / 4][i % 4], expected.m[i / 4][i % 4], 1e-5f);
-  }
+  }                      // Direct3D 9: frame_d3d9_test.cpp
   gfx.Resize(320, 240);  // keeps the distances
   EXPECT_EQ(vlEngine.nearPlane, 2.0f);
   EXPECT_EQ(vlEngine.farPlane, 500.0f);
@@ -70,7 +63,7 @@ TEST_P(FrameDevice, SetProjectionWithHeightZero) {
 TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   VL_Init(false);
   CVL_GFX gfx;
-  HWND window = CreateTestWindow();
+  VL_WINDOW window = CreateTestWindow();
   ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
   gfx.Resize(kTestWidth, kTestHeight);
   GLint modelView = 0, projection = 0, selected = 0;
@@ -128,7 +121,7 @@ TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   EXPECT_NEAR(m[13], 1.0f, 1e-6f);
   gfx.RenderFinish();
   gfx.Uninit(window);
-  DestroyWindow(window);
+  CloseTestWindow(window);
 }
 
 // RenderBegin pushes and loads the identity on whichever stack is selected: after
@@ -136,7 +129,7 @@ TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
 TEST(FrameOpenGL, RenderBeginWorksOnTheSelectedStack) {
   VL_Init(false);
   CVL_GFX gfx;
-  HWND window = CreateTestWindow();
+  VL_WINDOW window = CreateTestWindow();
   ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
   gfx.SetProjection(kTestWidth, kTestHeight, 1.0f, 100.0f);
   GLfloat before[16], during[16], after[16];
@@ -150,34 +143,9 @@ TEST(FrameOpenGL, RenderBeginWorksOnTheSelectedStack) {
     EXPECT_EQ(after[i], before[i]) << i;
   }
   gfx.Uninit(window);
-  DestroyWindow(window);
+  CloseTestWindow(window);
 }
 
-// On Direct3D 9 the 2D switch turns lighting off for the following frames as well.
-TEST(FrameDirect3D9, TwoDimensionalPassLeavesLightingOff) {
-  VL_Init(false);
-  CVL_GFX gfx;
-  HWND window = CreateTestWindow();
-  ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
-  gfx.Resize(kTestWidth, kTestHeight);
-  gfx.RenderBegin();
-  gfx.Set2DMode();
-  gfx.RenderFinish();
-  gfx.RenderBegin();
-  gfx.RenderFinish();
-  DWORD lighting = TRUE;
-  vlEngine.device->GetRenderState(D3DRS_LIGHTING, &lighting);
-  EXPECT_EQ(lighting, static_cast<DWORD>(FALSE));
-  EXPECT_EQ(vlEngine.mode, 6u);
-  int w = 0, h = 0;
-  gfx.Resize(320, 240);
-  gfx.GetViewport(&w, &h);
-  EXPECT_EQ(w, kTestWidth);
-  gfx.Uninit(window);
-  DestroyWindow(window);
-}
-
-INSTANTIATE_TEST_SUITE_P(BackEnds, FrameDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
-                         BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, FrameDevice, DEVICE_BACKENDS);
 
 }  // namespace

@@ -23,6 +23,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <GL/glx.h>
+
 namespace {
 
 constexpr int kWidth = 320, kHeight = 240;
@@ -96,20 +98,54 @@ class GlxDevice : public ::testing::Test {
   CVL_GFX gfx;
 };
 
-// The window's own visual when OpenGL can draw into it; a child of a visual it can use in a
-// 32-bit window. Either way the frame reaches the window, and Uninit leaves the window as it was.
+// A 24-bit TrueColor visual whose GLX configuration has (or lacks) a depth buffer and a double
+// buffer; null when the server has none.
+Visual* GlxVisual(bool depthBuffer, bool doubleBuffer) {
+  Display* display = Connection();
+  XVisualInfo wanted = {};
+  wanted.screen = DefaultScreen(display);
+  wanted.depth = 24;
+  wanted.c_class = TrueColor;
+  int count = 0;
+  XVisualInfo* list = XGetVisualInfo(display, VisualScreenMask | VisualDepthMask | VisualClassMask,
+                                     &wanted, &count);
+  Visual* found = nullptr;
+  for (int i = 0; i < count && !found; ++i) {
+    int gl = 0, zBits = 0, twoBuffers = 0;
+    glXGetConfig(display, &list[i], GLX_USE_GL, &gl);
+    glXGetConfig(display, &list[i], GLX_DEPTH_SIZE, &zBits);
+    glXGetConfig(display, &list[i], GLX_DOUBLEBUFFER, &twoBuffers);
+    if (gl && (zBits >= 16) == depthBuffer && (twoBuffers != 0) == doubleBuffer)
+      found = list[i].visual;
+  }
+  if (list) XFree(list);
+  return found;
+}
+
+// The window's own visual when OpenGL can draw into it as the device needs; a child of a visual
+// it can use in a 32-bit window, or in one whose visual has no depth buffer or no double buffer.
+// Either way the frame reaches the window, and Uninit leaves the window as it was.
 TEST_F(GlxDevice, DrawsIntoTheWindowOrThroughAChildOfASuitableVisual) {
+  Display* display = Connection();
+  XVisualInfo argb = {};
+  XMatchVisualInfo(display, DefaultScreen(display), 32, TrueColor, &argb);
   struct Case {
+    const char* name;
+    Visual* visual;
     int depth;
     bool child;
-  } cases[] = {{24, false}, {32, true}};
+  } cases[] = {
+      {"default visual", DefaultVisual(display, DefaultScreen(display)), 24, false},
+      {"32 bits", argb.visual, 32, true},
+      {"no depth buffer", GlxVisual(false, true), 24, true},
+      {"single-buffered", GlxVisual(true, false), 24, true},
+  };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.depth);
-    const Window window = MakeWindow(c.depth);
-    if (!window) {
-      ADD_FAILURE() << "Xvfb has no " << c.depth << "-bit visual";
-      continue;
-    }
+    SCOPED_TRACE(c.name);
+    ASSERT_NE(c.visual, nullptr) << "Xvfb has no visual for the case";
+    // One window at a time: the one read back is not covered by another.
+    const Window window =
+        svtest::MakeX11WindowOfVisual(display, kWidth, kHeight, c.visual, c.depth);
     ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
     gfx.Resize(kWidth, kHeight);
     const std::vector<Window> children = Children(window);

@@ -2,6 +2,9 @@
 // the mode word through Init and 2D, full-screen refusals, display-mode queries, Uninit.
 #include "device_fixture.h"
 
+#include <d3d9.h>  // Direct3D state of the device
+#include <d3dx9.h>
+
 namespace {
 
 using GfxDevice = DeviceTest;

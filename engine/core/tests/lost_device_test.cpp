@@ -4,6 +4,9 @@
 
 #include "device_fixture.h"
 
+#include <d3d9.h>  // Direct3D state of the device
+#include <d3dx9.h>
+
 namespace {
 
 // A full-screen device straight from d3d9 on a fresh window of the display's size.

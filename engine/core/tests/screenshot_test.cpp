@@ -1,6 +1,9 @@
 // screenshot_test.cpp - MakeScreenShot: shot0.png, shot1.png, shot2.png whose pixels are the
 // frames that were shown (the back buffer just before Present); OpenGL writes nothing.
 #include "device_fixture.h"
+
+#include <d3d9.h>  // Direct3D state of the device
+#include <d3dx9.h>
 #include "test_images.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <filesystem>
 #include <vector>
-#include <windows.h>
 
 #include "sv_test_paths.h"
 
@@ -34,6 +34,7 @@ inline std::string TestRasterPlugin() { return svtest::TestBinPath("velo_test_ra
 // A fresh, empty scratch folder of this test process, made the current directory.
 inline std::string EnterScratchFolder(const std::string& name) {
   const std::string dir = svtest::NewRunFolder("velo-" + name);
-  SetCurrentDirectoryA(dir.c_str());
+  std::error_code entered;
+  std::filesystem::current_path(std::filesystem::u8path(dir), entered);
   return dir;
 }

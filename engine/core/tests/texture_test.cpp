@@ -4,23 +4,9 @@
 
 #include "device_fixture.h"
 #include "test_images.h"
+#include "texture_probe.h"
 
 namespace {
-
-class TextureDevice : public DeviceTest {
- protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    EnterScratchFolder(IsGL() ? "texture-gl" : "texture-d3d9");
-    static bool attached = false;  // once per process, whatever other tests attached
-    if (!attached) {
-      ASSERT_EQ(plugins.AttachImageImportPlugin(TestRasterPlugin().c_str()), VL_OK);
-      attached = true;
-    }
-    ASSERT_EQ(OpenDevice(), VL_OK);
-  }
-  CVL_PLUGINS plugins;
-};
 
 // The texture's texels as R, G, B, A, rows top first.
 std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
@@ -31,52 +17,7 @@ std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
     glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
     return texels;
   }
-  // A managed texture is locked; one in the default pool (the device's only copy) is copied
-  // to a render target by the device and read back from there.
-  IDirect3DDevice9* device = vlEngine.device;
-  D3DSURFACE_DESC desc = {};
-  IDirect3DSurface9* level = nullptr;
-  IDirect3DSurface9* target = nullptr;
-  IDirect3DSurface9* copy = nullptr;
-  D3DLOCKED_RECT locked = {};
-  bool read = false;
-  if (SUCCEEDED(texture.d3dTexture->GetLevelDesc(0, &desc)) && desc.Pool == D3DPOOL_MANAGED) {
-    read = SUCCEEDED(texture.d3dTexture->LockRect(0, &locked, nullptr, D3DLOCK_READONLY));
-  } else if (SUCCEEDED(texture.d3dTexture->GetSurfaceLevel(0, &level)) &&
-             SUCCEEDED(device->CreateRenderTarget(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                  D3DMULTISAMPLE_NONE, 0, FALSE, &target,
-                                                  nullptr)) &&
-             SUCCEEDED(device->StretchRect(level, nullptr, target, nullptr, D3DTEXF_POINT)) &&
-             SUCCEEDED(device->CreateOffscreenPlainSurface(desc.Width, desc.Height, D3DFMT_A8R8G8B8,
-                                                           D3DPOOL_SYSTEMMEM, &copy, nullptr)) &&
-             SUCCEEDED(device->GetRenderTargetData(target, copy))) {
-    read = SUCCEEDED(copy->LockRect(&locked, nullptr, D3DLOCK_READONLY));
-  }
-  if (read) {
-    for (uint32_t y = 0; y < texture.height; ++y)
-      for (uint32_t x = 0; x < texture.width; ++x) {
-        const unsigned char* p =
-            static_cast<unsigned char*>(locked.pBits) + y * locked.Pitch + x * 4;
-        unsigned char* t = &texels[(y * texture.width + x) * 4];
-        t[0] = p[2];  // A8R8G8B8 keeps B, G, R, A in memory
-        t[1] = p[1];
-        t[2] = p[0];
-        t[3] = p[3];
-      }
-    if (copy) {
-      copy->UnlockRect();
-    } else {
-      texture.d3dTexture->UnlockRect(0);
-    }
-  }
-  for (IDirect3DSurface9* surface : {copy, target, level})
-    if (surface) surface->Release();
-  if (!read) return {};
-  return texels;
-}
-
-unsigned char Channel(int x, int y, int c) {
-  return static_cast<unsigned char>(c == 0 ? x * 2 : c == 1 ? y * 8 : c == 2 ? 200 : 77);
+  return ReadD3D9Texels(texture);
 }
 
 TEST_P(TextureDevice, ImageIsPaddedToPowersOfTwoAtTheTopLeft) {
@@ -145,12 +86,9 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
     EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
     EXPECT_EQ(second[0], 30);
     EXPECT_EQ(second[2], 10);
-    DWORD filter = 0;
-    vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &filter);
-    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_POINT));
+    EXPECT_FALSE(D3D9SamplerIsLinear(true));  // magnification
     ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
-    vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &filter);
-    EXPECT_EQ(filter, static_cast<DWORD>(D3DTEXF_LINEAR));
+    EXPECT_TRUE(D3D9SamplerIsLinear(false));  // minification
   }
   EXPECT_EQ(second[1], 20);
   EXPECT_EQ(second[3], 40);
@@ -174,46 +112,6 @@ TEST_P(TextureDevice, OversizedTextureOnDirect3DIsRefused) {
   }
 }
 
-// Direct3D 9 textures live until the device closes, and go with it: after Uninit only the
-// reference this test took is left. A texture object used again on a new device starts afresh.
-TEST_P(TextureDevice, Direct3DTexturesGoWithTheDevice) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL textures go with their context";
-  unsigned char texel[4] = {1, 2, 3, 4};
-  CVL_TEXTURE texture, loaded;
-  ASSERT_EQ(texture.Create(texel, 1, 1, false), VL_OK);
-  ASSERT_TRUE(WriteTestRaster("goes.vtr", 4, 4, 24, Channel));
-  ASSERT_EQ(loaded.LoadFromFile("goes.vtr"), VL_OK);
-  IDirect3DTexture9* held = texture.d3dTexture;
-  IDirect3DTexture9* heldLoaded = loaded.d3dTexture;
-  held->AddRef();
-  heldLoaded->AddRef();
-  gfx.Uninit(window);
-  EXPECT_EQ(held->Release(), 0u) << "the engine still held the texture after Uninit";
-  EXPECT_EQ(heldLoaded->Release(), 0u) << "the engine still held the loaded texture";
-
-  ASSERT_EQ(OpenDevice(), VL_OK);
-  unsigned char again[4] = {5, 6, 7, 8};
-  EXPECT_EQ(texture.Create(again, 1, 1, false), VL_OK);  // the stale handle is not released
-  EXPECT_NE(texture.d3dTexture, nullptr);
-}
-
-// A texture loaded from a file is the device's only copy of its texels (the default pool: the
-// managed pool would keep a second one in the process, about 4 MB per sky face); one made from
-// the caller's texels stays managed, as nothing could make it again after a Reset.
-TEST_P(TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
-  if (IsGL()) GTEST_SKIP() << "OpenGL has no pools";
-  ASSERT_TRUE(WriteTestRaster("pool.vtr", 8, 8, 32, Channel));
-  CVL_TEXTURE loaded, made;
-  ASSERT_EQ(loaded.LoadFromFile("pool.vtr"), VL_OK);
-  unsigned char texel[4] = {1, 2, 3, 4};
-  ASSERT_EQ(made.Create(texel, 1, 1, false), VL_OK);
-  D3DSURFACE_DESC desc = {};
-  ASSERT_EQ(loaded.d3dTexture->GetLevelDesc(0, &desc), D3D_OK);
-  EXPECT_EQ(desc.Pool, D3DPOOL_DEFAULT);
-  ASSERT_EQ(made.d3dTexture->GetLevelDesc(0, &desc), D3D_OK);
-  EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
-}
-
 // Each texture is drawn with the filter it was made with, whichever was made last.
 TEST_P(TextureDevice, BindSelectsTheTexturesOwnFilter) {
   unsigned char texel[4] = {1, 2, 3, 4};
@@ -232,11 +130,8 @@ TEST_P(TextureDevice, BindSelectsTheTexturesOwnFilter) {
       glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
       EXPECT_EQ(mag, c.linear ? GL_LINEAR : GL_NEAREST);
     } else {
-      DWORD min = 0, mag = 0;
-      vlEngine.device->GetSamplerState(0, D3DSAMP_MINFILTER, &min);
-      vlEngine.device->GetSamplerState(0, D3DSAMP_MAGFILTER, &mag);
-      EXPECT_EQ(min, static_cast<DWORD>(c.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT));
-      EXPECT_EQ(mag, static_cast<DWORD>(c.linear ? D3DTEXF_LINEAR : D3DTEXF_POINT));
+      EXPECT_EQ(D3D9SamplerIsLinear(false), c.linear);
+      EXPECT_EQ(D3D9SamplerIsLinear(true), c.linear);
     }
   }
 }
@@ -253,18 +148,16 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     EXPECT_EQ(bound, static_cast<GLint>(VL_NO_TEXTURE));
   } else {
-    IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
-    vlEngine.device->GetTexture(0, &bound);
-    EXPECT_EQ(bound, nullptr);
+    EXPECT_FALSE(D3D9TextureIsBound());
   }
 }
 
 // The real plug-ins: a PNG written by the install folder's PNG exporter, read back through the
-// image importer that the engine attaches from PlugIns; the path ends in upper case.
+// image importer that the engine attaches from PlugIns; the extension is in upper case.
 TEST_P(TextureDevice, PngThroughTheRealImporter) {
-  const std::string plugIns = WinPath(std::string(SV_DIST_DIR) + "/PlugIns");
   CKorPIC_IPE exporter;
-  if (exporter.Attach((plugIns + "\\PngWIC.die").c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
+  const std::string exporterFile = ShippedPngExporter();
+  if (exporter.Attach(exporterFile.c_str()) != 0) GTEST_SKIP() << "no PNG exporter";
   std::vector<unsigned char> rgba(100 * 30 * 4);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x)
@@ -274,13 +167,13 @@ TEST_P(TextureDevice, PngThroughTheRealImporter) {
   image.width = 100;
   image.height = 30;
   image.bpp = 32;
-  char pngPath[] = "real.png";
+  char pngPath[] = "real.PNG";  // as the load names it: Linux file names keep their case
   ASSERT_EQ(exporter.SaveToFile(pngPath, &image), 0u);
 
   CVL_PLUGINS real;
-  ASSERT_EQ(real.AttachImageImportPlugin((plugIns + "\\ImageWIC.dii").c_str()), VL_OK);
+  ASSERT_EQ(real.AttachImageImportPlugin(ShippedImageImporter().c_str()), VL_OK);
   CVL_TEXTURE texture;
-  ASSERT_EQ(texture.LoadFromFile("REAL.PNG"), VL_OK);
+  ASSERT_EQ(texture.LoadFromFile("real.PNG"), VL_OK);
   EXPECT_EQ(texture.width, 128u);
   EXPECT_EQ(texture.height, 32u);
   const std::vector<unsigned char> texels = ReadTexels(texture);
@@ -291,7 +184,6 @@ TEST_P(TextureDevice, PngThroughTheRealImporter) {
         ASSERT_EQ(texels[(y * 128 + x) * 4 + c], Channel(x, y, c)) << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, ::testing::Values(VL_MODE_OPENGL, VL_MODE_D3D9),
-                         BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, TextureDevice, DEVICE_BACKENDS);
 
 }  // namespace

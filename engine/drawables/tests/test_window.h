@@ -1,6 +1,6 @@
 // test_window.h - what the engine's device tests need of the system: their back ends, a window,
 // the frame read back, the shipped image importer, and the few Direct3D 9 questions of the
-// tests of both back ends. draw_device_win32.cpp and draw_device_x11.cpp implement it.
+// tests of both back ends. test_window_win32.cpp and test_window_x11.cpp implement it.
 #pragma once
 
 #include <cstdint>
@@ -15,10 +15,14 @@ std::vector<uint32_t> DrawBackEnds();
 // its end.
 VL_WINDOW OpenTestWindow(int width, int height);
 void CloseTestWindow(VL_WINDOW window);
+// Lets the window system catch up with what was asked of it (messages handled, requests done).
+void FlushTestDisplay();
 // The back buffer of the open device as RGB rows, top row first.
 bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb);
-// The shipped importer of PNG and JPEG images; "" when the build has none.
+// The shipped importer of PNG and JPEG images and the shipped PNG exporter; "" when the build
+// has none.
 std::string ShippedImageImporter();
+std::string ShippedPngExporter();
 // Points are unlit XYZ|DIFFUSE vertices: Direct3D 9 lights them black until lighting is off;
 // OpenGL draws them unlit already.
 void MakePointsUnlit();

@@ -1,7 +1,9 @@
-// draw_device_x11.cpp - the drawables' device tests on Linux: OpenGL on an X window of the
+// test_window_x11.cpp - the engine's device tests on Linux: OpenGL on an X window of the
 // test's private Xvfb display (tools/x11-run), the PNG and JPEG importer of the native install
 // folder. There is no Direct3D here: its questions fail the test that asks them.
-#include "draw_device.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
 
 #include <X11/Xlib.h>
 
@@ -34,6 +36,10 @@ VL_WINDOW OpenTestWindow(int width, int height) {
   return VL_WINDOW{display, window};
 }
 
+void FlushTestDisplay() {
+  if (Display* display = Connection()) XSync(display, False);
+}
+
 void CloseTestWindow(VL_WINDOW window) {
   if (!window.display) return;
   XDestroyWindow(window.display, window.window);
@@ -47,6 +53,11 @@ bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb) {
 std::string ShippedImageImporter() {
   const std::string importer = svtest::DistPath("PlugIns/ImagePngJpeg.dii");
   return access(importer.c_str(), R_OK) == 0 ? importer : "";
+}
+
+std::string ShippedPngExporter() {
+  const std::string exporter = svtest::DistPath("PlugIns/PngExport.die");
+  return access(exporter.c_str(), R_OK) == 0 ? exporter : "";
 }
 
 void MakePointsUnlit() {}

@@ -1,6 +1,8 @@
-// draw_device_win32.cpp - the drawables' device tests on Windows: both back ends, Win32 windows,
+// test_window_win32.cpp - the engine's device tests on Windows: both back ends, Win32 windows,
 // the frame read back from either device, the WIC importer of the install folder.
-#include "draw_device.h"
+#include "test_window.h"
+
+#include <gtest/gtest.h>
 
 #include <GL/gl.h>
 #include <d3d9.h>
@@ -39,6 +41,8 @@ VL_WINDOW OpenTestWindow(int width, int height) {
   return window;
 }
 
+void FlushTestDisplay() { PumpMessages(); }
+
 void CloseTestWindow(VL_WINDOW window) {
   DestroyWindow(window);
   PumpMessages();
@@ -52,6 +56,11 @@ bool ReadDeviceFrame(int width, int height, std::vector<uint8_t>& rgb) {
 std::string ShippedImageImporter() {
   const std::string importer = svtest::DistPath("PlugIns/ImageWIC.dii");
   return GetFileAttributesA(importer.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : importer;
+}
+
+std::string ShippedPngExporter() {
+  const std::string exporter = svtest::DistPath("PlugIns/PngWIC.die");
+  return GetFileAttributesA(exporter.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : exporter;
 }
 
 void MakePointsUnlit() {
