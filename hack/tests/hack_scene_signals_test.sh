@@ -37,10 +37,12 @@ check_end() {
 
 for sig in TERM INT; do
   hs_env "startup-$sig"
+  # Right after the program starts, before its window or scene exist.
   hk_start "$hk_dir/startup-$sig" env "${hs_vars[@]}" "$hack" --fullscreen
-  sleep 0.02
+  hk_exec_wait "$hk_pid" "$hack"
   hk_stop "$hk_pid" "$sig"
   check_end "startup-$sig"
+  [ ! -e "$hs_log" ] || hk_fail "SIG$sig at start-up: the scene was started: $(hs_log_text "$hs_log")"
   [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at start-up: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 

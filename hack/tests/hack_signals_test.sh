@@ -30,12 +30,13 @@ check_clean() {
 }
 
 for sig in TERM INT; do
-  # At start-up: the signal may come before the window or the scene exist.
+  # At start-up: the signal right after the program starts, before its window or scene exist.
   : >"$SV_TEST_SCENE_LOG"
   hk_start "$hk_dir/startup-$sig" "$hack" --window-id "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
-  sleep 0.02
+  hk_exec_wait "$hk_pid" "$hack"
   hk_stop "$hk_pid" "$sig"
   check_clean "startup-$sig"
+  [ ! -s "$SV_TEST_SCENE_LOG" ] || hk_fail "start-up SIG$sig: the scene was started: $(cat "$SV_TEST_SCENE_LOG")"
   [ "$hk_ms" -le 500 ] || hk_fail "start-up SIG$sig: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 

@@ -50,36 +50,43 @@ hk_wait() {
 }
 hk_has() { grep -q -- "$2" "$1"; }  # hk_has <file> <pattern>
 hk_alive() { kill -0 "$1" 2>/dev/null; }
+# hk_exec_wait <pid> <program>: until the process runs the program (its exec done). A signal for
+# the program must not come earlier: the shell's forked child still has the shell's handlers.
+hk_exec_wait() {
+  until [[ /proc/$1/exe -ef $2 ]]; do
+    hk_alive "$1" || hk_fail "$2 ended before it started"
+  done
+}
 hk_gone() { ! kill -0 "$1" 2>/dev/null; }
 
 # hk_start <out prefix> <command...>: starts the hack in the background (hk_pid), its output in
-# <prefix>.out / <prefix>.err.
+# <prefix>.out / <prefix>.err. Started with job control on: SIGINT keeps its default action from
+# the fork on, as for a terminal's foreground program (without job control a shell starts
+# background commands with SIGINT ignored).
 hk_start() {
   local prefix=$1
   shift
+  set -m
   "$@" >"$prefix.out" 2>"$prefix.err" &
   hk_pid=$!
+  set +m
   hk_pids+=("$hk_pid")
 }
 
 # hk_stop <pid> <signal>: sends the signal and waits for the end; sets hk_status (exit status)
-# and hk_ms (milliseconds from the signal to the end, as wait saw it: no polling in between).
+# and hk_ms (milliseconds from the signal to the end, as wait saw it: no polling in between). A
+# hack that does not end is caught by the test's own time limit (tools/x11-run, ctest).
 hk_stop() {
+  local t0=${EPOCHREALTIME/./}
   kill "-$2" "$1"
-  hk_end "$1" "SIG$2"
+  hk_end "$1" "$t0"
 }
-# hk_end <pid> <what> [t0]: waits for the end of a hack that was told to end (what) at t0
-# (${EPOCHREALTIME/./}, default now); sets hk_status and hk_ms. A hack still running 10 s later
-# is killed and fails the test.
+# hk_end <pid> <t0>: waits for the end of a hack that was told to end at t0 (${EPOCHREALTIME/./});
+# sets hk_status and hk_ms.
 hk_end() {
-  local pid=$1 t0=${3:-${EPOCHREALTIME/./}} guard
-  (sleep 10 && kill -KILL "$pid" 2>/dev/null && echo killed >"$hk_dir/stop-guard.$pid") &
-  guard=$!
   hk_status=0
-  wait "$pid" || hk_status=$?
-  hk_ms=$(((${EPOCHREALTIME/./} - t0) / 1000))
-  { kill "$guard" && wait "$guard"; } 2>/dev/null || true
-  [ ! -e "$hk_dir/stop-guard.$pid" ] || hk_fail "pid $pid still ran 10 s after $2"
+  wait "$1" || hk_status=$?
+  hk_ms=$(((${EPOCHREALTIME/./} - $2) / 1000))
 }
 
 # hk_pixel <window> <x> <y>: "r,g,b" (8 bits each) of one pixel of a window on the X screen.

@@ -71,7 +71,7 @@ hk_start "$hk_dir/destroyed" "$hack" --window-id "$preview"
 hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "destroyed: no frame"
 t0=${EPOCHREALTIME/./}
 hk_destroy_window preview
-hk_end "$hk_pid" "the window's destruction" "$t0"
+hk_end "$hk_pid" "$t0"
 [ "$hk_status" = 0 ] || hk_fail "destroyed: exit status $hk_status; $(cat "$hk_dir/destroyed.err")"
 hk_has "$SV_TEST_SCENE_LOG" "PluginDestroy" || hk_fail "destroyed: no PluginDestroy"
 [ "$hk_ms" -le 500 ] || hk_fail "destroyed: ended $hk_ms ms after its window (at most 500)"
