@@ -4,6 +4,15 @@
 # of both systems, frames and 2D mode, textures read back, the camera by pixels and the damaged
 # images that importers hand back. The
 # drawables', the text's and the models' device tests are in drawables/.
+# The engine without a device: its state at load, the "not initialised" results, the mode word,
+# the plug-in front end against real .so files, the by-path texture loader.
+sv_gtest(velo_core_test
+  SOURCES core/tests/engine_test.cpp core/tests/engine_posix_test.cpp
+  LIBS VELO
+  ENVIRONMENT LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan-engine.supp:print_suppressions=0)
+target_include_directories(velo_core_test PRIVATE core)
+add_dependencies(velo_core_test velo_test_raster)
+
 sv_gtest(velo_glx_test
   SOURCES core/tests/gfx_gl_x11_test.cpp core/tests/device_fixture.cpp
           core/tests/device_fixture_x11.cpp core/tests/camera_test.cpp

@@ -1,12 +1,17 @@
-// engine_test.cpp - VELO.dll without a device: its state at load, the mode word, the
+// engine_test.cpp - the engine library without a device: its state at load, the mode word, the
 // "not initialised" results, the timer on the real clock, the plug-in front end and the
-// by-path texture loader. ctest runs every test in a process of its own.
+// by-path texture loader (the Windows-only ones in engine_win32_test.cpp). ctest runs every test
+// in a process of its own.
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "engine_test_platform.h"
 #include "test_images.h"
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -18,65 +23,27 @@ TEST(EngineAtLoad, RecordStartsAllOnesAndEmpty) {
   EXPECT_EQ(vlEngine.screenWidth, 0);
   EXPECT_EQ(vlEngine.shotCounter, 0);
   EXPECT_EQ(vlEngine.d3d, nullptr);
-  EXPECT_EQ(vlEngine.hdc, nullptr);
+  EXPECT_TRUE(NoDeviceContext());
   EXPECT_EQ(vlEngine.imageImporters.count, 0);
   EXPECT_EQ(vlEngine.modelImporters.count, 0);
   // The plain names are exported undecorated.
-  HMODULE velo = GetModuleHandleA("VELO.dll");
-  ASSERT_NE(velo, nullptr);
   for (const char* name : {"VL_Init", "VL_PresetMode", "VL_GetVersion"})
-    EXPECT_NE(GetProcAddress(velo, name), nullptr) << name;
-  EXPECT_EQ(*reinterpret_cast<const uint32_t*>(GetProcAddress(velo, "VL_GetVersion")), 5u);
+    EXPECT_NE(EngineExport(name), nullptr) << name;
+  ASSERT_NE(EngineExport("VL_GetVersion"), nullptr);
+  EXPECT_EQ(*static_cast<const uint32_t*>(EngineExport("VL_GetVersion")), 5u);
   // With the word all ones an operation takes the OpenGL branch (here without a context).
   CVL_CAMERA camera;
   EXPECT_TRUE(camera.Apply());
-}
-
-// VL_Init(true) shows the "DIALOG" box (caption "VELO", no owner) and returns once it is
-// closed; a second thread reads and dismisses it.
-TEST(EngineNotInitialised, InitWithDialogWaitsForTheBox) {
-  struct Seen {
-    char text[64] = "";
-    bool owned = true;
-    bool closedBeforeReturn = false;
-  } seen;
-  HANDLE driver = CreateThread(
-      nullptr, 0,
-      [](LPVOID arg) -> DWORD {
-        Seen* s = static_cast<Seen*>(arg);
-        for (int i = 0; i < 500; ++i, Sleep(20)) {
-          HWND box = FindWindowA("#32770", "VELO");
-          if (!box) continue;
-          GetDlgItemTextA(box, 0xFFFF, s->text, sizeof s->text);
-          s->owned = GetWindow(box, GW_OWNER) != nullptr;
-          s->closedBeforeReturn = !vlEngine.initialised;
-          PostMessageA(box, WM_COMMAND, IDOK, 0);
-          return 0;
-        }
-        return 1;
-      },
-      &seen, 0, nullptr);
-  ASSERT_NE(driver, nullptr);
-  VL_Init(true);
-  WaitForSingleObject(driver, 15000);
-  DWORD found = 1;
-  GetExitCodeThread(driver, &found);
-  CloseHandle(driver);
-  EXPECT_EQ(found, 0u);
-  EXPECT_STREQ(seen.text, "DIALOG");
-  EXPECT_FALSE(seen.owned);
-  EXPECT_TRUE(seen.closedBeforeReturn);  // initialised only after the box
-  EXPECT_TRUE(vlEngine.initialised);
 }
 
 TEST(EngineNotInitialised, LoadingOperationsReturnOneAndTouchNothing) {
   ASSERT_FALSE(vlEngine.initialised);
   CVL_GFX gfx;
   vlEngine.screenWidth = 11;
-  EXPECT_EQ(gfx.Init(nullptr, VL_MODE_OPENGL, 640, 480, 32, 0, false), VL_ERR_NOT_INITIALISED);
+  EXPECT_EQ(gfx.Init(VL_NO_WINDOW, VL_MODE_OPENGL, 640, 480, 32, 0, false), VL_ERR_NOT_INITIALISED);
   EXPECT_EQ(vlEngine.mode, 6u);
   EXPECT_EQ(vlEngine.screenWidth, 11);
-  EXPECT_EQ(vlEngine.hdc, nullptr);
+  EXPECT_TRUE(NoDeviceContext());
 
   CVL_TEXTURE texture;
   unsigned char texel[4] = {1, 2, 3, 4};
@@ -116,10 +83,10 @@ TEST(EngineModeWord, UninitWithoutInitIsHarmless) {
   CVL_GFX gfx;
   for (int mode : {1, 2, 0}) {  // OpenGL, Direct3D 9, none
     VL_PresetMode(mode);
-    gfx.Uninit(nullptr);
-    gfx.Uninit(nullptr);
+    gfx.Uninit(VL_NO_WINDOW);
+    gfx.Uninit(VL_NO_WINDOW);
     EXPECT_EQ(vlEngine.hglrc, nullptr);
-    EXPECT_EQ(vlEngine.hdc, nullptr);
+    EXPECT_TRUE(NoDeviceContext());
     EXPECT_EQ(vlEngine.device, nullptr);
     EXPECT_EQ(vlEngine.d3d, nullptr);
   }
@@ -128,8 +95,8 @@ TEST(EngineModeWord, UninitWithoutInitIsHarmless) {
   VL_PresetMode(0);
   EXPECT_FALSE(gfx.IsModeSupport(1280, 1024, 32, 0));
   EXPECT_EQ(gfx.GetBestHZ(1280, 1024, 32, 75), 0);
-  EXPECT_EQ(gfx.Init(nullptr, 0, 1280, 1024, 32, 0, true), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(vlEngine.hdc, nullptr);  // full screen failed before GetDC
+  EXPECT_EQ(gfx.Init(VL_NO_WINDOW, 0, 1280, 1024, 32, 0, true), VL_ERR_NO_BACKEND);
+  EXPECT_TRUE(NoDeviceContext());  // full screen failed before GetDC
   int w = 0, h = 0;
   gfx.GetViewport(&w, &h);
   EXPECT_EQ(w, 1280);
@@ -141,7 +108,7 @@ TEST(EngineTimer, RealClockMeasuresSeconds) {
   timer.Reset();
   EXPECT_FLOAT_EQ(timer.GetTimerShift(), 0.0f);
   EXPECT_FALSE(timer.GetTimer(1000));
-  Sleep(1500);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
   const float shift = timer.GetTimerShift();
   EXPECT_NEAR(shift, 1.5f, 0.15f);
   EXPECT_GE(timer.GetTimerShift(), shift);  // keeps growing until Reset
@@ -161,7 +128,7 @@ TEST_F(EnginePlugins, AttachCountsNamesAndRefusals) {
   EXPECT_STREQ(plugins.GetIPIname(0), "NO MODULE!");
 
   // A library that is no plug-in, and a missing file: refused, count unchanged.
-  const std::string notAPlugin = WinPath(std::string(SV_DIST_DIR) + "/VELO.dll");
+  const std::string notAPlugin = EngineLibraryPath();
   EXPECT_EQ(plugins.AttachImageImportPlugin(notAPlugin.c_str()), VL_ERR_PLUGIN_REFUSED);
   EXPECT_EQ(plugins.AttachImageImportPlugin("no-such-plugin.dii"), VL_ERR_PLUGIN_REFUSED);
   EXPECT_EQ(plugins.GetIPIcount(), 0);
@@ -186,8 +153,9 @@ TEST_F(EnginePlugins, AttachCountsNamesAndRefusals) {
 
 TEST_F(EnginePlugins, SearchAttachesTheFolder) {
   const std::string dir = EnterScratchFolder("plugins-search");
-  ASSERT_TRUE(CopyFileA(TestRasterPlugin().c_str(), (dir + "\\one.dii").c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA(TestRasterPlugin().c_str(), (dir + "\\two.dii").c_str(), FALSE));
+  namespace fs = std::filesystem;
+  fs::copy_file(fs::u8path(TestRasterPlugin()), fs::u8path(dir) / "one.dii");
+  fs::copy_file(fs::u8path(TestRasterPlugin()), fs::u8path(dir) / "two.dii");
   CVL_PLUGINS plugins;
   EXPECT_EQ(plugins.SearchAndAttachImageImportPlugins(dir.c_str()), VL_OK);
   EXPECT_EQ(plugins.GetIPIcount(), 2);
@@ -201,7 +169,9 @@ TEST_F(EnginePlugins, TextureLoaderCopiesThePathAndChecksTheDepth) {
   EnterScratchFolder("texture-path");
   CVL_PLUGINS plugins;
   ASSERT_EQ(plugins.AttachImageImportPlugin(TestRasterPlugin().c_str()), VL_OK);
-  ASSERT_TRUE(WriteTestRaster("upper.vtr", 3, 2, 24, [](int, int, int) { return 9; }));
+  // Under the names the loads give (Linux file names keep their case; on Windows both are one).
+  for (const char* name : {"UPPER.VTR", "upper.VTR"})
+    ASSERT_TRUE(WriteTestRaster(name, 3, 2, 24, [](int, int, int) { return 9; }));
   ASSERT_TRUE(WriteTestRaster("grey.vtr", 4, 4, 8, [](int, int, int) { return 1; }));
   VL_PresetMode(0);
 
@@ -222,33 +192,6 @@ TEST_F(EnginePlugins, TextureLoaderCopiesThePathAndChecksTheDepth) {
   EXPECT_EQ(grey.pixels, nullptr);  // unchanged
   EXPECT_EQ(grey.LoadFromFile("missing.vtr"), VL_ERR_IMAGE_NOT_LOADED);
   EXPECT_EQ(grey.LoadFromFile("picture.bmp"), VL_ERR_IMAGE_NOT_LOADED);
-}
-
-// The decoded image belongs to the engine once copied: loading a 4 MB image 150 times must not
-// keep 600 MB.
-TEST_F(EnginePlugins, TextureLoaderReleasesTheDecodedImage) {
-  EnterScratchFolder("texture-release");
-  CVL_PLUGINS plugins;
-  ASSERT_EQ(plugins.AttachImageImportPlugin(TestRasterPlugin().c_str()), VL_OK);
-  ASSERT_TRUE(WriteTestRaster("big.vtr", 1024, 1024, 32, [](int x, int, int) { return x & 0xFF; }));
-  VL_PresetMode(0);
-  // Committed private memory of the process, from the address space itself.
-  auto privateBytes = [] {
-    double total = 0;
-    MEMORY_BASIC_INFORMATION region;
-    for (const char* at = nullptr; VirtualQuery(at, &region, sizeof region) == sizeof region;
-         at = static_cast<const char*>(region.BaseAddress) + region.RegionSize) {
-      if (region.State == MEM_COMMIT && region.Type == MEM_PRIVATE) total += region.RegionSize;
-      if (region.RegionSize == 0) break;
-    }
-    return total;
-  };
-  CVL_TEXTURE texture;
-  ASSERT_EQ(texture.LoadFromFile("big.vtr"), VL_ERR_NO_BACKEND);
-  const double before = privateBytes();
-  ASSERT_GT(before, 0.0);
-  for (int i = 0; i < 150; ++i) ASSERT_EQ(texture.LoadFromFile("big.vtr"), VL_ERR_NO_BACKEND);
-  EXPECT_LT(privateBytes() - before, 64.0 * 1024 * 1024);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
-// sound_test.cpp - CVL_SOUND on bass.dll and Wine's waveOut. Run by audio/tests/capture_run.sh
-// (private ALSA capture file, MP3 fixtures made with lame); the MOD file is written here.
-#include <windows.h>
-
+// sound_test.cpp - CVL_SOUND on our audio library: bass.dll on Wine's waveOut, libbass.so on
+// ALSA. Run by audio/tests/capture_run.sh or capture_run_alsa.sh (private ALSA capture file, MP3
+// fixtures made with lame); the MOD file is written here.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "VELO.h"
@@ -23,17 +25,20 @@ std::string Env(const char* name) {
   const char* v = std::getenv(name);
   return v ? v : "";
 }
-std::string Fixture(const std::string& name) { return Env("SV_AUDIO_FIXTURES") + "\\" + name; }
+// A slash joins the folder and the name on either system (the audio library is given the path
+// as it is).
+std::string Fixture(const std::string& name) { return Env("SV_AUDIO_FIXTURES") + "/" + name; }
 
 uint64_t CaptureFrames() {
-  WIN32_FILE_ATTRIBUTE_DATA data;
-  if (!GetFileAttributesExA(Env("SV_AUDIO_CAPTURE").c_str(), GetFileExInfoStandard, &data))
-    return 0;
-  return ((uint64_t(data.nFileSizeHigh) << 32) | data.nFileSizeLow) / 4;
+  std::error_code error;
+  const uintmax_t bytes =
+      std::filesystem::file_size(std::filesystem::u8path(Env("SV_AUDIO_CAPTURE")), error);
+  return error ? 0 : bytes / 4;
 }
 
 bool WaitForCapture(uint64_t frames) {
-  for (int i = 0; i < 400 && CaptureFrames() < frames; ++i) Sleep(50);
+  for (int i = 0; i < 400 && CaptureFrames() < frames; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   return CaptureFrames() >= frames;
 }
 
@@ -75,7 +80,8 @@ class Sound : public ::testing::Test {
  protected:
   void SetUp() override {
     VL_Init(false);
-    DeleteFileA(Env("SV_AUDIO_CAPTURE").c_str());
+    std::error_code error;
+    std::filesystem::remove(std::filesystem::u8path(Env("SV_AUDIO_CAPTURE")), error);
     ASSERT_EQ(sound.Init(), VL_OK);
   }
   void TearDown() override { EXPECT_EQ(sound.Uninit(), VL_OK); }
@@ -97,9 +103,16 @@ TEST_F(Sound, LoadTakesTheFirstWayThatWorks) {
   EXPECT_NE(sound.channel, 0u);
   EXPECT_NE(sound.channel, mp3Channel);
 
-  // A URL: the second way.
-  EXPECT_EQ(sound.Load((Env("SV_AUDIO_HTTP") + "tone44.wav").c_str()), VL_OK);
-  EXPECT_NE(sound.channel, 0u);
+  // A URL: the second way, where the audio library fetches URLs (bass.dll does, libbass.so
+  // does not: there it is no way at all).
+  const std::string url = Env("SV_AUDIO_HTTP") + "tone44.wav";
+  if (SV_AUDIO_URL_STREAMS) {
+    EXPECT_EQ(sound.Load(url.c_str()), VL_OK);
+    EXPECT_NE(sound.channel, 0u);
+  } else {
+    EXPECT_EQ(sound.Load(url.c_str()), VL_ERR_SOUND_LOAD);
+    EXPECT_EQ(sound.channel, 0u);
+  }
 
   // Nothing works: 1, and no channel.
   EXPECT_EQ(sound.Load(Fixture("no such track.mp3").c_str()), VL_ERR_SOUND_LOAD);
