@@ -67,8 +67,10 @@ hk_wait 20 forked || hk_fail "the daemon did not start $screens hacks: $(tail -5
 # "<screen>: forked "<hack> ..." in pid <pid> on window <id>", as screen:window.
 mapfile -t windows < <(sed -n "s/.* \([0-9]*\): forked \"$(sed 's/[/.]/\\&/g' <<<"$hack").* on window \(0x[0-9a-f]*\).*/\1:\2/p" "$hk_dir/daemon.log")
 [ "${#windows[@]}" = "$screens" ] || hk_fail "windows in the daemon's log: ${windows[*]}"
+# A forked hack shows under its own name once its exec is done.
+all_running() { [ "$(hacks | wc -l)" = "$screens" ]; }
+hk_wait 20 all_running || hk_fail "$(hacks | wc -l) hacks running on $screens screens"
 mapfile -t pids < <(hacks)
-[ "${#pids[@]}" = "$screens" ] || hk_fail "${#pids[@]} hacks running on $screens screens"
 
 # on_screen <screen:window> <reader> [args]: the reader with the window on that screen's display.
 on_screen() {
