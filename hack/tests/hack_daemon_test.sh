@@ -47,7 +47,7 @@ chown -R nobody "$home" "$run"
 chmod 0700 "$run"
 
 as_nobody() {
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
+  "${hk_nice[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
     env -i DISPLAY="$DISPLAY" HOME="$home" XDG_RUNTIME_DIR="$run" PATH=/usr/bin:/bin \
     XDG_CONFIG_HOME="$home/.config" PULSE_SERVER="unix:$hk_dir/no-server" \
     SV_TEST_SCENE_LOG="$hk_dir/calls.log" ASAN_OPTIONS=detect_leaks=0 "$@"
@@ -112,7 +112,7 @@ fi
 
 # The unblank request, then the end of every hack as pidfds see it (opened before the request,
 # so no end is missed; no polling): milliseconds from the request, -1 after 5 s.
-ms=$(python3 - "${pids[@]}" -- setpriv --reuid=nobody --regid=nogroup --clear-groups \
+ms=$(python3 - "${pids[@]}" -- "${hk_nice[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
   env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin xscreensaver-command -deactivate <<'PY'
 import os, select, subprocess, sys, time
 split = sys.argv.index("--")

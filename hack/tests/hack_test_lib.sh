@@ -59,6 +59,12 @@ hk_exec_wait() {
 }
 hk_gone() { ! kill -0 "$1" 2>/dev/null; }
 
+# The hacks under test run ahead of the machine's other work ($hk_nice, when the tests may raise
+# a priority): the times measured are then the hack's own, not those of a machine shared with
+# builds and other tests, as a screen saver's machine is idle.
+hk_nice=()
+[ "$(id -u)" = 0 ] && hk_nice=(nice -n -10)
+
 # hk_start <out prefix> <command...>: starts the hack in the background (hk_pid), its output in
 # <prefix>.out / <prefix>.err. Started with job control on: SIGINT keeps its default action from
 # the fork on, as for a terminal's foreground program (without job control a shell starts
@@ -67,7 +73,7 @@ hk_start() {
   local prefix=$1
   shift
   set -m
-  "$@" >"$prefix.out" 2>"$prefix.err" &
+  "${hk_nice[@]}" "$@" >"$prefix.out" 2>"$prefix.err" &
   hk_pid=$!
   set +m
   hk_pids+=("$hk_pid")
