@@ -9,6 +9,9 @@ class FpsOverlay {
   ~FpsOverlay();
   // Counts a frame presented at nowSeconds and draws the read-out over it.
   void Frame(double nowSeconds);
+  // Draws the read-out again: the frame's own pixels may reach the window after the first
+  // drawing (the scene presents through its own path to the X server).
+  void Draw();
 
  private:
   HackWindow& w_;

@@ -20,6 +20,10 @@ void FpsOverlay::Frame(double now) {
     frames_ = 0;
     since_ = now;
   }
+  Draw();
+}
+
+void FpsOverlay::Draw() {
   char text[32];
   snprintf(text, sizeof(text), "FPS: %.1f", fps_);
   const int screen = DefaultScreen(w_.display);

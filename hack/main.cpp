@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
         next += kDisplayPeriod;  // a frame late starts the next at once, not a burst after it
         if (next < Now()) next = Now();
       }
+      // The read-out once more halfway to the next frame, over the frame as it finally shows.
+      if (fps && !WaitUntil(Now() + (next - Now()) / 2, window)) break;
+      if (fps) fps->Draw();
       if (!WaitUntil(next, window)) break;
     }
   }
