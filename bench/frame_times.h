@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
@@ -40,9 +41,19 @@ class FrameTimes {
       std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
       median = times[times.size() / 2];
     }
+    double sum = 0, squares = 0;
+    for (double t : times) sum += t;
+    const double mean = times.empty() ? 0 : sum / times.size();
+    for (double t : times) squares += (t - mean) * (t - mean);
+    const double deviation = times.size() > 1 ? std::sqrt(squares / (times.size() - 1)) : 0;
+    // frames/s after the first second too: the start-up's first frames are not the pace.
+    const double steady = frames_.empty() ? 0 : frames_.back().at - 1.0;
     const double run = frames_.empty() ? 0 : frames_.back().at;
-    fprintf(out, "frames=%zu fps=%.1f median_ms=%.3f worst_ms=%.3f worst_at_s=%.2f ratio=%.2f\n",
-            frames_.size(), run > 0 ? frames_.size() / run : 0.0, median * 1000, worst * 1000,
+    fprintf(out,
+            "frames=%zu fps=%.1f steady_fps=%.2f median_ms=%.3f sd_ms=%.3f worst_ms=%.3f "
+            "worst_at_s=%.2f ratio=%.2f\n",
+            frames_.size(), run > 0 ? frames_.size() / run : 0.0,
+            steady > 0 ? times.size() / steady : 0.0, median * 1000, deviation * 1000, worst * 1000,
             worstAt, median > 0 ? worst / median : 0.0);
     // The five worst, to see whether the burst or the shuffle (every 40 s) is among them.
     std::vector<Frame> sorted;

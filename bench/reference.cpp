@@ -1,8 +1,10 @@
 // sv_bench_reference - the bare-API reference of the saver's frame: the same sky textures,
 // point sprites and logo drawn straight on OpenGL or Direct3D 9, images decoded with WIC. It
 // shows what the device itself costs in time and memory at the same size. A benchmark program:
-//   sv_bench_reference --gl|--d3d9 [--quality medium|high] [--empty] [--seconds N]
+//   sv_bench_reference --gl|--d3d9 [--quality medium|high] [--empty] [--seconds N] [--pace]
 // Run in the install folder (reads data\...). Prints frames/s and frame-time figures.
+// --pace: paced as the saver paces (vertical sync asked for, and the saver's own pacer at 60 Hz
+// where presentation does not wait); without it, as fast as it draws.
 #include <wincodec.h>
 #include <windows.h>
 
@@ -15,6 +17,7 @@
 #include <sstream>
 #include <string>
 
+#include "frame_pacer.h"
 #include "frame_times.h"
 #include "reference_backend.h"
 
@@ -95,18 +98,20 @@ void StarPosition(int i, float seconds, float& x, float& y, float& z) {
 }
 
 int main(int argc, char** argv) {
-  bool gl = false, high = false, empty = false;
+  bool gl = false, high = false, empty = false, pace = false;
   double seconds = 10;
   for (int i = 1; i < argc; ++i) {
     if (!strcmp(argv[i], "--gl")) gl = true;
     if (!strcmp(argv[i], "--d3d9")) gl = false;
     if (!strcmp(argv[i], "--empty")) empty = true;
+    if (!strcmp(argv[i], "--pace")) pace = true;
     if (!strcmp(argv[i], "--quality") && i + 1 < argc) high = !strcmp(argv[++i], "high");
     if (!strcmp(argv[i], "--seconds") && i + 1 < argc) seconds = atof(argv[++i]);
   }
 
   RefScene scene;
   scene.empty = empty;
+  scene.vsync = pace;
   scene.stars = high ? 8500 : 6400;
   if (!empty) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
@@ -157,6 +162,8 @@ int main(int argc, char** argv) {
   scene.particle.rgba = {};
   scene.logo.rgba = {};
 
+  FramePacer pacer;
+  pacer.Start(0, pace);  // the display here tells no rate: 60 Hz, as the saver
   FrameTimes times;
   bool quit = false;
   while (!quit && times.Elapsed() < seconds) {
@@ -165,6 +172,7 @@ int main(int argc, char** argv) {
       if (msg.message == WM_QUIT) quit = true;
       DispatchMessageA(&msg);
     }
+    if (!AwaitFrame(pacer)) continue;
     if (gl)
       reference_gl::Frame(static_cast<float>(times.Elapsed()));
     else

@@ -23,6 +23,7 @@ struct RefScene {
   RefImage particle, logo;
   int stars = 0;       // points per frame
   bool empty = false;  // clear and present only
+  bool vsync = false;  // presentation waits for the vertical blank (interval one)
 };
 
 // Each back end: Open makes the device and every texture (after which the images may go),

@@ -76,6 +76,10 @@ bool Open(HWND window, int width, int height, RefScene& scene) {
   if (!format || !SetPixelFormat(dc, format, &pfd)) return false;
   context = wglCreateContext(dc);
   if (!context || !wglMakeCurrent(dc, context)) return false;
+  typedef BOOL(WINAPI * SwapIntervalProc)(int);
+  if (auto swapInterval = reinterpret_cast<SwapIntervalProc>(
+          reinterpret_cast<void*>(wglGetProcAddress("wglSwapIntervalEXT"))))
+    swapInterval(scene.vsync ? 1 : 0);
   glViewport(0, 0, width, height);
   // The empty frame is not black, so that it can be seen from outside.
   if (empty) {

@@ -20,6 +20,9 @@ class SceneEngine {
   // Whether the engine of this build has the Direct3D 9 back end; where it has not, the
   // settings' Direct3D 9 gets OpenGL.
   virtual bool HasDirect3D9() { return true; }
+  // The back end (engine mode 1 or 2) that answers the mode questions below before the device
+  // opens.
+  virtual void PresetMode(int mode) {}
   // The highest refresh rate not above maxRate that the adapter offers, 0 if none.
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
   // Whether the adapter offers exactly this full-screen mode.
@@ -27,6 +30,8 @@ class SceneEngine {
   // Opens the audio device, 0 when it is open. An engine may open it in the background and
   // answer 0 at once: a device that then fails to open is the result of SoundLoad.
   virtual uint32_t SoundInit() = 0;
+  // Whether the device presents at the vertical blank (asked before GfxInit).
+  virtual void SetVerticalSync(bool on) {}
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;

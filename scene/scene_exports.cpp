@@ -2,6 +2,7 @@
 // PluginExecute, PluginDestroy. Plain C names (SVan.def), one-byte bool results.
 #include <ctime>
 
+#include "frame_clock.h"
 #include "scene_exports.h"
 #include "scene_objects.h"
 #include "velo_scene_engine.h"
@@ -15,7 +16,10 @@ SVAN_EXPORT bool PluginInit(SceneWindow window) {
   return SceneStart(scene, engine, static_cast<unsigned>(time(nullptr)));
 }
 
+// Paced, the call sleeps until the frame is due; a message that comes first ends the sleep and
+// the call returns without a frame, so input still ends the saver at once.
 SVAN_EXPORT bool PluginExecute() {
+  if (!AwaitFrame(scene.pacer)) return true;
   const float dt = frameTimer.GetTimerShift();
   frameTimer.Reset();
   VeloFrameRenderer out;
@@ -26,6 +30,7 @@ SVAN_EXPORT bool PluginExecute() {
 SVAN_EXPORT bool PluginDestroy(SceneWindow) {
   VeloSceneEngine engine;
   SceneStop(scene, engine);
+  FrameClockRelease();
   return true;
 }
 

@@ -71,21 +71,27 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
   log.Write("Searching best refresh rate... ");
+  // The back end that will open the device answers the search: on OpenGL the display's own
+  // modes, so no Direct3D object is made only to ask them (under Wine that alone costs about as
+  // much as opening the device).
+  const bool direct3D9Missing = s.iMod == 0 && !engine.HasDirect3D9();
+  const int mode = s.iMod == 0 && !direct3D9Missing ? kD3D9Mode : kOpenGLMode;
+  engine.PresetMode(mode);
   scene.refreshRate = SearchRefreshRate(engine, w, h);
   log.Write("%i\nInitialize... ", scene.refreshRate);
+  scene.pacer.Start(scene.refreshRate, s.iSync != 0);
 
   // Music is optional: a failed audio device is told in the sound step's line, and the scene
   // starts without music.
   const uint32_t soundDevice = s.iMus != 0 ? engine.SoundInit() : 0;
   scene.soundOpen = s.iMus != 0 && soundDevice == 0;
 
-  int mode = s.iMod == 0 ? kD3D9Mode : kOpenGLMode;
-  if (mode == kD3D9Mode && !engine.HasDirect3D9()) {
+  if (direct3D9Missing) {
     // A build without Direct3D 9 (Linux) draws with OpenGL and says why.
     log.Write("Direct3D 9 is not part of this build: OpenGL instead ");
-    mode = kOpenGLMode;
   }
   log.Write("(Mode: %i)  ", mode);
+  engine.SetVerticalSync(s.iSync != 0);
   if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
     log.WriteError("FAILED");
     return false;  // PluginDestroy releases the rest

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "frame_animation.h"
+#include "frame_pacer.h"
 #include "html_log.h"
 #include "saver_settings.h"
 #include "scene_engine.h"
@@ -12,6 +13,7 @@ struct SceneState {
   SaverSettings settings;
   int width = 0, height = 0;
   int refreshRate = 0;
+  FramePacer pacer;        // one frame per refresh unless iSync is 0
   bool soundOpen = false;  // the audio output is open (music on and its device found)
   HtmlLog log;
   SpriteSet sprites;

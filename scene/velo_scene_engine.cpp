@@ -39,6 +39,7 @@ void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& 
 }
 
 bool VeloSceneEngine::HasDirect3D9() { return ::HasDirect3D9(); }
+void VeloSceneEngine::PresetMode(int mode) { VL_PresetMode(mode); }
 
 int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
   return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
@@ -57,6 +58,8 @@ uint32_t VeloSceneEngine::SoundInit() {
   }
   return VL_OK;
 }
+
+void VeloSceneEngine::SetVerticalSync(bool on) { VL_PresetSync(on ? 1 : 0); }
 
 uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
   return sceneGfx.Init(EngineWindow(sceneWindow), mode, U16(width), U16(height), U16(bits),

@@ -10,9 +10,11 @@ class VeloSceneEngine : public SceneEngine {
   void LoadSettings(SaverSettings& settings) override;
   void ChooseResolution(const SaverSettings& settings, int& width, int& height) override;
   bool HasDirect3D9() override;
+  void PresetMode(int mode) override;
   int GetBestHZ(int width, int height, int bits, int maxRate) override;
   bool IsModeSupport(int width, int height, int bits, int rate) override;
   uint32_t SoundInit() override;
+  void SetVerticalSync(bool on) override;
   uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
   void SetView(int width, int height, float nearPlane, float farPlane) override;
   void AttachImagePlugins(const char* folder) override;

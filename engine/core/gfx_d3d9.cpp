@@ -178,6 +178,9 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   present.Windowed = fullScreen ? FALSE : TRUE;
   present.EnableAutoDepthStencil = TRUE;
   present.AutoDepthStencilFormat = D3DFMT_D16;
+  // At once, whatever VL_PresetSync asked: with interval one, a saver under Wine now and then
+  // showed nothing at all on the screen for seconds after its start (where nothing waits for a
+  // vertical blank anyway); the scene's own pacer holds the frames to the refresh instead.
   present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
   if (FAILED(d3d->CreateDevice(kAdapter, D3DDEVTYPE_HAL, window, behaviour, &present,
                                &vlEngine.device))) {

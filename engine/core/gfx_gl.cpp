@@ -6,6 +6,7 @@
 #include "gfx_gl_window.h"
 #include "gl_draw_state.h"
 #include "gl_names.h"
+#include "present_interval.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>
@@ -24,6 +25,9 @@ uint32_t Open(VL_WINDOW window, uint16_t, uint16_t, uint16_t bitsPerPixel, uint1
               bool fullScreen) {
   if (const uint32_t failed = gl_window::CreateContext(window, bitsPerPixel, fullScreen))
     return failed;
+  // One frame per vertical blank where the system offers swap control (no tearing, no frames
+  // the display never shows), unless VL_PresetSync asked for frames at once.
+  gl_window::SetSwapInterval(vl::PresentInterval());
   glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
   if (fullScreen && !gl_window::EnterFullScreen()) return VL_ERR_DISPLAY_CHANGE;
   return VL_OK;

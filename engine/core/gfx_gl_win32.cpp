@@ -4,9 +4,34 @@
 // full-screen display settings too (desktopMode, displayMode).
 #include "gfx_gl_window.h"
 
+#include <vector>
+
 #include "vl_engine.h"
 
 namespace {
+
+// The display's modes, read once for a run of questions: an enumeration from its first entry
+// asks the display driver afresh (under Wine the X server, milliseconds each time), and the
+// refresh search asks up to 99 questions in a row. Read again once a second has passed.
+const std::vector<DEVMODEA>& DisplayModes() {
+  static std::vector<DEVMODEA> modes;
+  static ULONGLONG readAt = 0;
+  static bool read = false;
+  const ULONGLONG now = GetTickCount64();
+  if (!read || now - readAt > 1000) {
+    modes.clear();
+    for (DWORD i = 0;; ++i) {
+      DEVMODEA mode = {};
+      mode.dmSize = sizeof(DEVMODEA);
+      if (!EnumDisplaySettingsA(nullptr, i, &mode)) break;
+      modes.push_back(mode);
+    }
+    readAt = now;
+    read = true;
+  }
+  return modes;
+}
+
 constexpr UINT kDescriptorSize = 40;  // sizeof(PIXELFORMATDESCRIPTOR)
 static_assert(sizeof(PIXELFORMATDESCRIPTOR) == kDescriptorSize, "descriptor size");
 
@@ -38,16 +63,14 @@ void gl_window::SaveDesktopMode() {
 // displayMode for the switch to full screen.
 bool gl_window::IsModeOffered(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                               uint16_t refreshRate) {
-  DEVMODEA& mode = vlEngine.displayMode;
-  for (DWORD i = 0;; ++i) {
-    mode = DEVMODEA{};
-    mode.dmSize = sizeof(DEVMODEA);
-    if (!EnumDisplaySettingsA(nullptr, i, &mode)) return false;
+  for (const DEVMODEA& mode : DisplayModes()) {
+    vlEngine.displayMode = mode;
     if (mode.dmPelsWidth == width && mode.dmPelsHeight == height &&
         mode.dmBitsPerPel == bitsPerPixel && mode.dmDisplayFrequency == refreshRate &&
-        ChangeDisplaySettingsA(&mode, CDS_TEST) == DISP_CHANGE_SUCCESSFUL)
+        ChangeDisplaySettingsA(&vlEngine.displayMode, CDS_TEST) == DISP_CHANGE_SUCCESSFUL)
       return true;
   }
+  return false;
 }
 
 bool gl_window::EnterFullScreen() {

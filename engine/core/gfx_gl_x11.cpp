@@ -193,9 +193,6 @@ uint32_t MakeContext(const VL_WINDOW& window, uint16_t bitsPerPixel) {
   if (!vlEngine.hglrc || errors.Failed()) return VL_ERR_SET_PIXEL_FORMAT;
   if (!glXMakeCurrent(display, surface.drawable, vlEngine.hglrc) || errors.Failed())
     return VL_ERR_SET_PIXEL_FORMAT;
-  // One frame per vertical blank where the system offers swap control: no tearing, and no
-  // frames drawn that the display never shows.
-  gl_window::SetSwapInterval(1);
   return VL_OK;
 }
 

@@ -11,6 +11,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <utility>
 
 #include "file_path.h"
 #include "heap_block.h"
@@ -32,6 +33,7 @@ struct PrefetchState {
   std::mutex mutex;
   std::condition_variable changed;
   std::map<std::string, Entry> entries;
+  std::map<std::string, FaceTiles> takenTiles;  // of images handed out, until the sky takes them
   std::deque<std::string> queue;
   int workers = 0;
 };
@@ -77,6 +79,7 @@ PrefetchedImage MakeTexels(SKorIMAGE image) {
   CopyImageToTexels(image.data, image.width, image.height, image.bpp, ready.texels,
                     ready.textureWidth);
   FreeImage(image);
+  ready.tiles = FindDrawnTiles(ready.texels, ready.textureWidth, ready.textureHeight);
   return ready;
 }
 
@@ -186,9 +189,23 @@ bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched) {
   });
   if (found == s.entries.end()) return false;
   const bool done = found->second.stage == Stage::Done;
-  if (done) *prefetched = std::move(found->second.ready);
+  if (done) {
+    *prefetched = std::move(found->second.ready);
+    if (!prefetched->tiles.Empty()) s.takenTiles[file] = std::move(prefetched->tiles);
+    prefetched->tiles = FaceTiles();
+  }
   s.entries.erase(found);
   return done;
+}
+
+bool TakePrefetchedTiles(const char* file, FaceTiles* tiles) {
+  PrefetchState& s = State();
+  std::lock_guard<std::mutex> lock(s.mutex);
+  const auto found = s.takenTiles.find(file);
+  if (found == s.takenTiles.end()) return false;
+  *tiles = std::move(found->second);
+  s.takenTiles.erase(found);
+  return true;
 }
 
 void DropPrefetchedImages() {
@@ -197,6 +214,7 @@ void DropPrefetchedImages() {
   s.queue.clear();
   for (auto& entry : s.entries) FreePrefetched(entry.second.ready);
   s.entries.clear();
+  s.takenTiles.clear();
   s.changed.wait(lock, [&] { return s.workers == 0; });
 }
 

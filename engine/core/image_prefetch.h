@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "KorPlugInC.h"
+#include "layer_tiles.h"
 
 namespace vl {
 
@@ -21,6 +22,7 @@ struct PrefetchedImage {
   uint32_t textureHeight = 0;
   int32_t width = 0;
   int32_t height = 0;
+  FaceTiles tiles;  // of the texels, judged by the worker (a sky's layer leaves out the clear ones)
 };
 
 // The whole file; empty when it cannot be read.
@@ -34,6 +36,10 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
 // caller's now (waits while it is queued or being decoded). False when it was never queued,
 // was dropped or failed: the caller decodes it itself (and meets the failure with its own code).
 bool TakePrefetchedImage(const char* file, PrefetchedImage* prefetched);
+
+// The tiles a worker found in the texels of `file`, which TakePrefetchedImage handed out last
+// for that file; false when there are none (the caller judges the texels itself).
+bool TakePrefetchedTiles(const char* file, FaceTiles* tiles);
 
 // Forgets the queue, frees every decoded image nobody took and waits for the workers to end.
 void DropPrefetchedImages();

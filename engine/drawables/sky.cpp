@@ -2,7 +2,11 @@
 // Render goes to the sky operations of the back end chosen at Init.
 #include "vl_sky.h"
 
+#include <utility>
+
 #include "backend.h"
+#include "image_prefetch.h"
+#include "layer_tiles.h"
 #include "sky_backend.h"
 #include "sky_xml.h"
 #include "texture_texels.h"
@@ -21,6 +25,7 @@ CVL_SKY::CVL_SKY() : geometry(-1), distance(100.0f), vertexBuffer(nullptr) {
 // The geometry goes with the sky that built it, while the device it was built on is still
 // open. After the device has closed nothing is touched (the textures, too, stay as they are).
 CVL_SKY::~CVL_SKY() {
+  vl::ForgetFaceTiles(this);
   for (const vl::BackEnd* backEnd : vl::AllBackEnds()) backEnd->sky->forget(*this);
 }
 
@@ -47,6 +52,11 @@ uint32_t CVL_SKY::Load(const char* front, const char* back, const char* left, co
   const char* files[vl::SKY_PLANE_COUNT] = {front, back, left, right, top, bottom};
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
     const uint32_t loaded = planes[plane].LoadFromFile(files[plane], true);
+    // The face's tiles, for a layer's geometry: judged by the worker that decoded it, or here.
+    vl::FaceTiles tiles;
+    if (loaded == VL_OK && !vl::TakePrefetchedTiles(files[plane], &tiles))
+      tiles = vl::FindDrawnTiles(planes[plane].pixels, planes[plane].width, planes[plane].height);
+    if (loaded == VL_OK) vl::KeepFaceTiles(this, plane, std::move(tiles));
     vl::ReleaseTexels(planes[plane]);  // the device has the face now
     if (loaded != VL_OK) return loaded;
   }

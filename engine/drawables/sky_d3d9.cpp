@@ -1,12 +1,16 @@
 // sky_d3d9.cpp - CVL_SKY::Render on Direct3D 9: a managed, write-only buffer of 24 vertices
 // (four per plane, triangle strips), drawn with a view built from the camera's three angles
-// alone, so the box turns with the camera but never comes nearer.
+// alone, so the box turns with the camera but never comes nearer. A layer whose faces have tiles
+// draws each plane whole inside the screen rectangles of its drawn tiles (layer_tiles.h).
 #include <d3dx9.h>
 
 #include <cstring>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "gfx_d3d9.h"
+#include "layer_tiles.h"
 #include "pool.h"
 #include "sky_backend.h"
 #include "sky_geometry.h"
@@ -23,8 +27,11 @@ constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
 // of a sky builds one of its own the first time it draws. The buffers are managed: a Reset
 // keeps them. Never destroyed: skies of static storage may be destroyed after them otherwise.
 struct SkyBox {
-  IDirect3DVertexBuffer9* buffer;
-  CVL_SKY* builder;  // its fields are cleared when the device closes
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  CVL_SKY* builder = nullptr;  // its fields are cleared when the device closes
+  // A layer with tiles: per plane, its drawn tiles (the source factor is one here).
+  bool tiled = false;
+  std::vector<vl::FaceQuad> drawn[vl::SKY_PLANE_COUNT];
 };
 vl::Pool<SkyBox>& Boxes() {
   static auto* boxes = new vl::Pool<SkyBox>(vl::kDirect3D9PoolIndex);
@@ -35,11 +42,11 @@ std::unordered_map<const CVL_SKY*, vl::Handle>& BoxOf() {
   return *boxOf;
 }
 
-// The buffer this sky built on the open device; null when it has none (yet, or any more).
-IDirect3DVertexBuffer9* BufferOf(const CVL_SKY& sky) {
+// The box this sky built on the open device; null when it has none (yet, or any more).
+SkyBox* BoxBuiltBy(const CVL_SKY& sky) {
   const auto found = BoxOf().find(&sky);
-  const SkyBox* box = found == BoxOf().end() ? nullptr : Boxes().Get(found->second);
-  return box ? box->buffer : nullptr;
+  SkyBox* box = found == BoxOf().end() ? nullptr : Boxes().Get(found->second);
+  return box && box->buffer ? box : nullptr;
 }
 
 void Nothing() {}
@@ -97,6 +104,33 @@ void Forget(const CVL_SKY& sky) {
   BoxOf().erase(found);
 }
 
+// The drawn tiles of every plane, when all six have tiles.
+bool FindTiles(const CVL_SKY& sky, SkyBox& box) {
+  vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
+  vl::BuildSkyVerticesD3d9(sky.distance, vertices);
+  for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
+    const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, plane);
+    if (!tiles) return false;
+    vl::FaceCorner face[4];
+    for (int c = 0; c < 4; ++c) {
+      const vl::SkyD3dVertex& v = vertices[4 * plane + c];
+      face[c] = {v.u, v.v, v.x, v.y, v.z};
+    }
+    box.drawn[plane] = vl::TileQuads(face, *tiles, vl::LayerBlend::kOne);
+  }
+  return true;
+}
+
+// Clip space from the box's points: the world is the identity, so view x projection (row
+// vectors; the same memory as OpenGL's column-major clip-from-object matrix).
+void ClipFromBox(IDirect3DDevice9* device, float clipFromFace[16]) {
+  D3DXMATRIX view, projection, both;
+  device->GetTransform(D3DTS_VIEW, &view);
+  device->GetTransform(D3DTS_PROJECTION, &projection);
+  D3DXMatrixMultiply(&both, &view, &projection);
+  std::memcpy(clipFromFace, &both, sizeof(float) * 16);
+}
+
 // Makes and fills the vertex buffer; false when it cannot be made.
 bool BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
@@ -117,7 +151,7 @@ bool BuildBox(CVL_SKY& sky) {
   return true;
 }
 
-uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage below*/) {
+uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return VL_ERR_NO_DEVICE;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
@@ -132,13 +166,19 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
 
   // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
   // A new box is drawn at once, with the states above.
-  IDirect3DVertexBuffer9* buffer = BufferOf(sky);
-  if (!buffer) {
+  SkyBox* box = BoxBuiltBy(sky);
+  SkyBox unpooled;  // drawn this once when the pool is full
+  if (!box) {
     Forget(sky);
     if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    buffer = sky.vertexBuffer;
-    BoxOf()[&sky] = Boxes().Add(SkyBox{buffer, &sky});
+    unpooled.buffer = sky.vertexBuffer;
+    unpooled.builder = &sky;
+    BoxOf()[&sky] = Boxes().Add(unpooled);
+    box = BoxBuiltBy(sky);
+    if (!box) box = &unpooled;
+    box->tiled = blend && vl::LayerTilesOn() && FindTiles(sky, *box);
   }
+  IDirect3DVertexBuffer9* buffer = box->buffer;
 
   // The faces clamp their texture coordinates, so a filtered edge texel never mixes with the
   // opposite edge of its image (a thin line along every edge of the box).
@@ -150,14 +190,36 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool /*blend: see the stage be
   device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
   device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
   device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+  // A tiled layer draws each plane whole, but only inside the screen rectangles of its drawn
+  // tiles (a scissor test: the same triangles, so the same pixels where it adds something).
+  float clipFromFace[16] = {};
+  D3DVIEWPORT9 viewport = {};
+  if (box->tiled) {
+    ClipFromBox(device, clipFromFace);
+    device->GetViewport(&viewport);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+  }
+  const int view[4] = {0, 0, static_cast<int>(viewport.Width), static_cast<int>(viewport.Height)};
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
     sky.planes[plane].Bind();
     if (plane == 0) {
       device->SetStreamSource(0, buffer, 0, sizeof(vl::SkyD3dVertex));
       device->SetFVF(kSkyFvf);
     }
-    device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+    if (!box->tiled) {
+      device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+      continue;
+    }
+    for (const vl::ScreenRect& r : vl::CoveringRects(box->drawn[plane], clipFromFace, view)) {
+      const LONG left = static_cast<LONG>(viewport.X) + r.x;
+      const LONG top = static_cast<LONG>(viewport.Y + viewport.Height) - (r.y + r.high);
+      const RECT scissor = {left, top, left + r.wide, top + r.high};
+      device->SetScissorRect(&scissor);
+      device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
+    }
   }
+  // The scissor test off again: a Clear keeps to the scissor rectangle while it is on.
+  if (box->tiled) device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
   camera.Apply();  // the camera's own view again
   return VL_OK;
 }

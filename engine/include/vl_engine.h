@@ -61,6 +61,10 @@ extern "C" {
 VELO_API void VL_Init(bool showDialog);
 // Stores the whole mode word (chooses the back end for mode queries before Init).
 VELO_API void VL_PresetMode(int mode);
+// The presentation interval the next Init asks for: 1 (the default) presents each frame at a
+// vertical blank (OpenGL's swap interval 1 where the driver offers WGL_EXT_swap_control;
+// Direct3D 9 presents at once either way); 0 presents at once, as fast as frames are drawn.
+VELO_API void VL_PresetSync(int interval);
 // The engine version number (data, not a function): 5.
 VELO_API extern uint32_t VL_GetVersion;
 }

@@ -31,3 +31,10 @@ class VELO_API CVL_SKY {
   // Draws the box around the viewer with the camera's rotation only; blend for layers.
   uint32_t Render(CVL_CAMERA camera, bool blend);
 };
+
+extern "C" {
+// Layers (skies drawn with blend) leave out the tiles of their faces that add nothing to the
+// picture (the default). Off, a sky whose geometry is built afterwards draws its faces whole:
+// the picture the tiles must not change, for comparisons.
+VELO_API void VL_SetLayerTiles(bool on);
+}

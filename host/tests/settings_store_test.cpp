@@ -29,6 +29,7 @@ void ExpectDefaults(const SaverSettings& s) {
   EXPECT_EQ(s.iFog, 1);
   EXPECT_EQ(s.iCld, 1);
   EXPECT_EQ(s.iPln, 1);
+  EXPECT_EQ(s.iSync, 1);
 }
 
 TEST_F(SettingsStore, EmptySetsKeyGivesDefaultsToBothReaders) {
@@ -183,6 +184,23 @@ TEST_F(SettingsStore, InstallFolderInAnyScriptCountedInCharacters) {
   svtest::SetInstallFolder(std::wstring(L"C:\\Program Files\\Starvane"));
   EXPECT_TRUE(ReadInstallFolder(SV_PRODUCT_KEY, ansi));
   EXPECT_STREQ(ansi, "C:\\Program Files\\Starvane");
+}
+
+// iSync is set by hand: the scene reads it as stored, and the dialog's save leaves it alone.
+TEST_F(SettingsStore, SceneReadsISyncAndTheHostsSaveKeepsIt) {
+  SetSetting("iSync", 0);
+  SaverSettings scene;
+  SceneLoadSettings(scene);
+  EXPECT_EQ(scene.iSync, 0);
+  HostSettings host;
+  HostLoadSettings(host);
+  HostSaveSettings(host);
+  DWORD stored = 0xdead;
+  ASSERT_TRUE(svtest::GetSetting("iSync", &stored));
+  EXPECT_EQ(stored, 0u);
+  SetSetting("iSync", 2);
+  SceneLoadSettings(scene);
+  EXPECT_EQ(scene.iSync, 2);  // any other value paces
 }
 
 }  // namespace

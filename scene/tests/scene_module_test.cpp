@@ -54,6 +54,7 @@ const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
 
 struct Settings {
   DWORD iMod = 0, iMus = 1, iSky = 1, iSpr = 1, iFog = 1, iCld = 1, iPln = 1;
+  DWORD iSync = 1;
 };
 
 void StoreSettings(const Settings& s) {
@@ -64,8 +65,9 @@ void StoreSettings(const Settings& s) {
   const struct {
     const char* name;
     DWORD value;
-  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus}, {"iSky", s.iSky},
-                {"iSpr", s.iSpr}, {"iFog", s.iFog}, {"iCld", s.iCld}, {"iPln", s.iPln}};
+  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus},
+                {"iSky", s.iSky}, {"iSpr", s.iSpr}, {"iFog", s.iFog},
+                {"iCld", s.iCld}, {"iPln", s.iPln}, {"iSync", s.iSync}};
   for (const auto& v : values)
     RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
   RegCloseKey(key);
@@ -535,4 +537,51 @@ TEST_F(SceneModuleTest, DrawsAgainAfterTheDeviceWasLost) {
   EXPECT_EQ(0xE0E0E0u, shot.At(lx + 1, ly + 1));
   EXPECT_TRUE(scene.PluginDestroy(window));
   DestroyWindow(window);
+}
+
+double SecondsNow() {
+  LARGE_INTEGER f, t;
+  QueryPerformanceFrequency(&f);
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / static_cast<double>(f.QuadPart);
+}
+
+// Under Xvfb nothing waits for a vertical blank: the scene's own pacer holds the frames to the
+// refresh rate the start-up found (60 Hz where it found none), on both back ends: no frame
+// begins before its time, so there are never more frames than the display shows. (A busy machine
+// may draw fewer; that the sleep ends for a message is the frame clock's own test.) The frame is
+// kept cheap (no layers).
+TEST_F(SceneModuleTest, PacesFramesToTheRefresh) {
+  const int found = ExpectedRefreshRate(width_, height_);
+  const double period = 1.0 / (found > 0 ? found : 60);
+  for (DWORD mode : {0u, 1u}) {
+    SCOPED_TRACE(mode == 0 ? "Direct3D 9" : "OpenGL");
+    Settings settings;
+    settings.iMod = mode;
+    settings.iMus = 0;
+    settings.iSky = 0;
+    settings.iFog = settings.iCld = settings.iPln = 0;
+    StoreSettings(settings);
+    SceneModule scene;
+    ASSERT_TRUE(scene.Load());
+    HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
+    ASSERT_TRUE(scene.PluginInit(window));
+    for (int frame = 0; frame < 10; ++frame) {  // the first frames build the pipelines
+      Pump();
+      scene.PluginExecute();
+    }
+    // The host's loop: the queue emptied, then a frame.
+    std::vector<double> ends;
+    for (int frame = 0; frame < 60; ++frame) {
+      Pump();
+      EXPECT_TRUE(scene.PluginExecute());
+      ends.push_back(SecondsNow());
+    }
+    // Each frame begins a period after the one before at the earliest, so 59 frames take 59
+    // periods at least; the slack of two is for the drawing times around them, which vary.
+    const double took = ends.back() - ends.front();
+    EXPECT_GE(took, (ends.size() - 3) * period) << "60 frames in " << took * 1000 << " ms";
+    EXPECT_TRUE(scene.PluginDestroy(window));
+    DestroyWindow(window);
+  }
 }

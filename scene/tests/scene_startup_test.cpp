@@ -29,8 +29,12 @@ class RecordingEngine : public SceneEngine {
   void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
   bool direct3D9 = true;  // the build has the Direct3D 9 back end
   bool HasDirect3D9() override { return direct3D9; }
-  int questions = 0;  // rates asked of the display, as GetBestHZ asks them one by one
+  int questions = 0;      // rates asked of the display, as GetBestHZ asks them one by one
+  int presetMode = 0;     // the back end that answers them
+  std::set<int> askedOn;  // the modes in effect when they were asked
+  void PresetMode(int mode) override { presetMode = mode; }
   int GetBestHZ(int, int, int, int maxRate) override {
+    askedOn.insert(presetMode);
     for (int rate = maxRate; rate >= 1; --rate) {
       ++questions;
       if (rates.count(rate)) return rate;
@@ -38,10 +42,13 @@ class RecordingEngine : public SceneEngine {
     return 0;
   }
   bool IsModeSupport(int, int, int, int rate) override {
+    askedOn.insert(presetMode);
     ++questions;
     return rates.count(rate) != 0;
   }
   uint32_t SoundInit() override { return Result("sound-init"); }
+  int verticalSync = -1;  // what the device was asked for before it opened
+  void SetVerticalSync(bool on) override { verticalSync = on ? 1 : 0; }
   uint32_t GfxInit(int mode, int w, int h, int bits, int hz) override {
     return Result("gfx-init " + std::to_string(mode) + " " + std::to_string(w) + "x" +
                   std::to_string(h) + "x" + std::to_string(bits) + " " + std::to_string(hz));
@@ -156,6 +163,9 @@ TEST(SceneStartup, FullStartUpWithDefaults) {
       // PluginDestroy
       "sound-stop", "sound-uninit", "gfx-uninit"};
   EXPECT_EQ(calls, run.calls);
+  EXPECT_EQ(engine.verticalSync, 1);
+  EXPECT_TRUE(g_scene.pacer.Paced());
+  EXPECT_EQ(g_scene.pacer.PeriodNs(), 1000000000LL / 60);
   EXPECT_EQ(64, g_scene.stars.count);
   EXPECT_EQ(90.0f, g_scene.animation.setup.minCameraDistance);
   EXPECT_EQ(50.0f, g_scene.animation.camera[2]);
@@ -175,6 +185,7 @@ TEST(SceneStartup, Direct3D9SettingGetsOpenGLWhereTheBuildHasNone) {
       "Initialize... Direct3D 9 is not part of this build: OpenGL instead "
       "(Mode: 1)  Done<br />\r\n";
   EXPECT_NE(std::string::npos, run.log.find(line)) << run.log;
+  EXPECT_EQ(engine.askedOn, std::set<int>{1});  // the refresh search asked OpenGL too
 
   // OpenGL asked for: nothing to say.
   RecordingEngine opengl;
@@ -293,6 +304,42 @@ TEST(SceneStartup, SettingsChooseFilesLayersModeAndMusic) {
     }
     EXPECT_EQ(c.iCld != 0 && c.iSky == 2, cloudsHigh);
     EXPECT_EQ(c.iCld != 0 && c.iSky != 2, clouds);
+  }
+}
+
+// iSync: 1 (the default) asks the device for vertical sync and paces the frames at the rate
+// found (60 Hz where none was found); 0 neither, as fast as the device draws. The log is the same.
+TEST(SceneStartup, SyncSettingPacesAtTheRateFound) {
+  const struct {
+    int iSync;
+    std::set<int> rates;
+    int verticalSync;
+    int64_t periodNs;  // 0: not paced
+  } cases[] = {{1, {60, 75}, 1, 1000000000LL / 60},
+               {1, {75}, 1, 1000000000LL / 75},
+               {1, {}, 1, 1000000000LL / 60},
+               {0, {60}, 0, 0},
+               {7, {72}, 1, 1000000000LL / 72}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("iSync " + std::to_string(c.iSync));
+    RecordingEngine engine;
+    engine.stored.iSync = c.iSync;
+    engine.rates = c.rates;
+    StartUp run = StartAndStop(engine);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(engine.verticalSync, c.verticalSync);
+    EXPECT_EQ(g_scene.pacer.Paced(), c.periodNs != 0);
+    if (c.periodNs) EXPECT_EQ(g_scene.pacer.PeriodNs(), c.periodNs);
+  }
+}
+
+// The search is asked of the back end that will open the device.
+TEST(SceneStartup, RefreshRateSearchAsksTheChosenBackEnd) {
+  for (int iMod : {0, 1, 5}) {
+    RecordingEngine engine;
+    engine.stored.iMod = iMod;
+    StartAndStop(engine);
+    EXPECT_EQ(engine.askedOn, std::set<int>{iMod == 0 ? 2 : 1}) << "iMod " << iMod;
   }
 }
 

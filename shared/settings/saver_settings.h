@@ -1,5 +1,6 @@
-// Saver settings: the ten values, their defaults and the two readers (the host's and the
-// scene's), plus the host's writer. Shared by the host and the scene module.
+// Saver settings: the ten values of the settings dialog and iSync (which only the scene reads,
+// set by hand), their defaults and the two readers (the host's and the scene's), plus the
+// host's writer. Shared by the host and the scene module.
 //   Windows: the values under HKCU\Software\Korvath\Starvane Nimbus\Sets
 //            (saver_settings_win32.cpp).
 //   Linux:   a store in the scene module that the host fills before the scene starts, from its
@@ -13,16 +14,17 @@
 #define SV_PATH_CHARS 260
 
 struct SaverSettings {
-  int32_t iMod = 0;  // 0 = Direct3D 9, otherwise OpenGL
-  int32_t iRes = 2;  // index into the resolution list picked by iScr
-  int32_t iDef = 0;  // 0 = desktop size, otherwise iRes/iScr
-  int32_t iScr = 0;  // 0 = standard list, otherwise wide list
-  int32_t iMus = 1;  // music on
-  int32_t iSky = 1;  // sky quality 0..2
-  int32_t iSpr = 1;  // sprite-set quality 0..2
-  int32_t iFog = 1;  // gas-cloud layer
-  int32_t iCld = 1;  // gas-dust layer
-  int32_t iPln = 1;  // planet layer
+  int32_t iMod = 0;   // 0 = Direct3D 9, otherwise OpenGL
+  int32_t iRes = 2;   // index into the resolution list picked by iScr
+  int32_t iDef = 0;   // 0 = desktop size, otherwise iRes/iScr
+  int32_t iScr = 0;   // 0 = standard list, otherwise wide list
+  int32_t iMus = 1;   // music on
+  int32_t iSky = 1;   // sky quality 0..2
+  int32_t iSpr = 1;   // sprite-set quality 0..2
+  int32_t iFog = 1;   // gas-cloud layer
+  int32_t iCld = 1;   // gas-dust layer
+  int32_t iPln = 1;   // planet layer
+  int32_t iSync = 1;  // 0 = frames as fast as the device draws, otherwise one per refresh
 };
 
 // The host's record: the ten values plus the install folder (UTF-16, so that a folder in any
@@ -47,7 +49,7 @@ bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]);
 void HostLoadSettings(HostSettings& s);
 // Host: writes the ten values as REG_DWORD in their fixed order.
 void HostSaveSettings(const HostSettings& s);
-// Scene: reads the ten values with the scene's own range rules.
+// Scene: reads the ten values with the scene's own range rules, then iSync.
 void SceneLoadSettings(SaverSettings& s);
 // The scene's range rules: iRes above 3 (or negative) is 3, iSky and iSpr outside 0..2 are 1.
 void ApplySceneRanges(SaverSettings& s);

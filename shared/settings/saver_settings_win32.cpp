@@ -141,6 +141,7 @@ void SceneLoadSettings(SaverSettings& s) {
   ReadDword(sets, "iFog", s.iFog);
   ReadDword(sets, "iPln", s.iPln);
   ReadDword(sets, "iCld", s.iCld);
+  ReadDword(sets, "iSync", s.iSync);
   RegCloseKey(sets);
   ApplySceneRanges(s);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,5 +33,10 @@ unsigned long D3DHolders(void* object);
 // Takes and gives back one reference of a Direct3D object.
 void D3DAddRef(void* object);
 void D3DRelease(void* object);
+// Samples that passed every test (the scissor's among them) while `draw` ran on the open
+// Direct3D 9 frame: an occlusion query.
+unsigned D3DSamplesDrawn(const std::function<void()>& draw);
+// An OpenGL entry point of the current context (null when it has none).
+void* GLEntryPoint(const char* name);
 // Whether the build has the Direct3D 9 back end.
 bool HasDirect3D9();

@@ -79,3 +79,21 @@ unsigned long D3DHolders(void* object) {
 
 void D3DAddRef(void* object) { static_cast<IUnknown*>(object)->AddRef(); }
 void D3DRelease(void* object) { static_cast<IUnknown*>(object)->Release(); }
+
+unsigned D3DSamplesDrawn(const std::function<void()>& draw) {
+  IDirect3DDevice9* device = Device();
+  IDirect3DQuery9* query = nullptr;
+  if (!device || FAILED(device->CreateQuery(D3DQUERYTYPE_OCCLUSION, &query))) {
+    ADD_FAILURE() << "no occlusion query";
+    return 0;
+  }
+  query->Issue(D3DISSUE_BEGIN);
+  draw();
+  query->Issue(D3DISSUE_END);
+  DWORD samples = 0;
+  while (query->GetData(&samples, sizeof samples, D3DGETDATA_FLUSH) == S_FALSE) Sleep(1);
+  query->Release();
+  return samples;
+}
+
+void* GLEntryPoint(const char* name) { return reinterpret_cast<void*>(wglGetProcAddress(name)); }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glx.h>
 #include <X11/Xlib.h>
 
 #include <unistd.h>
@@ -69,3 +70,12 @@ unsigned long D3DHolders(void*) {
 
 void D3DAddRef(void*) { ADD_FAILURE() << "no Direct3D 9 in the Linux build"; }
 void D3DRelease(void*) { ADD_FAILURE() << "no Direct3D 9 in the Linux build"; }
+
+unsigned D3DSamplesDrawn(const std::function<void()>&) {
+  ADD_FAILURE() << "no Direct3D 9 in the Linux build";
+  return 0;
+}
+
+void* GLEntryPoint(const char* name) {
+  return reinterpret_cast<void*>(glXGetProcAddressARB(reinterpret_cast<const GLubyte*>(name)));
+}
