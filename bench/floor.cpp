@@ -57,7 +57,7 @@ bool PresentDirect3D9(HWND window, int width, int height) {
   pp.Windowed = FALSE;
   pp.EnableAutoDepthStencil = TRUE;
   pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.PresentationInterval = D3DPRESENT_INTERVAL_ONE;
+  pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;  // as the saver presents
   IDirect3DDevice9* device = nullptr;
   if (FAILED(
           d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &pp, &device)))

@@ -23,7 +23,7 @@ struct RefScene {
   RefImage particle, logo;
   int stars = 0;       // points per frame
   bool empty = false;  // clear and present only
-  bool vsync = false;  // presentation waits for the vertical blank (interval one)
+  bool vsync = false;  // OpenGL swaps at the vertical blank (Direct3D 9 presents at once)
 };
 
 // Each back end: Open makes the device and every texture (after which the images may go),

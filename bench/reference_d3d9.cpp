@@ -104,7 +104,7 @@ bool Open(HWND window, int width, int height, RefScene& scene) {
   pp.Windowed = FALSE;
   pp.EnableAutoDepthStencil = TRUE;
   pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.PresentationInterval = scene.vsync ? D3DPRESENT_INTERVAL_ONE : D3DPRESENT_INTERVAL_IMMEDIATE;
+  pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;  // as the saver, paced or not
   if (FAILED(
           d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &pp, &device)))
     return false;
