@@ -155,6 +155,27 @@ TEST(GfxOpenGL, FullScreenAtTheDesktopModeSetsNoMode) {
   DestroyWindow(watcher);
 }
 
+// The OpenGL device swaps at the interval VL_PresetSync asked for before Init (Wine's WGL keeps
+// what WGL_EXT_swap_control was given): at the vertical blank by default, at once with 0.
+TEST(GfxOpenGL, SwapIntervalIsThePresetOne) {
+  VL_Init(false);
+  CVL_GFX gfx;
+  HWND window = CreateTestWindow();
+  using GetSwapInterval = int(WINAPI*)();
+  for (const int interval : {0, 1, 0}) {
+    SCOPED_TRACE(interval);
+    VL_PresetSync(interval);
+    ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
+    const auto swapInterval = reinterpret_cast<GetSwapInterval>(
+        reinterpret_cast<void*>(wglGetProcAddress("wglGetSwapIntervalEXT")));
+    ASSERT_NE(swapInterval, nullptr) << "no WGL_EXT_swap_control";
+    EXPECT_EQ(swapInterval(), interval);
+    gfx.Uninit(window);
+  }
+  VL_PresetSync(1);
+  DestroyWindow(window);
+}
+
 // A windowed 16-bit device on Direct3D 9 asks for D3DFMT_UNKNOWN: the back buffer takes the
 // display's format.
 TEST(GfxDirect3D9, Windowed16BitUsesTheDisplayFormat) {
