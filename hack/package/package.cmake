@@ -2,7 +2,7 @@
 # staging root gets the build's native install folder, the data set, the settings description,
 # the man page and the copyright file; the package is made from it. Included by
 # hack/CMakeLists.txt.
-set(SV_DEB_FILE ${SV_DIST_ROOT}/starvane_${SV_VERSION}_amd64.deb CACHE INTERNAL "The Linux package")
+set(SV_DEB_FILE ${SV_DIST_ROOT}/starvane_${SV_VERSION}_amd64.deb)
 
 add_custom_target(starvane_root ALL
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/package/stage-root.sh ${SV_HACK_ROOT} ${SV_DIST_DIR}

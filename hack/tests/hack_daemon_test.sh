@@ -104,7 +104,7 @@ else
   # One music stream: one hack has the audio device (its capture file) open, the others none.
   players=0
   for pid in "${pids[@]}"; do
-    ls -l "/proc/$pid/fd" 2>/dev/null | grep -q "$home/capture.raw" && players=$((players + 1))
+    grep -q "$home/capture.raw" <<<"$(ls -l "/proc/$pid/fd" 2>/dev/null)" && players=$((players + 1))
   done
   [ "$players" = 1 ] || hk_fail "$players of ${#pids[@]} hacks play music"
   hk_ok "the daemon started a hack on each of its $screens windows: clean start in the log, the scene drawn on each, one music stream"

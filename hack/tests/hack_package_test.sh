@@ -65,10 +65,10 @@ hk_ok "${#expected[@]} files where they belong, nothing elsewhere"
 for so in "$lib"/*.so "$lib"/PlugIns/*; do
   missing=$(ldd "$so" | grep 'not found' || true)
   [ -z "$missing" ] || hk_fail "$(basename "$so"): $missing"
-  ! readelf -d "$so" | grep -E 'R(UN)?PATH' | grep -v '\$ORIGIN' | grep -q . ||
+  [ -z "$(readelf -d "$so" | grep -E 'R(UN)?PATH' | grep -v '\$ORIGIN' || true)" ] ||
     hk_fail "$(basename "$so") has a run path outside the package: $(readelf -d "$so" | grep PATH)"
 done
-ldd "$root/usr/libexec/xscreensaver/starvane" | grep -q 'not found' && hk_fail "the hack's imports are missing"
+grep -q 'not found' <<<"$(ldd "$root/usr/libexec/xscreensaver/starvane")" && hk_fail "the hack's imports are missing"
 hk_ok "every library's imports resolve"
 
 # The settings description: well formed, the hack's name, a GL hack, every option a widget.
@@ -87,7 +87,7 @@ assert s.find("_description").text.strip()
 PY
 hk_ok "starvane.xml names the hack and every option"
 
-man -l "$root/usr/share/man/man6/starvane.6.gz" 2>/dev/null | grep -q -- "--no-planets" || hk_fail "the man page does not render"
+grep -q -- "--no-planets" <<<"$(man -l "$root/usr/share/man/man6/starvane.6.gz" 2>/dev/null)" || hk_fail "the man page does not render"
 copyright=$root/usr/share/doc/starvane/copyright
 grep -q '^License: Expat' "$copyright" || hk_fail "copyright: no Expat (MIT) licence"
 grep -q '^Copyright: The Starvane authors' "$copyright" || hk_fail "copyright: no holder"
@@ -96,5 +96,5 @@ sed -n '/^License: Expat/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/
 hk_ok "man page and copyright file (MIT, LICENSE's text)"
 
 # The installed hack starts from the scratch root and knows its options.
-"$root/usr/libexec/xscreensaver/starvane" --help | grep -q "^usage: " || hk_fail "the installed hack does not run"
+grep -q "^usage: " <<<"$("$root/usr/libexec/xscreensaver/starvane" --help)" || hk_fail "the installed hack does not run"
 hk_ok "the installed hack runs"

@@ -26,7 +26,7 @@ run_case() {
   line=$(grep PluginInit "$SV_TEST_SCENE_LOG" | head -1)
   win=$(sed -n 's/.*window=\(0x[0-9a-f]*\).*/\1/p' <<<"$line")
   case $want in
-    own) xwininfo -id "$win" | grep -q '"Starvane"' || hk_fail "$name: $win is not the hack's own window" ;;
+    own) grep -q '"Starvane"' <<<"$(xwininfo -id "$win")" || hk_fail "$name: $win is not the hack's own window" ;;
     root) [ "$win" = "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')" ] ||
       hk_fail "$name: drew on $win, not the root window" ;;
     *) [ "$win" = "$want" ] || hk_fail "$name: drew on $win, not $want" ;;
@@ -56,8 +56,7 @@ run_case daemon-window-no-root "$preview" 320x200 env XSCREENSAVER_WINDOW="$prev
 hk_start "$hk_dir/fps" "$hack" --window-id "$preview" --fps --delay 1000000
 hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "fps: no frame"
 plate_has_text() {
-  import -display "$DISPLAY" -window "$preview" -crop 60x16+6+5 -depth 8 txt:- 2>/dev/null |
-    grep -q '(255,255,255)'
+  grep -q '(255,255,255)' <<<"$(import -display "$DISPLAY" -window "$preview" -crop 60x16+6+5 -depth 8 txt:-)"
 }
 hk_wait 10 plate_has_text || hk_fail "--fps: no read-out in the top-left corner"
 [ "$(hk_pixel "$preview" 5 22)" = 0,0,0 ] || hk_fail "--fps: no plate under the read-out"
