@@ -57,8 +57,14 @@ hacks() { pgrep -u nobody -f "^$hack" || true; }
 as_nobody xscreensaver -no-splash -verbose >"$hk_dir/daemon.log" 2>&1 &
 daemon=$!
 hk_pids+=("$daemon")
+daemon_gone() {
+  hk_alive "$daemon" && return
+  local s=0
+  wait "$daemon" || s=$?
+  echo "the daemon ended with status $s"
+}
 hk_wait 60 as_nobody xscreensaver-command -version >/dev/null ||
-  hk_fail "the daemon did not start: $(grep -v "^ *#* *$" "$hk_dir/daemon.log" | tail -15); its processes: $(ps -o pid,stat,wchan:30,args -u nobody | head -10)"
+  hk_fail "the daemon did not start: $(grep -v "^ *#* *$" "$hk_dir/daemon.log" | tail -15); $(daemon_gone); its processes: $(ps -o pid,stat,wchan:30,args -u nobody | head -10)"
 as_nobody xscreensaver-command -select 1 >/dev/null
 # One hack per screen, each on the daemon's window of its screen.
 screens=$(xdpyinfo | grep -c '^screen #')
