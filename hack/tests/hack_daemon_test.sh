@@ -99,10 +99,16 @@ if [ "$mode" = --recording ]; then
   done
   hk_ok "the daemon started a hack on each window (${windows[*]}); each scene draws there"
 else
-  # The hacks of one user share the log file of their state folder: each wrote its start.
-  log=$home/.local/state/starvane/log.htm
-  hk_wait 60 hs_log_started "$log" || hk_fail "no clean start in the log: $(hs_log_text "$log")"
-  hs_log_clean "$log" || hk_fail "the log shows a failure: $(hs_log_text "$log")"
+  # The hacks of one user each write a log of their own in the state folder: log.htm,
+  # log-2.htm, ...; each shows one clean start.
+  logs=("$home/.local/state/starvane/log.htm")
+  for ((n = 2; n <= screens; n++)); do logs+=("$home/.local/state/starvane/log-$n.htm"); done
+  log=${logs[0]}
+  for one in "${logs[@]}"; do
+    hk_wait 60 hs_log_started "$one" || hk_fail "no clean start in $one: $(hs_log_text "$one")"
+    hs_log_clean "$one" || hk_fail "$one shows a failure: $(hs_log_text "$one")"
+    [ "$(grep -c "Reset timer" "$one")" = 1 ] || hk_fail "$one holds more than one start: $(hs_log_text "$one")"
+  done
   for at in "${windows[@]}"; do
     hk_wait 20 on_screen "$at" hs_scene_drawn || hk_fail "the daemon's window $at shows $(on_screen "$at" hk_colours) colours"
   done
@@ -113,7 +119,7 @@ else
     grep -q "$home/capture.raw" <<<"$(ls -l "/proc/$pid/fd" 2>/dev/null)" && players=$((players + 1))
   done
   [ "$players" = 1 ] || hk_fail "$players of ${#pids[@]} hacks play music"
-  hk_ok "the daemon started a hack on each of its $screens windows: clean start in the log, the scene drawn on each, one music stream"
+  hk_ok "the daemon started a hack on each of its $screens windows: a clean start in each one's log, the scene drawn on each, one music stream"
 fi
 
 # The unblank request, then the end of every hack as pidfds see it (opened before the request,
@@ -137,7 +143,9 @@ PY
 if [ "$mode" = --recording ]; then
   [ "$(grep -c PluginDestroy "$hk_dir/calls.log")" = "$screens" ] || hk_fail "not every scene was shut down"
 else
-  hs_log_closed "$log" || hk_fail "the log was not closed: $(tail -c 200 "$log")"
+  for one in "${logs[@]}"; do
+    hs_log_closed "$one" || hk_fail "$one was not closed: $(tail -c 200 "$one")"
+  done
 fi
 sleep 0.5
 [ -z "$(pgrep -u nobody -f "$root/" || true)" ] || hk_fail "left running: $(pgrep -a -u nobody -f "$root/")"
