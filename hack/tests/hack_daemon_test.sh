@@ -62,6 +62,7 @@ daemon_gone() {
   local s=0
   wait "$daemon" || s=$?
   echo "the daemon ended with status $s"
+  xdpyinfo >/dev/null 2>&1 || echo "(the X server does not answer)"
 }
 hk_wait 60 as_nobody xscreensaver-command -version >/dev/null ||
   hk_fail "the daemon did not start: $(grep -v "^ *#* *$" "$hk_dir/daemon.log" | tail -15); $(daemon_gone); its processes: $(ps -o pid,stat,wchan:30,args -u nobody | head -10)"
