@@ -29,7 +29,10 @@ if(NOT SV_NATIVE)
   set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_BINARY_DIR}/wine-run)
 endif()
 
-if(SV_NATIVE)
+# The native builds: the sanitizer build of the tests (native-asan, fuzz) and the release build
+# of the Linux package (linux, SV_SANITIZERS OFF).
+option(SV_SANITIZERS "With SV_NATIVE: build everything with ASan and UBSan" ON)
+if(SV_NATIVE AND SV_SANITIZERS)
   set(SV_SANITIZE -fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   if(SV_FUZZ)
     # Coverage for libFuzzer in every portable library; the fuzz targets link the fuzzer itself.
@@ -37,6 +40,10 @@ if(SV_NATIVE)
   endif()
   add_compile_options(${SV_SANITIZE})
   add_link_options(${SV_SANITIZE})
+elseif(SV_NATIVE)
+  # Debian's hardening flags (dpkg-buildflags): the package's binaries carry them.
+  add_compile_options(-fstack-protector-strong -D_FORTIFY_SOURCE=2 -Wformat -Werror=format-security)
+  add_link_options(-Wl,-z,relro -Wl,-z,now)
 else()
   # Plain C exports keep their names; no lib prefix on DLLs; warnings on.
   add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

@@ -53,8 +53,11 @@ bool HtmlLog::Open(const char* fileName) {
   char folder[kLogPathChars];
   if (!LogFolder(folder, sizeof folder)) return false;
   char path[kLogPathChars];
-  // Only shown: a path longer than the line's buffer is cut there.
-  int n = snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, fileName);
+  // Only shown: a path longer than the line's buffer is cut there. The file's own name, which
+  // the platform may have numbered (one log per running process).
+  const char* name = strrchr(file, kPathSeparator);
+  name = name ? name + 1 : file;
+  int n = snprintf(path, sizeof path, "%s%c%s", folder, kPathSeparator, name);
   if (n < 0) return false;
   if (n >= static_cast<int>(sizeof path)) n = static_cast<int>(sizeof path) - 1;
 

@@ -16,7 +16,8 @@ extern const char kPathSeparator;
 bool LogFolder(char* buffer, size_t size);
 // The name the log file `fileName` is opened by, into buffer; false when it does not fit.
 // Windows: the name itself, in the current directory (the install folder may be in a script
-// that the ANSI code page cannot name). Linux: the file in LogFolder.
+// that the ANSI code page cannot name). Linux: the file in LogFolder, numbered when other
+// running processes already write it ("log-2.htm"); a process keeps its name while it runs.
 bool LogFilePath(const char* fileName, char* buffer, size_t size);
 
 // A path of the data set ("data\res_med.usf") as this system opens it.

@@ -2,7 +2,10 @@
 // folder, backslashes of the data set as slashes, Windows' rand formula.
 #include "scene_platform.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -10,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const char kPathSeparator = '/';
 
@@ -55,10 +59,56 @@ bool LogFolder(char* buffer, size_t size) {
   return true;
 }
 
+namespace {
+
+// One user runs several hacks at once (one per monitor), each with its own log: the first
+// takes log.htm, the next log-2.htm, and so on. A process holds its name by an flock on the
+// file for as long as it runs, so a name comes free when its process ends, however it ends.
+constexpr int kMostLogs = 16;
+
+struct HeldLog {
+  std::string asked;  // the folder and name asked for
+  std::string path;   // the file this process writes
+  int fd = -1;        // holds the lock on path
+};
+HeldLog held;
+
+// "log.htm" as the n-th log of its folder: "log.htm", "log-2.htm", ...
+std::string NumberedName(const std::string& name, int n) {
+  if (n == 1) return name;
+  const size_t dot = name.rfind('.');
+  const std::string suffix = "-" + std::to_string(n);
+  return dot == std::string::npos || dot == 0 ? name + suffix
+                                              : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+// The first name of the folder that no other running process holds; the asked name itself
+// when none can be held (its lines may then mix with another process's).
+void HoldLogName(const std::string& folder, const std::string& name) {
+  if (held.fd >= 0) close(held.fd);
+  held.fd = -1;
+  held.asked = folder + "/" + name;
+  held.path = held.asked;
+  for (int n = 1; n <= kMostLogs; ++n) {
+    const std::string path = folder + "/" + NumberedName(name, n);
+    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) return;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      held.fd = fd;
+      held.path = path;
+      return;
+    }
+    close(fd);
+  }
+}
+
+}  // namespace
+
 bool LogFilePath(const char* fileName, char* buffer, size_t size) {
   char folder[4096];
   if (!LogFolder(folder, sizeof folder)) return false;
-  const int n = std::snprintf(buffer, size, "%s/%s", folder, fileName);
+  if (held.asked != std::string(folder) + "/" + fileName) HoldLogName(folder, fileName);
+  const int n = std::snprintf(buffer, size, "%s", held.path.c_str());
   return n >= 0 && static_cast<size_t>(n) < size;
 }
 

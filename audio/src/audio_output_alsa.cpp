@@ -62,8 +62,13 @@ class AlsaOutput : public AudioOutput {
   double anchorPosition_ = 0;  // the play position (frames) at anchorTime_
 };
 
+// libasound prints every step of a failed device lookup to stderr (a machine without sound
+// fills a screen saver's log with it); the failure reaches the caller as BASS_ERROR_DEVICE.
+static void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
 int AlsaOutput::Open(int device, int rate, Mixer& mixer) {
   if (pcm_) return BASS_ERROR_ALREADY;
+  snd_lib_error_set_handler(IgnoreAlsaMessage);
   // -1 and 1 both name the system's default output, the only one offered.
   if (device != -1 && device != 1) return BASS_ERROR_DEVICE;
   snd_pcm_t* pcm = nullptr;

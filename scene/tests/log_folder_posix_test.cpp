@@ -1,5 +1,7 @@
 // Where the scene's log goes on Linux: the XDG base directory rules for the state folder.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -96,6 +98,54 @@ TEST(LogFolder, TheLogNamesItsFullPath) {
   ASSERT_TRUE(log.Open("log.htm"));
   EXPECT_EQ(state + "/starvane/log.htm", log.Path());
   EXPECT_TRUE(fs::exists(state + "/starvane/log.htm"));
+}
+
+// Several hacks of one user run at once (one per monitor): each writes a log of its own, and a
+// name comes free when the process that wrote it ends.
+TEST(LogFolder, EachRunningProcessWritesALogOfItsOwn) {
+  const std::string state = svtest::NewRunFolder("xdg-two");
+  const std::string folder = state + "/starvane";
+  Variable xdg("XDG_STATE_HOME", state.c_str());
+  int ready[2], done[2];
+  ASSERT_EQ(0, pipe(ready));
+  ASSERT_EQ(0, pipe(done));
+  const pid_t other = fork();
+  ASSERT_GE(other, 0);
+  if (other == 0) {
+    close(ready[0]);
+    close(done[1]);  // its own copy would keep the pipe open
+    HtmlLog log;
+    const char ok = log.Open("log.htm") && log.Path() == folder + "/log.htm" ? 'y' : 'n';
+    (void)!write(ready[1], &ok, 1);
+    char end;
+    (void)!read(done[0], &end, 1);  // runs until the test closes its end of the pipe
+    _exit(0);
+  }
+  char otherOk = 0;
+  ASSERT_EQ(1, read(ready[0], &otherOk, 1));
+  EXPECT_EQ('y', otherOk) << "the first process writes log.htm";
+
+  HtmlLog mine;
+  ASSERT_TRUE(mine.Open("log.htm"));
+  EXPECT_EQ(folder + "/log-2.htm", mine.Path());
+  ASSERT_TRUE(mine.WriteLine("second"));
+  HtmlLog reopened;  // the scene opens its log again: the process keeps its name
+  ASSERT_TRUE(reopened.Open("log.htm"));
+  EXPECT_EQ(folder + "/log-2.htm", reopened.Path());
+
+  close(done[1]);
+  int status = 0;
+  ASSERT_EQ(other, waitpid(other, &status, 0));
+  close(ready[0]), close(ready[1]), close(done[0]);
+  // With the other process gone, its log.htm is the first free name again.
+  {
+    Variable elsewhere("XDG_STATE_HOME", (state + "/elsewhere").c_str());
+    HtmlLog away;
+    ASSERT_TRUE(away.Open("log.htm"));
+  }
+  HtmlLog back;
+  ASSERT_TRUE(back.Open("log.htm"));
+  EXPECT_EQ(folder + "/log.htm", back.Path());
 }
 
 }  // namespace

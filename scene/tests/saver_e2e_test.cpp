@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "sv_driver.h"
@@ -132,17 +133,20 @@ TEST_P(SaverEndToEnd, StarsFormTheSpriteSetPicture) {
   const int cx = picture.width / 2, cy = picture.height / 2;
   // The camera looks at the picture's centre, from 50 to about 200 units away: the lit half
   // covers some 60 to 260 pixels on one side of the centre (which side depends on the view,
-  // not on the picture), while the other side shows free stars only.
-  auto Sides = [&](const Capture& c, double* left, double* right) {
-    *left = c.MeanBrightness(cx - 300, cy - 30, cx - 2, cy + 30);
-    *right = c.MeanBrightness(cx + 2, cy - 30, cx + 300, cy + 30);
+  // not on the picture), while the other side shows free stars only. The stars packed into the
+  // picture are white; the test sky's faces are coloured and, seen at some angles, as bright
+  // on average as the picture's side, so white pixels are counted, not brightness.
+  auto Sides = [&](const Capture& c, int* left, int* right) {
+    *left = c.WhitePixels(cx - 300, cy - 30, cx - 2, cy + 30, 200);
+    *right = c.WhitePixels(cx + 2, cy - 30, cx + 300, cy + 30, 200);
   };
-  double l0, r0, l1, r1;
+  int l0, r0, l1, r1;
   Sides(scatter, &l0, &r0);
   Sides(picture, &l1, &r1);
-  double lit = l1 > r1 ? l1 : r1, dark = l1 > r1 ? r1 : l1;
-  EXPECT_GT(lit, dark + 25) << "left " << l1 << " right " << r1;
-  EXPECT_GT(lit, (l0 > r0 ? l0 : r0) + 10) << "scatter left " << l0 << " right " << r0;
+  const int lit = std::max(l1, r1), dark = std::min(l1, r1);
+  EXPECT_GT(lit, 1500) << "left " << l1 << " right " << r1;
+  EXPECT_GT(lit, 8 * dark) << "left " << l1 << " right " << r1;
+  EXPECT_GT(lit, 8 * std::max(l0, r0) + 1000) << "scatter left " << l0 << " right " << r0;
   EXPECT_NE(std::string::npos, run.log.find("Load sprites \xAB"
                                             "data\\res_med.usf\xBB"));
   picture.Save(std::string("svan_e2e_picture_") + (GetParam() == 0 ? "d3d9" : "gl"));

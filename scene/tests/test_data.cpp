@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -226,6 +227,17 @@ double Capture::MeanBrightness(int left, int top, int right, int bottom) const {
       ++n;
     }
   return n ? sum / n : 0;
+}
+
+int Capture::WhitePixels(int left, int top, int right, int bottom, int floor) const {
+  int n = 0;
+  for (int y = top; y < bottom; ++y)
+    for (int x = left; x < right; ++x) {
+      uint32_t p = At(x, y);
+      int low = std::min({int((p >> 16) & 0xFF), int((p >> 8) & 0xFF), int(p & 0xFF)});
+      if (low >= floor) ++n;
+    }
+  return n;
 }
 
 int Capture::DistinctColours() const {

@@ -41,6 +41,9 @@ struct Capture {
   uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
   // Mean of (r + g + b) / 3 over a rectangle.
   double MeanBrightness(int left, int top, int right, int bottom) const;
+  // Pixels of a rectangle whose red, green and blue are all at least `floor`: white stars, not
+  // the coloured sky behind them.
+  int WhitePixels(int left, int top, int right, int bottom, int floor) const;
   int DistinctColours() const;
   // Keeps the picture as a PNG in the test binaries' folder (for a look after a failure).
   void Save(const std::string& name) const;

@@ -1,0 +1,172 @@
+// The hack's options: what each one sets, the window chosen with and without the daemon's
+// XSCREENSAVER_WINDOW, and the options refused with a message.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "hack_options.h"
+
+namespace {
+
+HackOptionsResult Parse(std::initializer_list<const char*> args, const char* env = nullptr) {
+  std::vector<const char*> argv = {"starvane"};
+  argv.insert(argv.end(), args);
+  return ParseHackOptions(static_cast<int>(argv.size()), argv.data(), env);
+}
+
+// The settings as one text, so that a table row names every value it expects.
+std::string Sets(const SaverSettings& s) {
+  char text[128];
+  snprintf(text, sizeof(text), "mod%d mus%d sky%d spr%d fog%d cld%d pln%d def%d", s.iMod, s.iMus,
+           s.iSky, s.iSpr, s.iFog, s.iCld, s.iPln, s.iDef);
+  return text;
+}
+
+TEST(HackOptions, EachOptionSetsItsValue) {
+  struct Row {
+    std::vector<const char*> args;
+    const char* sets;
+  } rows[] = {
+      {{}, "mod1 mus1 sky1 spr1 fog1 cld1 pln1 def0"},
+      {{"--sky", "low"}, "mod1 mus1 sky0 spr1 fog1 cld1 pln1 def0"},
+      {{"--sky=high"}, "mod1 mus1 sky2 spr1 fog1 cld1 pln1 def0"},
+      {{"-sky", "medium"}, "mod1 mus1 sky1 spr1 fog1 cld1 pln1 def0"},
+      {{"--sprites", "high"}, "mod1 mus1 sky1 spr2 fog1 cld1 pln1 def0"},
+      {{"--sprites=low"}, "mod1 mus1 sky1 spr0 fog1 cld1 pln1 def0"},
+      {{"--no-fog"}, "mod1 mus1 sky1 spr1 fog0 cld1 pln1 def0"},
+      {{"--no-dust"}, "mod1 mus1 sky1 spr1 fog1 cld0 pln1 def0"},
+      {{"--no-planets"}, "mod1 mus1 sky1 spr1 fog1 cld1 pln0 def0"},
+      {{"-no-music"}, "mod1 mus0 sky1 spr1 fog1 cld1 pln1 def0"},
+      {{"--no-fog", "--no-dust", "--no-planets", "--no-music", "--sky", "high", "--sprites", "low"},
+       "mod1 mus0 sky2 spr0 fog0 cld0 pln0 def0"},
+      // The last of a repeated option holds.
+      {{"--sky", "low", "--sky", "high"}, "mod1 mus1 sky2 spr1 fog1 cld1 pln1 def0"},
+  };
+  for (const Row& row : rows) {
+    std::vector<const char*> argv = {"starvane"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr);
+    ASSERT_TRUE(r.ok) << r.error << " (row " << row.sets << ")";
+    EXPECT_EQ(Sets(r.options.settings), row.sets);
+  }
+}
+
+TEST(HackOptions, FramesAndReadOut) {
+  HackOptionsResult r = Parse({});
+  ASSERT_TRUE(r.ok);
+  EXPECT_EQ(r.options.delayMicros, -1);  // in step with the display
+  EXPECT_FALSE(r.options.showFps);
+  r = Parse({"--delay", "20000", "--fps"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.delayMicros, 20000);
+  EXPECT_TRUE(r.options.showFps);
+  r = Parse({"--delay=0"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.delayMicros, 0);
+  r = Parse({"--delay", "10000000"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.delayMicros, kMaxDelayMicros);
+  r = Parse({"--display", ":7", "--help"});
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.options.display, ":7");
+  EXPECT_TRUE(r.options.help);
+}
+
+TEST(HackOptions, WindowChoice) {
+  struct Row {
+    std::vector<const char*> args;
+    const char* env;  // XSCREENSAVER_WINDOW
+    WindowChoice window;
+    unsigned long id;
+    bool fullscreen;
+  } rows[] = {
+      {{}, nullptr, WindowChoice::Own, 0, false},
+      {{"--window"}, nullptr, WindowChoice::Own, 0, false},
+      {{"--fullscreen"}, nullptr, WindowChoice::Own, 0, true},
+      {{"--root"}, nullptr, WindowChoice::Root, 0, false},
+      {{"-root"}, "", WindowChoice::Root, 0, false},
+      // The daemon's window: with --root as its entries have it, or with no option at all.
+      {{"--root"}, "0x1a00007", WindowChoice::Root, 0x1a00007, false},
+      {{}, "0x1A00007", WindowChoice::Inherited, 0x1a00007, false},
+      {{}, "27262983", WindowChoice::Inherited, 27262983, false},
+      // Asked for by name, the hack's own or a given window wins over the environment.
+      {{"--window"}, "0x1a00007", WindowChoice::Own, 0, false},
+      {{"--fullscreen"}, "0x1a00007", WindowChoice::Own, 0, true},
+      {{"--window-id", "0x400001"}, "0x1a00007", WindowChoice::Given, 0x400001, false},
+      {{"--window-id=4194305"}, nullptr, WindowChoice::Given, 4194305, false},
+      {{"-window-id", "0X400001"}, nullptr, WindowChoice::Given, 0x400001, false},
+  };
+  for (const Row& row : rows) {
+    std::vector<const char*> argv = {"starvane"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
+    const std::string where = (row.args.size() ? row.args[0] : "(none)") + std::string(" env=") +
+                              (row.env ? row.env : "unset");
+    ASSERT_TRUE(r.ok) << r.error << " " << where;
+    EXPECT_EQ(r.options.window, row.window) << where;
+    EXPECT_EQ(r.options.windowId, row.id) << where;
+    EXPECT_EQ(r.options.fullscreen, row.fullscreen) << where;
+  }
+}
+
+TEST(HackOptions, RefusedWithAMessage) {
+  struct Row {
+    std::vector<const char*> args;
+    const char* env;
+    const char* says;  // part of the message
+  } rows[] = {
+      {{"--bogus"}, nullptr, "unknown option \"--bogus\""},
+      {{"-x"}, nullptr, "unknown option"},
+      {{"---root"}, nullptr, "unexpected argument"},
+      {{"stray"}, nullptr, "unexpected argument \"stray\""},
+      {{"-"}, nullptr, "unexpected argument"},
+      {{"--sky"}, nullptr, "--sky needs a quality"},
+      {{"--sky", "ultra"}, nullptr, "--sky \"ultra\": the quality is low, medium or high"},
+      {{"--sky=Low"}, nullptr, "the quality is low, medium or high"},
+      {{"--sprites", ""}, nullptr, "--sprites \"\""},
+      {{"--delay"}, nullptr, "--delay needs a number"},
+      {{"--delay", "-5"}, nullptr, "microseconds between frames"},
+      {{"--delay", "12ms"}, nullptr, "microseconds between frames"},
+      {{"--delay", "10000001"}, nullptr, "microseconds between frames"},
+      {{"--delay", "99999999999999999999999"}, nullptr, "microseconds between frames"},
+      {{"--delay", " 5"}, nullptr, "microseconds between frames"},
+      {{"--window-id"}, nullptr, "--window-id needs a window id"},
+      {{"--window-id", "0x"}, nullptr, "not a window id"},
+      {{"--window-id", "0"}, nullptr, "not a window id"},
+      {{"--window-id", "0x12zz"}, nullptr, "not a window id"},
+      {{"--window-id", "-3"}, nullptr, "not a window id"},
+      {{"--window-id", "0x100000000"}, nullptr, "not a window id"},
+      {{"--fps=yes"}, nullptr, "--fps takes no value"},
+      {{"--no-music=1"}, nullptr, "--no-music takes no value"},
+      {{"--root", "--window-id", "5"}, nullptr, "exclude each other"},
+      {{"--root", "--window"}, nullptr, "exclude each other"},
+      {{"--root", "--fullscreen"}, nullptr, "--fullscreen is for a window of its own"},
+      {{"--display"}, nullptr, "--display needs a display name"},
+      {{"--root"}, "garbage", "XSCREENSAVER_WINDOW \"garbage\" is not a window id"},
+      {{}, "0x", "is not a window id"},
+  };
+  for (const Row& row : rows) {
+    std::vector<const char*> argv = {"starvane"};
+    argv.insert(argv.end(), row.args.begin(), row.args.end());
+    const HackOptionsResult r =
+        ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
+    const std::string where = row.args.size() ? row.args[0] : "(none)";
+    EXPECT_FALSE(r.ok) << where;
+    EXPECT_NE(r.error.find(row.says), std::string::npos) << where << ": " << r.error;
+  }
+}
+
+TEST(HackOptions, UsageNamesEveryOption) {
+  const std::string usage = HackUsage("/usr/libexec/xscreensaver/starvane");
+  EXPECT_EQ(usage.rfind("usage: /usr/libexec/xscreensaver/starvane [options]", 0), 0u);
+  for (const char* option :
+       {"--window", "--fullscreen", "--root", "--window-id", "--sky low|medium|high",
+        "--sprites low|medium|high", "--no-fog", "--no-dust", "--no-planets", "--no-music",
+        "--delay", "--fps", "--help", "--display"})
+    EXPECT_NE(usage.find(option), std::string::npos) << option;
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The installed hack with the real scene ends cleanly on SIGTERM and SIGINT at start-up, while
+# the scene starts (its device opened, its data loading) and while it draws with music: exit
+# status 0, the log closed when the scene had opened it, nothing of it left running, the music
+# stopped. At start-up and while drawing within half a second of the signal; while the scene
+# starts, as soon as its start-up returns (the time is printed).
+#   hack_scene_signals_test.sh <starvane_<version>_amd64.deb>
+set -euo pipefail
+here=$(dirname "$0")
+. "$here/hack_test_lib.sh"
+. "$here/hack_scene_lib.sh"
+hk_work
+hs_install "$1" "$hk_dir/root"
+hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
+
+# check_end <name>: a clean end of the last hk_stop.
+# At start-up a signal that comes before the program's first line (its libraries still loading)
+# ends it as the kernel ends a process: status 128 + the signal, with nothing started.
+check_end() {
+  local name=$1 size
+  if [ "$hk_status" = "$((128 + $(kill -l "${name##*-}")))" ] && [[ $name == startup-* ]] &&
+    [ ! -e "$hs_log" ]; then
+    hk_status=0
+  fi
+  [ "$hk_status" = 0 ] || hk_fail "$name: exit status $hk_status; $(tail -3 "$hk_dir/$name.err")"
+  if [ -e "$hs_log" ]; then
+    hs_log_closed "$hs_log" || hk_fail "$name: the log was not closed: $(tail -c 200 "$hs_log")"
+    hs_log_clean "$hs_log" || hk_fail "$name: a failure in the log: $(hs_log_text "$hs_log")"
+  fi
+  [ -z "$(pgrep -f "^$hack" || true)" ] || hk_fail "$name: left running: $(pgrep -a -f "^$hack")"
+  if [ -e "$hs_capture" ]; then
+    size=$(stat -c %s "$hs_capture")
+    sleep 0.3
+    [ "$(stat -c %s "$hs_capture")" = "$size" ] || hk_fail "$name: sound goes on after the end"
+  fi
+}
+
+for sig in TERM INT; do
+  hs_env "startup-$sig"
+  # Right after the program starts, before its window or scene exist.
+  hk_start "$hk_dir/startup-$sig" env "${hs_vars[@]}" "$hack" --fullscreen
+  hk_exec_wait "$hk_pid" "$hack"
+  hk_stop "$hk_pid" "$sig"
+  check_end "startup-$sig"
+  [ ! -e "$hs_log" ] || hk_fail "SIG$sig at start-up: the scene was started: $(hs_log_text "$hs_log")"
+  [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at start-up: ended after $hk_ms ms"
+  hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
+
+  # The signal as soon as the scene's start-up has begun (its first log line); high quality, the
+  # longest start-up.
+  hs_env "loading-$sig"
+  hk_start "$hk_dir/loading-$sig" env "${hs_vars[@]}" "$hack" --fullscreen --sky high --sprites high
+  until grep -q "Initialize graphic adapter" "$hs_log" 2>/dev/null; do
+    hk_alive "$hk_pid" || hk_fail "loading: the hack ended: $(cat "$hk_dir/loading-$sig.err")"
+  done
+  hk_stop "$hk_pid" "$sig"
+  check_end "loading-$sig"
+  hs_log_started "$hs_log" || hk_fail "SIG$sig while loading: the start-up was cut short: $(hs_log_text "$hs_log")"
+  hk_ok "SIG$sig while the scene starts: clean end in $hk_ms ms (its start-up finished first)"
+
+  hs_env "drawing-$sig"
+  hk_start "$hk_dir/drawing-$sig" env "${hs_vars[@]}" "$hack" --fullscreen
+  hk_wait 60 hs_log_started "$hs_log" || hk_fail "drawing: no start: $(hs_log_text "$hs_log")"
+  hk_wait 20 hs_music_in "$hs_capture" || hk_fail "drawing: no music: $(hs_why_no_music "$hs_capture" "$hs_log" "$hk_dir/drawing-$sig.err")"
+  hk_wait 20 hs_scene_drawn root || hk_fail "drawing: the screen shows $(hk_colours root) colours"
+  hk_stop "$hk_pid" "$sig"
+  check_end "drawing-$sig"
+  [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig while drawing: ended after $hk_ms ms"
+  hk_ok "SIG$sig while drawing with music: clean end in $hk_ms ms"
+done
