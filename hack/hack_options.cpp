@@ -133,6 +133,8 @@ HackOptionsResult ParseHackOptions(int argc, const char* const* argv,
       if (!ParseMicros(text, kMaxDelayMicros, o.delayMicros))
         return fail(option + " \"" + text + "\": microseconds between frames, 0 to " +
                     std::to_string(kMaxDelayMicros));
+      // The hack waits the delay itself: the scene draws each frame at once.
+      o.settings.iSync = 0;
     } else if (w.name == "window-id") {
       if (!value(text)) return fail(option + " needs a window id");
       if (!ParseWindowId(text.c_str(), o.windowId))

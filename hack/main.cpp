@@ -21,10 +21,6 @@
 
 namespace {
 
-// Frames follow a 60 Hz display when no --delay is given: nothing waits for a vertical blank
-// under every X server, so the hack keeps the pace itself.
-constexpr double kDisplayPeriod = 1.0 / 60.0;
-
 double Now() {
   timespec ts;
   clock_gettime(CLOCK_MONOTONIC, &ts);
@@ -109,16 +105,15 @@ int main(int argc, char** argv) {
   } else {
     std::unique_ptr<FpsOverlay> fps;
     if (options.showFps) fps.reset(new FpsOverlay(window));
-    double next = Now();
     while (!StopRequested() && !HandleWindowEvents(window)) {
-      scene.PluginExecute();
+      // Without --delay the scene keeps the display's pace itself (iSync: the swap waits for
+      // the vertical blank, and where it does not, the scene's pacer sleeps to the refresh).
+      const bool drawn = scene.PluginExecute();
       if (fps) fps->Frame(Now());
-      if (options.delayMicros >= 0) {
-        next = Now() + options.delayMicros * 1e-6;
-      } else {
-        next += kDisplayPeriod;  // a frame late starts the next at once, not a burst after it
-        if (next < Now()) next = Now();
-      }
+      if (options.delayMicros < 0 && drawn) continue;
+      // A frame the scene could not draw kept no pace: a display period before the next try.
+      const double next =
+          Now() + (options.delayMicros >= 0 ? options.delayMicros * 1e-6 : 1 / 60.0);
       // The read-out once more halfway to the next frame, over the frame as it finally shows.
       if (fps && !WaitUntil(Now() + (next - Now()) / 2, window)) break;
       if (fps) fps->Draw();

@@ -56,11 +56,13 @@ TEST(HackOptions, EachOptionSetsItsValue) {
 TEST(HackOptions, FramesAndReadOut) {
   HackOptionsResult r = Parse({});
   ASSERT_TRUE(r.ok);
-  EXPECT_EQ(r.options.delayMicros, -1);  // in step with the display
+  EXPECT_EQ(r.options.delayMicros, -1);
+  EXPECT_EQ(r.options.settings.iSync, 1);  // the scene keeps the display's pace
   EXPECT_FALSE(r.options.showFps);
   r = Parse({"--delay", "20000", "--fps"});
   ASSERT_TRUE(r.ok) << r.error;
   EXPECT_EQ(r.options.delayMicros, 20000);
+  EXPECT_EQ(r.options.settings.iSync, 0);  // the hack waits, the scene draws at once
   EXPECT_TRUE(r.options.showFps);
   r = Parse({"--delay=0"});
   ASSERT_TRUE(r.ok) << r.error;

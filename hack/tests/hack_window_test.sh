@@ -83,20 +83,23 @@ status=0
 grep -q "no window 0x7fffff0" "$hk_dir/nowin.err" || hk_fail "no such window: $(cat "$hk_dir/nowin.err")"
 hk_ok "a window that does not exist is refused"
 
-# Pacing: by default no faster than a 60 Hz display; --delay waits that long between frames.
-# (Upper bounds of the rate the scene saw: a busy machine may draw fewer frames, never more.)
+# Pacing: by default the scene keeps the display's pace (iSync 1; this scene keeps 60 Hz) and
+# the hack adds no wait; --delay: the scene draws at once (iSync 0) and the hack waits that long
+# between frames. (Upper bounds of the rate the scene saw: a busy machine may draw fewer frames,
+# never more.)
 pace_case() {
-  local name=$1 most=$2 rate
-  shift 2
+  local name=$1 sync=$2 most=$3 rate
+  shift 3
   : >"$SV_TEST_SCENE_LOG"
   hk_start "$hk_dir/pace" "$hack" --root "$@"
   hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginExecute first" || hk_fail "$name: no frame"
   sleep 2
   hk_stop "$hk_pid" TERM
+  hk_has "$SV_TEST_SCENE_LOG" "iSync=$sync" || hk_fail "$name: $(grep PluginSetSettings "$SV_TEST_SCENE_LOG") (iSync=$sync expected)"
   rate=$(sed -n 's/.*PluginDestroy frames=[0-9]* rate=\([0-9.]*\).*/\1/p' "$SV_TEST_SCENE_LOG")
   awk -v r="$rate" -v m="$most" 'BEGIN { exit !(r > 0 && r <= m) }' ||
     hk_fail "$name: $rate frames a second (at most $most)"
   hk_ok "$name: $rate frames a second"
 }
-pace_case "default pace" 61
-pace_case "--delay 200000" 5.01 --delay 200000
+pace_case "default pace" 1 61
+pace_case "--delay 200000" 0 5.01 --delay 200000

@@ -2,7 +2,8 @@
 // call, one line each, in the file that $SV_TEST_SCENE_LOG names (with the process id and the
 // settings it was handed), and clears the window it got to one colour with GLX, so that a test
 // sees on the screen which window the hack drew on. $SV_TEST_SCENE_INIT_MS makes PluginInit
-// take that long (a slow start-up).
+// take that long (a slow start-up). With iSync set it keeps a 60 Hz pace as the real scene
+// does on a display that tells no rate.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <stdarg.h>
@@ -23,6 +24,21 @@ Window g_window = 0;
 GLXContext g_context = nullptr;
 long g_frames = 0;
 timespec g_firstFrame = {};
+bool g_sync = true;         // the settings' iSync
+timespec g_nextFrame = {};  // when a frame at the display's pace is due
+
+// Sleeps until the next 60 Hz frame is due (at once when it is late).
+void KeepDisplayPace() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long nowNs = now.tv_sec * 1000000000LL + now.tv_nsec;
+  long long dueNs = g_nextFrame.tv_sec * 1000000000LL + g_nextFrame.tv_nsec + 16666667LL;
+  if (dueNs < nowNs) dueNs = nowNs;
+  g_nextFrame = {static_cast<time_t>(dueNs / 1000000000LL),
+                 static_cast<long>(dueNs % 1000000000LL)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &g_nextFrame, nullptr) != 0) {
+  }
+}
 
 double SecondsSince(const timespec& t) {
   timespec now;
@@ -64,8 +80,10 @@ SCENE_EXPORT void PluginSetSettings(const SaverSettings* s) {
   if (!s) return;
   Record(
       "PluginSetSettings iMod=%d iRes=%d iDef=%d iScr=%d iMus=%d iSky=%d iSpr=%d iFog=%d "
-      "iCld=%d iPln=%d",
-      s->iMod, s->iRes, s->iDef, s->iScr, s->iMus, s->iSky, s->iSpr, s->iFog, s->iCld, s->iPln);
+      "iCld=%d iPln=%d iSync=%d",
+      s->iMod, s->iRes, s->iDef, s->iScr, s->iMus, s->iSky, s->iSpr, s->iFog, s->iCld, s->iPln,
+      s->iSync);
+  g_sync = s->iSync != 0;
 }
 
 SCENE_EXPORT bool PluginInit(SceneWindow window) {
@@ -96,6 +114,7 @@ SCENE_EXPORT bool PluginExecute() {
   glClear(GL_COLOR_BUFFER_BIT);
   glXSwapBuffers(g_display, g_window);
   glFinish();
+  if (g_sync) KeepDisplayPace();
   if (++g_frames == 1) {
     clock_gettime(CLOCK_MONOTONIC, &g_firstFrame);
     Record("PluginExecute first");
