@@ -29,9 +29,14 @@ std::unordered_map<const CVL_SKY*, vl::Handle>& Lists() {
   return *lists;
 }
 
-// Per quad of the box, the drawn tiles (source-alpha blending) of a layer that draws through its
-// tiles, kept with its list. Never destroyed, as the lists.
-using DrawnTiles = std::vector<vl::FaceQuad>[vl::SKY_PLANE_COUNT];
+// A layer that draws through its tiles: per quad of the box, the quad and its drawn tiles
+// (source-alpha blending), and the faces' wrap mode, found once with its list so that a frame
+// asks the context nothing. Never destroyed, as the lists.
+struct DrawnTiles {
+  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
+  std::vector<vl::FaceQuad> tiles[vl::SKY_PLANE_COUNT];
+  GLfloat wrap = GL_CLAMP;
+};
 std::unordered_map<const CVL_SKY*, DrawnTiles>& Tiled() {
   static auto* tiled = new std::unordered_map<const CVL_SKY*, DrawnTiles>;
   return *tiled;
@@ -119,8 +124,9 @@ void CompileBox(CVL_SKY& sky, bool blend, GLenum listMode) {
 
 // The drawn tiles of every face, when all six have tiles.
 bool FindTiles(const CVL_SKY& sky, DrawnTiles& drawn) {
-  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
+  vl::SkyGlQuad* quads = drawn.quads;
   vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
+  drawn.wrap = FaceWrap();
   for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) {
     const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, quads[i].texture);
     if (!tiles) return false;
@@ -129,7 +135,7 @@ bool FindTiles(const CVL_SKY& sky, DrawnTiles& drawn) {
       const vl::SkyGlCorner& k = quads[i].corners[c];
       face[c] = {k.s, k.t, k.x, k.y, k.z};
     }
-    drawn[i] = vl::TileQuads(face, *tiles, vl::LayerBlend::kSourceAlpha);
+    drawn.tiles[i] = vl::TileQuads(face, *tiles, vl::LayerBlend::kSourceAlpha);
   }
   return true;
 }
@@ -157,19 +163,16 @@ void DrawTiled(CVL_SKY& sky, const DrawnTiles& drawn) {
   Multiply(projection, modelView, clipFromFace);
   const int view[4] = {viewport[0], viewport[1], viewport[2], viewport[3]};
 
-  vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
-  vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
   glPushAttrib(gl_state::kDrawAttributes);
   SetBoxState(true);
   glEnable(GL_SCISSOR_TEST);
-  const GLfloat wrap = FaceWrap();
   for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) {
-    const std::vector<vl::ScreenRect> rects = vl::CoveringRects(drawn[i], clipFromFace, view);
+    const std::vector<vl::ScreenRect> rects = vl::CoveringRects(drawn.tiles[i], clipFromFace, view);
     if (rects.empty()) continue;
-    BindFace(sky, quads[i], wrap);
+    BindFace(sky, drawn.quads[i], drawn.wrap);
     for (const vl::ScreenRect& rect : rects) {
       glScissor(rect.x, rect.y, rect.wide, rect.high);
-      DrawFace(quads[i]);
+      DrawFace(drawn.quads[i]);
     }
   }
   glDisable(GL_BLEND);
@@ -201,8 +204,7 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
     Lists()[&sky] =
         gl_names::Add(gl_names::Kind::kLists, static_cast<uint32_t>(sky.geometry), 1, &sky);
     if (tiled) {
-      DrawnTiles& kept = Tiled()[&sky];
-      for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) kept[i] = std::move(drawn[i]);
+      DrawnTiles& kept = Tiled()[&sky] = std::move(drawn);
       DrawTiled(sky, kept);
     }
   } else {
