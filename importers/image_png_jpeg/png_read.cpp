@@ -47,6 +47,10 @@ bool Decode(PngDecode* d, FILE* file) {
   png_init_io(d->png, file);
   // libpng itself refuses larger sides in the header, before it holds any row.
   png_set_user_limits(d->png, KOR_IMAGE_MAX_SIDE, KOR_IMAGE_MAX_SIDE);
+  // Only the pixels, the palette and its transparency are used. libpng reads a text chunk whole
+  // into memory, as long as its header says (a damaged length asks for up to 2 GB); the chunks we
+  // ignore are skipped through a small buffer instead.
+  png_set_keep_unknown_chunks(d->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
   png_read_info(d->png, d->info);
   int depth = 0, colour = 0;
   png_get_IHDR(d->png, d->info, &d->width, &d->height, &depth, &colour, nullptr, nullptr, nullptr);

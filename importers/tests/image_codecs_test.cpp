@@ -10,6 +10,7 @@
 
 #include <jpeglib.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
@@ -259,6 +260,63 @@ TEST(PngReadWrite, DamagedFilesAreRefusedAndFinishedPixelsWithoutTheEndLoad) {
   ASSERT_TRUE(Read(Bytes(png.begin(), png.end() - 12), &image));
   EXPECT_TRUE(Bytes(image.data, image.data + rgb.size()) == rgb);
   ::operator delete(image.data);
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define SV_MALLOC_HOOKS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define SV_MALLOC_HOOKS 1
+#endif
+#endif
+
+#ifdef SV_MALLOC_HOOKS
+// The sanitizer's allocator calls these for every block: the largest one asked for while
+// `watching` is set.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+std::atomic<bool> watching{false};
+std::atomic<size_t> largestBlock{0};
+void OnMalloc(const volatile void*, size_t size) {
+  if (watching && size > largestBlock) largestBlock = size;
+}
+void OnFree(const volatile void*) {}
+#endif
+
+// A chunk's header may claim up to 2 GB; libpng holds an ancillary chunk whole, so the reader
+// must refuse such a length before anything of that size is allocated.
+TEST(PngReadWrite, AChunkLongerThanAnyPictureNeedsIsRefusedBeforeItIsAllocated) {
+#ifndef SV_MALLOC_HOOKS
+  GTEST_SKIP() << "needs the address sanitizer's allocator hooks (the native-asan build)";
+#else
+  static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
+  ASSERT_TRUE(installed);
+  const Bytes rgb = Pattern(16, 16, 3);
+  SKorIMAGE record;
+  memset(&record, 0, sizeof record);
+  record.width = record.height = 16;
+  record.bpp = 24;
+  record.data = const_cast<unsigned char*>(rgb.data());
+  const Bytes png = WritePng(record);
+  ASSERT_GT(png.size(), 33u);
+  for (const char* type : {"tEXt", "zTXt", "iCCP", "ruSt"}) {  // the last one unknown to libpng
+    Bytes damaged(png.begin(), png.begin() + 33);  // the signature and IHDR
+    const unsigned char header[8] = {0x3F, 0xFF, 0xFF, 0xF0, static_cast<unsigned char>(type[0]),
+                                     static_cast<unsigned char>(type[1]),
+                                     static_cast<unsigned char>(type[2]),
+                                     static_cast<unsigned char>(type[3])};
+    damaged.insert(damaged.end(), header, header + 8);
+    damaged.insert(damaged.end(), 200, 'a');
+    largestBlock = 0;
+    watching = true;
+    SKorIMAGE image = Marked();
+    const bool decoded = Read(damaged, &image);
+    watching = false;
+    EXPECT_FALSE(decoded) << type;
+    EXPECT_TRUE(Untouched(image)) << type;
+    EXPECT_LT(largestBlock.load(), 16u * 1024 * 1024) << type;
+  }
+#endif
 }
 
 TEST(PngReadWrite, TheWriterRefusesWhatHasNoPngForm) {
