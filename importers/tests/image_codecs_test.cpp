@@ -273,8 +273,9 @@ TEST(PngReadWrite, DamagedFilesAreRefusedAndFinishedPixelsWithoutTheEndLoad) {
 #ifdef SV_MALLOC_HOOKS
 // The sanitizer's allocator calls these for every block: the largest one asked for while
 // `watching` is set.
-extern "C" int __sanitizer_install_malloc_and_free_hooks(
-    void (*malloc_hook)(const volatile void*, size_t), void (*free_hook)(const volatile void*));
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
+                                                                             size_t),
+                                                         void (*free_hook)(const volatile void*));
 std::atomic<bool> watching{false};
 std::atomic<size_t> largestBlock{0};
 void OnMalloc(const volatile void*, size_t size) {
@@ -300,8 +301,12 @@ TEST(PngReadWrite, AChunkLongerThanAnyPictureNeedsIsRefusedBeforeItIsAllocated) 
   const Bytes png = WritePng(record);
   ASSERT_GT(png.size(), 33u);
   for (const char* type : {"tEXt", "zTXt", "iCCP", "ruSt"}) {  // the last one unknown to libpng
-    Bytes damaged(png.begin(), png.begin() + 33);  // the signature and IHDR
-    const unsigned char header[8] = {0x3F, 0xFF, 0xFF, 0xF0, static_cast<unsigned char>(type[0]),
+    Bytes damaged(png.begin(), png.begin() + 33);              // the signature and IHDR
+    const unsigned char header[8] = {0x3F,
+                                     0xFF,
+                                     0xFF,
+                                     0xF0,
+                                     static_cast<unsigned char>(type[0]),
                                      static_cast<unsigned char>(type[1]),
                                      static_cast<unsigned char>(type[2]),
                                      static_cast<unsigned char>(type[3])};
