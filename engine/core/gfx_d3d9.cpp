@@ -87,12 +87,37 @@ bool Recover() {
   return true;
 }
 
+// The adapter's X8R8G8B8 modes as the Direct3D object in vlEngine.d3d listed them. Under Wine
+// every enumeration asks the display again (tens of milliseconds under load), and the scene's
+// refresh search asks up to 40 questions before the device opens, Open once more.
+std::vector<D3DDISPLAYMODE> adapterModes;
+bool adapterModesRead = false;
+
+void ForgetAdapterModes() {
+  adapterModes.clear();
+  adapterModesRead = false;
+}
+
+// The modes of vlEngine.d3d, listed at the first question; false when the listing failed (then
+// it is tried again at the next question).
+bool ReadAdapterModes() {
+  if (adapterModesRead) return true;
+  std::vector<D3DDISPLAYMODE> modes(vlEngine.d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8));
+  for (UINT i = 0; i < modes.size(); ++i)
+    if (FAILED(vlEngine.d3d->EnumAdapterModes(kAdapter, D3DFMT_X8R8G8B8, i, &modes[i])))
+      return false;
+  adapterModes.swap(modes);
+  adapterModesRead = true;
+  return true;
+}
+
 // A fresh Direct3D object in vlEngine.d3d, releasing the one held before.
 bool CreateD3D() {
   if (vlEngine.d3d) {
     vlEngine.d3d->Release();
     vlEngine.d3d = nullptr;
   }
+  ForgetAdapterModes();
   vlEngine.d3d = Direct3DCreate9(D3D_SDK_VERSION);
   return vlEngine.d3d != nullptr;
 }
@@ -113,14 +138,11 @@ void Close(HWND window);
 // (Open uses that object too).
 bool IsModeSupport(uint16_t width, uint16_t height, uint16_t bitsPerPixel, uint16_t refreshRate) {
   if (!vlEngine.d3d && !CreateD3D()) return false;
-  const UINT count = vlEngine.d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8);
-  for (UINT i = 0; i < count; ++i) {
-    D3DDISPLAYMODE mode = {};
-    if (FAILED(vlEngine.d3d->EnumAdapterModes(kAdapter, D3DFMT_X8R8G8B8, i, &mode))) return false;
+  if (!ReadAdapterModes()) return false;
+  for (const D3DDISPLAYMODE& mode : adapterModes)
     if (mode.Width == width && mode.Height == height && mode.RefreshRate == refreshRate &&
         FormatFits(mode.Format, bitsPerPixel, true))
       return true;
-  }
   return false;
 }
 
@@ -134,16 +156,8 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   if (!vlEngine.d3d && !CreateD3D()) return VL_ERR_CREATE_D3D;
   IDirect3D9* d3d = vlEngine.d3d;
 
-  // The search's result is not used further on this back end.
-  const UINT count = d3d->GetAdapterModeCount(kAdapter, D3DFMT_X8R8G8B8);
-  for (UINT i = 0; i < count; ++i) {
-    D3DDISPLAYMODE mode = {};
-    if (FAILED(d3d->EnumAdapterModes(kAdapter, D3DFMT_X8R8G8B8, i, &mode)))
-      return VL_ERR_ENUM_ADAPTER_MODES;
-    if (mode.Width == width && mode.Height == height && mode.RefreshRate == refreshRate &&
-        FormatFits(mode.Format, bitsPerPixel, false))
-      break;
-  }
+  // The modes must be readable; which one matches is not used further on this back end.
+  if (!ReadAdapterModes()) return VL_ERR_ENUM_ADAPTER_MODES;
 
   // The windowed argument of the type check is FALSE also for a windowed device.
   if (bitsPerPixel == 32 || bitsPerPixel == 24) {
@@ -203,6 +217,7 @@ void ReleaseModeQuestions() {
   if (vlEngine.d3d && !vlEngine.device) {
     vlEngine.d3d->Release();
     vlEngine.d3d = nullptr;
+    ForgetAdapterModes();
   }
 }
 
@@ -226,6 +241,7 @@ void Close(HWND) {
   ReleaseAndClear(vlEngine.sprite);
   ReleaseAndClear(vlEngine.device);
   ReleaseAndClear(vlEngine.d3d);
+  ForgetAdapterModes();
 }
 
 // The viewport is not changed.

@@ -79,10 +79,13 @@ uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width,
   const size_t rowBytes = static_cast<size_t>(width) * 4;
   for (uint32_t y = 0; y < height; ++y) {
     unsigned char* row = pixels + y * rowBytes;
+    // A texel at a time as one word, red and blue exchanged: the compiler turns this loop into
+    // vector code (a byte-wise exchange is not), and a sky face has a million texels.
     for (uint32_t x = 0; !swapped && x < width; ++x) {
-      const unsigned char red = row[4 * x];
-      row[4 * x] = row[4 * x + 2];
-      row[4 * x + 2] = red;
+      uint32_t texel;
+      std::memcpy(&texel, row + 4 * x, 4);
+      texel = (texel & 0xFF00FF00u) | ((texel >> 16) & 0xFFu) | ((texel & 0xFFu) << 16);
+      std::memcpy(row + 4 * x, &texel, 4);
     }
     std::memcpy(bits + static_cast<size_t>(y) * locked.Pitch, row, rowBytes);
   }
