@@ -30,6 +30,10 @@ bool IsIndexed(const WICPixelFormatGUID& format) {
 bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
   WICPixelFormatGUID format;
   if (FAILED(frame->GetPixelFormat(&format))) return false;
+  // The formats the PNG and JPEG decoders give for our files, answered without asking the
+  // component registry (each question reads the registry several times).
+  if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) return false;
+  if (IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA)) return true;
   BOOL alpha = FALSE;
   if (IsIndexed(format)) {
     ComRef<IWICPalette> palette;
@@ -73,23 +77,36 @@ bool Decode(const char* path, SKorIMAGE* image) {
   if (FAILED(frame->GetSize(&width, &height)) || !KorImageSizeAccepted(width, height)) return false;
   const bool alpha = HasAlpha(factory.get(), frame.get());
 
-  ComRef<IWICBitmapSource> bgra;
-  if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), bgra.Out())))
+  // A JPEG's blue-green-red rows are copied as they are; every other format is converted to
+  // blue-green-red-alpha (a converter found in the component registry, and an extra copy).
+  WICPixelFormatGUID format;
+  const bool threeBytes =
+      SUCCEEDED(frame->GetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+  ComRef<IWICBitmapSource> source;
+  if (threeBytes) {
+    frame->AddRef();
+    *source.Out() = frame.get();
+  } else if (FAILED(
+                 WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.get(), source.Out()))) {
     return false;
+  }
   const size_t pixels = static_cast<size_t>(width) * height;
-  unsigned char* decoded = static_cast<unsigned char*>(::operator new(pixels * 4, std::nothrow));
+  const size_t stride = threeBytes ? 3 : 4;
+  unsigned char* decoded =
+      static_cast<unsigned char*>(::operator new(pixels* stride, std::nothrow));
   if (decoded == nullptr) return false;
-  if (FAILED(bgra->CopyPixels(nullptr, width * 4, static_cast<UINT>(pixels * 4), decoded))) {
+  if (FAILED(source->CopyPixels(nullptr, static_cast<UINT>(width * stride),
+                                static_cast<UINT>(pixels * stride), decoded))) {
     ::operator delete(decoded);
     return false;
   }
 
-  // Blue-green-red-alpha to red-green-blue(-alpha), in place: the output is never larger.
+  // Blue-green-red(-alpha) to red-green-blue(-alpha), in place: the output is never larger.
   const int bytes = alpha ? 4 : 3;
   for (size_t i = 0; i < pixels; ++i) {
-    const unsigned char* from = decoded + i * 4;
+    const unsigned char* from = decoded + i * stride;
     unsigned char* to = decoded + i * bytes;
-    const unsigned char b = from[0], g = from[1], r = from[2], a = from[3];
+    const unsigned char b = from[0], g = from[1], r = from[2], a = stride == 4 ? from[3] : 0xFF;
     to[0] = r;
     to[1] = g;
     to[2] = b;
