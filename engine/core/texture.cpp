@@ -67,15 +67,6 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
   std::vector<char> path(native.c_str(), native.c_str() + native.size() + 1);
   vl::PrefetchedImage ready;
   const bool prefetched = vl::TakePrefetchedImage(file, &ready);
-  // A file nobody decoded yet has its declared size checked before it is decoded here; a record
-  // a worker handed back untrusted goes through the same check. Texels a worker made are checked
-  // by their size (reading the file's header again costs a file open per texture).
-  if (!(prefetched && ready.texels)) {
-    if (const uint32_t refused = texture_checks::BeforeDecode(file)) {
-      if (prefetched) ReleaseImage(ready.image);
-      return refused;
-    }
-  }
   if (prefetched && ready.texels) {
     // A worker has decoded, checked and padded it; the device's own limit is checked here.
     if (const uint32_t refused = texture_checks::FitsDevice(ready.width, ready.height)) {
@@ -87,6 +78,13 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
     *textureWidth = ready.textureWidth;
     *textureHeight = ready.textureHeight;
     return VL_OK;
+  }
+  // A file nobody decoded yet has its declared size checked before it is decoded here; a record
+  // a worker handed back untrusted goes through the same check. Texels a worker made were checked
+  // above by their size (reading the file's header again costs a file open per texture).
+  if (const uint32_t refused = texture_checks::BeforeDecode(file)) {
+    ReleaseImage(ready.image);
+    return refused;
   }
   SKorIMAGE image = ready.image;
   if (!prefetched && vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)

@@ -21,7 +21,6 @@ else
   root=$hk_dir/root
   hs_install "$2" "$root"
 fi
-hack=$root/usr/libexec/xscreensaver/starvane
 [ -x "$hack" ] || hk_fail "no hack at $hack"
 
 home=$hk_dir/home run=$hk_dir/run

@@ -52,7 +52,7 @@ expected=(
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || hk_fail "not installed: /$f"
 done
-[ -x "$root/usr/libexec/xscreensaver/starvane" ] || hk_fail "the hack is not executable"
+[ -x "$root/$hk_hack_path" ] || hk_fail "the hack is not executable"
 [ -d "$root/usr/share/starvane/PlugIns/" ] || hk_fail "usr/share/starvane/PlugIns does not lead to the plug-ins"
 # Nothing anywhere else, no program or library among the architecture-independent data.
 stray=$(cd "$root" && find . -type f | grep -vE '^\./usr/(libexec/xscreensaver|lib/x86_64-linux-gnu/starvane|share/(starvane|xscreensaver/config|man/man6|doc/starvane))/' || true)
@@ -68,7 +68,7 @@ for so in "$lib"/*.so "$lib"/PlugIns/*; do
   [ -z "$(readelf -d "$so" | grep -E 'R(UN)?PATH' | grep -v '\$ORIGIN' || true)" ] ||
     hk_fail "$(basename "$so") has a run path outside the package: $(readelf -d "$so" | grep PATH)"
 done
-grep -q 'not found' <<<"$(ldd "$root/usr/libexec/xscreensaver/starvane")" && hk_fail "the hack's imports are missing"
+grep -q 'not found' <<<"$(ldd "$root/$hk_hack_path")" && hk_fail "the hack's imports are missing"
 hk_ok "every library's imports resolve"
 
 # The settings description: well formed, the hack's name, a GL hack, every option a widget.
@@ -96,5 +96,5 @@ sed -n '/^License: Expat/,$p' "$copyright" | tail -n +2 | sed -e 's/^ //' -e 's/
 hk_ok "man page and copyright file (MIT, LICENSE's text)"
 
 # The installed hack starts from the scratch root and knows its options.
-grep -q "^usage: " <<<"$("$root/usr/libexec/xscreensaver/starvane" --help)" || hk_fail "the installed hack does not run"
+grep -q "^usage: " <<<"$("$root/$hk_hack_path" --help)" || hk_fail "the installed hack does not run"
 hk_ok "the installed hack runs"

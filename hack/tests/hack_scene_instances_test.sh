@@ -10,7 +10,6 @@ here=$(dirname "$0")
 . "$here/hack_scene_lib.sh"
 hk_work
 hs_install "$1" "$hk_dir/root"
-hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 hs_runtime=$hk_dir/run  # the one runtime folder of the user, with the music lock
 
 hk_window "$2" left 640 512 0 0

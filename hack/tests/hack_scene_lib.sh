@@ -29,12 +29,14 @@ hs_music_in() {
     od -An -v -td2 -w2 -N 1764000 "$1" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { exit !(n > 44100) }'
 }
 
-# hs_install <deb> <scratch root>: the package's files, extracted as dpkg installs them.
+# hs_install <deb> <scratch root>: the package's files, extracted as dpkg installs them; $hack is
+# the installed hack.
 hs_install() {
   [ -f "$1" ] || hk_fail "no package $1"
   mkdir -p "$2"
   dpkg-deb -x "$1" "$2"
   chmod 0755 "$2"
+  hack=$2/$hk_hack_path
 }
 
 # hs_env <name>: a private state, config and runtime folder for one run of the installed hack,

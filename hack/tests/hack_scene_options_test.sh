@@ -9,7 +9,6 @@ here=$(dirname "$0")
 . "$here/hack_scene_lib.sh"
 hk_work
 hs_install "$1" "$hk_dir/root"
-hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 
 # options | lines the log has (;-separated) | lines it must not have
 rows=(

@@ -11,7 +11,6 @@ here=$(dirname "$0")
 . "$here/hack_scene_lib.sh"
 hk_work
 hs_install "$1" "$hk_dir/root"
-hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 
 # check_end <name>: a clean end of the last hk_stop.
 # At start-up a signal that comes before the program's first line (its libraries still loading)

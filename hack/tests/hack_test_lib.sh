@@ -28,15 +28,19 @@ hk_cleanup() {
   rm -rf "$hk_dir"
 }
 
+# Where the package puts the hack, below the root it is installed into.
+hk_hack_path=usr/libexec/xscreensaver/starvane
+
 # hk_tree <root> <hack> <scene module>: the installed layout with the given hack and scene module
-# (the data folder empty: the recording scene reads nothing).
+# (the data folder empty: the recording scene reads nothing); $hack is the installed hack.
 hk_tree() {
   local root=$1
-  mkdir -p "$root/usr/libexec/xscreensaver" "$root/usr/lib/x86_64-linux-gnu/starvane" \
+  mkdir -p "$root/${hk_hack_path%/*}" "$root/usr/lib/x86_64-linux-gnu/starvane" \
     "$root/usr/share/starvane/data"
-  cp "$2" "$root/usr/libexec/xscreensaver/starvane"
+  cp "$2" "$root/$hk_hack_path"
   cp "$3" "$root/usr/lib/x86_64-linux-gnu/starvane/SVan.so"
   chmod -R a+rX "$root"
+  hack=$root/$hk_hack_path
 }
 
 # hk_wait <seconds> <command...>: true as soon as the command succeeds, false after the time.

@@ -8,7 +8,6 @@ set -euo pipefail
 hack_bin=$1 scene_so=$2 test_window=$3
 hk_work
 hk_tree "$hk_dir/root" "$hack_bin" "$scene_so"
-hack=$hk_dir/root/usr/libexec/xscreensaver/starvane
 export SV_TEST_SCENE_LOG=$hk_dir/calls.log XDG_RUNTIME_DIR=$hk_dir
 # GL drivers that the scene loads leave allocations behind at exit that no frame names.
 export ASAN_OPTIONS=detect_leaks=0

@@ -27,9 +27,8 @@ bool IsIndexed(const WICPixelFormatGUID& format) {
 
 // Whether the frame carries alpha: a palette with a transparent entry, or a format with an
 // alpha channel.
-bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame) {
-  WICPixelFormatGUID format;
-  if (FAILED(frame->GetPixelFormat(&format))) return false;
+bool HasAlpha(IWICImagingFactory* factory, IWICBitmapFrameDecode* frame,
+              const WICPixelFormatGUID& format) {
   // The formats the PNG and JPEG decoders give for our files, answered without asking the
   // component registry (each question reads the registry several times).
   if (IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) return false;
@@ -75,13 +74,13 @@ bool Decode(const char* path, SKorIMAGE* image) {
     return false;
   UINT width = 0, height = 0;
   if (FAILED(frame->GetSize(&width, &height)) || !KorImageSizeAccepted(width, height)) return false;
-  const bool alpha = HasAlpha(factory.get(), frame.get());
+  WICPixelFormatGUID format;
+  if (FAILED(frame->GetPixelFormat(&format))) format = GUID_WICPixelFormatUndefined;  // converted
+  const bool alpha = HasAlpha(factory.get(), frame.get(), format);
 
   // A JPEG's blue-green-red rows are copied as they are; every other format is converted to
   // blue-green-red-alpha (a converter found in the component registry, and an extra copy).
-  WICPixelFormatGUID format;
-  const bool threeBytes =
-      SUCCEEDED(frame->GetPixelFormat(&format)) && IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
+  const bool threeBytes = IsEqualGUID(format, GUID_WICPixelFormat24bppBGR);
   ComRef<IWICBitmapSource> source;
   if (threeBytes) {
     frame->AddRef();

@@ -112,6 +112,16 @@ Bytes WritePng(const SKorIMAGE& image) {
   return png;
 }
 
+// A square 24-bit picture of `rgb` as our writer encodes it.
+Bytes WriteRgbPng(const Bytes& rgb, int side) {
+  SKorIMAGE record;
+  memset(&record, 0, sizeof record);
+  record.width = record.height = side;
+  record.bpp = 24;
+  record.data = const_cast<unsigned char*>(rgb.data());
+  return WritePng(record);
+}
+
 // The offset of the first JPEG marker `code` (after the start of image), or 0.
 size_t FindMarker(const Bytes& jpeg, unsigned char code) {
   for (size_t i = 2; i + 1 < jpeg.size(); ++i)
@@ -230,12 +240,7 @@ TEST(PngReadWrite, RoundTripsEveryDepthTheWriterTakes) {
 
 TEST(PngReadWrite, DamagedFilesAreRefusedAndFinishedPixelsWithoutTheEndLoad) {
   const Bytes rgb = Pattern(40, 40, 3);
-  SKorIMAGE record;
-  memset(&record, 0, sizeof record);
-  record.width = record.height = 40;
-  record.bpp = 24;
-  record.data = const_cast<unsigned char*>(rgb.data());
-  const Bytes png = WritePng(record);
+  const Bytes png = WriteRgbPng(rgb, 40);
   ASSERT_GT(png.size(), 60u);
   const size_t idat = std::string(png.begin(), png.end()).find("IDAT");
   ASSERT_NE(std::string::npos, idat);
@@ -292,25 +297,12 @@ TEST(PngReadWrite, AChunkLongerThanAnyPictureNeedsIsRefusedBeforeItIsAllocated) 
 #else
   static const bool installed = __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
   ASSERT_TRUE(installed);
-  const Bytes rgb = Pattern(16, 16, 3);
-  SKorIMAGE record;
-  memset(&record, 0, sizeof record);
-  record.width = record.height = 16;
-  record.bpp = 24;
-  record.data = const_cast<unsigned char*>(rgb.data());
-  const Bytes png = WritePng(record);
+  const Bytes png = WriteRgbPng(Pattern(16, 16, 3), 16);
   ASSERT_GT(png.size(), 33u);
   for (const char* type : {"tEXt", "zTXt", "iCCP", "ruSt"}) {  // the last one unknown to libpng
     Bytes damaged(png.begin(), png.begin() + 33);              // the signature and IHDR
-    const unsigned char header[8] = {0x3F,
-                                     0xFF,
-                                     0xFF,
-                                     0xF0,
-                                     static_cast<unsigned char>(type[0]),
-                                     static_cast<unsigned char>(type[1]),
-                                     static_cast<unsigned char>(type[2]),
-                                     static_cast<unsigned char>(type[3])};
-    damaged.insert(damaged.end(), header, header + 8);
+    damaged.insert(damaged.end(), {0x3F, 0xFF, 0xFF, 0xF0});   // the chunk's length
+    damaged.insert(damaged.end(), type, type + 4);
     damaged.insert(damaged.end(), 200, 'a');
     largestBlock = 0;
     watching = true;
