@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <unordered_map>
 #include <utility>
 
@@ -210,6 +211,80 @@ std::vector<ScreenRect> MergeCells(const std::vector<uint8_t>& marked, int colum
 
 }  // namespace
 
+namespace {
+
+struct ScreenPoint {
+  double x, y;
+};
+
+// Cells never grow past this when rectangles are too many; then rows and the bounding box.
+constexpr int kCoarsestCell = 128;
+
+// The corners of a quad in turn around it: by their place in the texture rectangle (the face
+// gives them in its own order, a strip's or a fan's).
+std::array<FaceCorner, 4> InTurn(const FaceQuad& quad) {
+  float sMid = 0, tMid = 0;
+  for (const FaceCorner& c : quad.corners) sMid += c.s * 0.25f, tMid += c.t * 0.25f;
+  std::array<FaceCorner, 4> turn;
+  std::array<bool, 4> placed = {};
+  for (const FaceCorner& c : quad.corners) {
+    const bool right = c.s > sMid, below = c.t > tMid;
+    const int at = below ? (right ? 2 : 3) : (right ? 1 : 0);
+    if (placed[at]) return {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
+    turn[at] = c;
+    placed[at] = true;
+  }
+  return turn;
+}
+
+// Twice the signed area of a polygon (positive when its corners turn anticlockwise).
+double TwiceArea(const std::vector<ScreenPoint>& polygon) {
+  double area = 0;
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const ScreenPoint& a = polygon[i];
+    const ScreenPoint& b = polygon[(i + 1) % polygon.size()];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return area;
+}
+
+// Whether a convex polygon (turning as `area` says) reaches into the rectangle: no edge of the
+// polygon has all four of the rectangle's corners strictly outside it. The rectangle's own axes
+// are the caller's bounding-box test.
+bool Reaches(const std::vector<ScreenPoint>& polygon, double area, double x0, double y0, double x1,
+             double y1) {
+  const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
+  for (size_t i = 0; i < polygon.size(); ++i) {
+    const ScreenPoint& a = polygon[i];
+    const ScreenPoint& b = polygon[(i + 1) % polygon.size()];
+    bool allOutside = true;
+    for (const auto& p : corners) {
+      const double side = (b.x - a.x) * (p[1] - a.y) - (b.y - a.y) * (p[0] - a.x);
+      if ((area > 0 ? side : -side) >= 0) {
+        allOutside = false;
+        break;
+      }
+    }
+    if (allOutside) return false;
+  }
+  return true;
+}
+
+// The cells of `cell` pixels, `scale` x `scale` of them as one.
+std::vector<uint8_t> Coarser(const std::vector<uint8_t>& marked, int columns, int rows, int scale,
+                             int* coarseColumns, int* coarseRows) {
+  *coarseColumns = (columns + scale - 1) / scale;
+  *coarseRows = (rows + scale - 1) / scale;
+  std::vector<uint8_t> coarse(static_cast<size_t>(*coarseColumns) * *coarseRows, 0);
+  for (int r = 0; r < rows; ++r)
+    for (int c = 0; c < columns; ++c)
+      if (marked[static_cast<size_t>(r) * columns + c])
+        coarse[static_cast<size_t>(r / scale) * *coarseColumns + c / scale] = 1;
+  return coarse;
+}
+
+}  // namespace
+
 std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const float m[16],
                                       const int viewport[4], int cell, size_t maxRects) {
   std::vector<ScreenRect> rects;
@@ -218,33 +293,53 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
   const int columns = (vw + cell - 1) / cell, rows = (vh + cell - 1) / cell;
   std::vector<uint8_t> marked(static_cast<size_t>(columns) * rows, 0);
   bool any = false;
+  std::vector<Clip> clipped;
+  std::vector<ScreenPoint> polygon;
   for (const FaceQuad& quad : drawn) {
-    std::vector<Clip> polygon;
-    for (const FaceCorner& c : quad.corners) polygon.push_back(ToClip(m, c));
-    polygon = InFront(polygon);
-    if (polygon.empty()) continue;
+    clipped.clear();
+    for (const FaceCorner& c : InTurn(quad)) clipped.push_back(ToClip(m, c));
+    clipped = InFront(clipped);
+    if (clipped.size() < 3) continue;
+    polygon.clear();
     float left = 1e30f, right = -1e30f, bottom = 1e30f, top = -1e30f;
-    for (const Clip& p : polygon) {
+    for (const Clip& p : clipped) {
       const float x = (p.x / p.w + 1) * 0.5f * vw, y = (p.y / p.w + 1) * 0.5f * vh;
+      polygon.push_back({x, y});
       left = std::min(left, x), right = std::max(right, x);
       bottom = std::min(bottom, y), top = std::max(top, y);
     }
+    if (right + 1 < 0 || left - 1 > vw || top + 1 < 0 || bottom - 1 > vh) continue;
     // A pixel more on every side for the rounding of the projection; then clamped to the
     // viewport (and far-off values kept far from integer overflow).
     const int c0 = static_cast<int>(std::max(0.0f, std::min(left - 1, float(vw)))) / cell;
     const int c1 = static_cast<int>(std::max(0.0f, std::min(right + 1, float(vw - 1)))) / cell;
     const int r0 = static_cast<int>(std::max(0.0f, std::min(bottom - 1, float(vh)))) / cell;
     const int r1 = static_cast<int>(std::max(0.0f, std::min(top + 1, float(vh - 1)))) / cell;
-    if (right + 1 < 0 || left - 1 > vw || top + 1 < 0 || bottom - 1 > vh) continue;
+    // A quad seen edge-on has no inside to test against: its whole bounding box counts.
+    const double area = TwiceArea(polygon);
+    const bool flat = std::abs(area) < 2.0;
     for (int r = r0; r <= std::min(r1, rows - 1); ++r)
       for (int c = c0; c <= std::min(c1, columns - 1); ++c) {
+        if (!flat && !Reaches(polygon, area, c * cell - 1.0, r * cell - 1.0, (c + 1) * cell + 1.0,
+                              (r + 1) * cell + 1.0))
+          continue;
         marked[static_cast<size_t>(r) * columns + c] = 1;
         any = true;
       }
   }
   if (!any) return rects;
-  rects = MergeCells(marked, columns, rows, viewport, cell, false);
-  if (rects.size() > maxRects) rects = MergeCells(marked, columns, rows, viewport, cell, true);
+  // Too many rectangles: the same cells counted in larger ones, then one span per row, then
+  // the bounding rectangle.
+  int scaledColumns = columns, scaledRows = rows, scaled = cell;
+  std::vector<uint8_t> grid = marked;
+  for (int scale = 1;; scale *= 2) {
+    if (scale > 1) grid = Coarser(marked, columns, rows, scale, &scaledColumns, &scaledRows);
+    scaled = cell * scale;
+    rects = MergeCells(grid, scaledColumns, scaledRows, viewport, scaled, false);
+    if (rects.size() <= maxRects || scaled >= kCoarsestCell) break;
+  }
+  if (rects.size() > maxRects)
+    rects = MergeCells(grid, scaledColumns, scaledRows, viewport, scaled, true);
   if (rects.size() > maxRects) {
     ScreenRect bound = rects[0];
     for (const ScreenRect& r : rects) {

@@ -20,7 +20,7 @@ enum class LayerBlend {
   kOne,          // source + destination x (1 - alpha)
 };
 
-constexpr uint32_t kLayerTileSide = 64;  // texels
+constexpr uint32_t kLayerTileSide = 16;  // texels
 
 // The tiles of one face, row by row from the face's top-left texel (texture coordinate 0, 0).
 struct FaceTiles {
@@ -71,12 +71,14 @@ struct ScreenRect {
 // column by column: OpenGL's projection x model-view; Direct3D's row-vector world x view x
 // projection has the same memory). The viewport is x, y, wide, high in pixels, y from the
 // bottom. Quads partly behind the viewer count from the part in front; rectangles are made of
-// cells of `cell` pixels, merged along rows and then down. Each rectangle is one more draw of the
-// face, so past maxRects they give way to fewer, larger ones: one span per row of cells, then the
-// bounding rectangle (drawing more of the face than needed costs only time).
+// the cells of `cell` pixels that a quad's outline reaches (a pixel of rounding around it),
+// merged along rows and then down. Each rectangle is one more draw of the face, so past maxRects
+// they give way to fewer, larger ones: the same cells counted in cells twice as large (up to
+// 128 pixels), then one span per row of cells, then the bounding rectangle (drawing more of the
+// face than needed costs only time).
 std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn,
                                       const float clipFromFace[16], const int viewport[4],
-                                      int cell = 32, size_t maxRects = 12);
+                                      int cell = 16, size_t maxRects = 64);
 
 // The tiles of each sky's faces as their loads found them, by sky and plane (0..5), for its
 // geometry. Device thread only.

@@ -61,7 +61,7 @@ TEST(LayerTiles, ATexelReachesItsTileAndTheNeighboursWhoseFilterReadsIt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<unsigned char> texels = Face(256, 128, {c.texel});
-    const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128);
+    const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128, 64);
     ASSERT_EQ(tiles.columns, 4u);
     ASSERT_EQ(tiles.rows, 2u);
     EXPECT_EQ(DrawnTiles(tiles, LayerBlend::kSourceAlpha), c.sourceAlpha);
@@ -72,14 +72,14 @@ TEST(LayerTiles, ATexelReachesItsTileAndTheNeighboursWhoseFilterReadsIt) {
 
 TEST(LayerTiles, SmallFacesAreOneTileAndNoTexelsNoTiles) {
   const std::vector<unsigned char> texels = Face(16, 32, {{3, 30, 0, 0, 0, 1}});
-  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 16, 32);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 16, 32, 64);
   EXPECT_EQ(tiles.columns, 1u);
   EXPECT_EQ(tiles.rows, 1u);
   EXPECT_EQ(tiles.tileWide, 16u);
   EXPECT_EQ(tiles.tileHigh, 32u);
   EXPECT_TRUE(tiles.Drawn(LayerBlend::kSourceAlpha, 0, 0));
   EXPECT_TRUE(vl::FindDrawnTiles(nullptr, 16, 16).Empty());
-  EXPECT_TRUE(vl::FindDrawnTiles(texels.data(), 0, 16).Empty());
+  EXPECT_TRUE(vl::FindDrawnTiles(texels.data(), 0, 16, 64).Empty());
 }
 
 // The OpenGL quad that carries the Back image (distance a): corners in the box's order.
@@ -93,7 +93,7 @@ bool Same(const FaceCorner& a, const FaceCorner& b) {
 
 TEST(LayerTiles, AWhollyDrawnFaceIsOneQuadPerRowWithTheFacesOwnEdges) {
   const std::vector<unsigned char> texels(128 * 128 * 4, 255);
-  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 128, 128);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 128, 128, 64);
   const auto quads = vl::TileQuads(kBackQuad, tiles, LayerBlend::kSourceAlpha);
   ASSERT_EQ(quads.size(), 2u);
   // Row 0 (t 0..0.5): its corners of t 0 are the face's; row 1 ends at the face's t 1.
@@ -112,7 +112,7 @@ TEST(LayerTiles, RunsOfDrawnTilesBecomeOneQuadEach) {
   // Row 0 of a 256-texel face: tiles 0, 1 and 3 drawn (2 is clear), row 1 all clear.
   const std::vector<unsigned char> texels =
       Face(256, 128, {{10, 10, 0, 0, 0, 9}, {100, 10, 0, 0, 0, 9}, {220, 10, 0, 0, 0, 9}});
-  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 256, 128, 64);
   const auto quads = vl::TileQuads(kBackQuad, tiles, LayerBlend::kSourceAlpha);
   ASSERT_EQ(quads.size(), 2u);
   // Each quad keeps the face's order of corners: corner 1 is (s0, t0), corner 3 is (s1, t1).
@@ -131,7 +131,7 @@ TEST(LayerTiles, RunsOfDrawnTilesBecomeOneQuadEach) {
 
 TEST(LayerTiles, ANothingFaceHasNoQuads) {
   const std::vector<unsigned char> texels(64 * 64 * 4, 0);
-  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 64, 64);
+  const FaceTiles tiles = vl::FindDrawnTiles(texels.data(), 64, 64, 64);
   EXPECT_TRUE(vl::TileQuads(kBackQuad, tiles, LayerBlend::kOne).empty());
 }
 
@@ -196,6 +196,52 @@ TEST(LayerTiles, CoveringRectsOfQuadsBehindTheViewerOrOffScreen) {
   for (const auto& r : rects) covered += r.wide * r.high;
   EXPECT_GT(covered, 0);
   EXPECT_TRUE(vl::CoveringRects({}, kStraight, viewport).empty());
+}
+
+// A thin band across the screen's diagonal: the cells its outline reaches, not its bounding
+// box (which is nearly the whole screen). The corners in a strip's order or in turn give the
+// same rectangles.
+TEST(LayerTiles, CoveringRectsFollowASlantedQuadNotItsBoundingBox) {
+  const int viewport[4] = {0, 0, 256, 256};
+  const FaceCorner a = {0, 0, -0.9f, -0.8f, 0}, b = {1, 0, -0.8f, -0.9f, 0},
+                   c = {1, 1, 0.9f, 0.8f, 0}, d = {0, 1, 0.8f, 0.9f, 0};
+  vl::FaceQuad inTurn, strip;
+  inTurn.corners[0] = a, inTurn.corners[1] = b, inTurn.corners[2] = c, inTurn.corners[3] = d;
+  strip.corners[0] = a, strip.corners[1] = b, strip.corners[2] = d, strip.corners[3] = c;
+  const auto rects = vl::CoveringRects({inTurn}, kStraight, viewport);
+  ASSERT_FALSE(rects.empty());
+  // Inside the band: on the inner side of each of its four edges (pixels, y up).
+  const FaceCorner outline[4] = {a, b, c, d};
+  auto inside = [&](float px, float py) {
+    for (int i = 0; i < 4; ++i) {
+      const FaceCorner &p = outline[i], &q = outline[(i + 1) % 4];
+      const float x0 = (p.x + 1) * 128, y0 = (p.y + 1) * 128;
+      const float x1 = (q.x + 1) * 128, y1 = (q.y + 1) * 128;
+      if ((x1 - x0) * (py - y0) - (y1 - y0) * (px - x0) < 0) return false;
+    }
+    return true;
+  };
+  int covered = 0, band = 0;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 256; ++x) {
+      const int n = Covering(rects, x + 0.5f, y + 0.5f);
+      ASSERT_LE(n, 1) << "rectangles overlap at " << x << "," << y;
+      covered += n;
+      if (inside(x + 0.5f, y + 0.5f)) {
+        ++band;
+        ASSERT_EQ(n, 1) << "not covered: " << x << "," << y;
+      }
+    }
+  EXPECT_GT(band, 1000);
+  EXPECT_LT(covered, 256 * 256 / 4) << "the band covers " << band << " pixels";
+  const auto fromStrip = vl::CoveringRects({strip}, kStraight, viewport);
+  ASSERT_EQ(fromStrip.size(), rects.size());
+  for (size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_EQ(fromStrip[i].x, rects[i].x);
+    EXPECT_EQ(fromStrip[i].y, rects[i].y);
+    EXPECT_EQ(fromStrip[i].wide, rects[i].wide);
+    EXPECT_EQ(fromStrip[i].high, rects[i].high);
+  }
 }
 
 // Many scattered quads: never more rectangles than asked for, every pixel still covered once.
