@@ -220,54 +220,56 @@ struct ScreenPoint {
 // Cells never grow past this when rectangles are too many; then rows and the bounding box.
 constexpr int kCoarsestCell = 128;
 
-// The corners of a quad in turn around it: by their place in the texture rectangle (the face
-// gives them in its own order, a strip's or a fan's).
+// Whether every corner lies beyond the same side of the view (or behind the viewer): nothing
+// of the quad can reach the screen.
+bool OutsideOnePlane(const std::vector<Clip>& corners) {
+  bool left = true, right = true, below = true, above = true, behind = true;
+  for (const Clip& p : corners) {
+    left = left && p.x < -p.w, right = right && p.x > p.w;
+    below = below && p.y < -p.w, above = above && p.y > p.w;
+    behind = behind && p.w <= 0;
+  }
+  return left || right || below || above || behind;
+}
+
+// The corners of a quad in turn around it, whatever order the face gives them in (a strip's or
+// a fan's): of the three ways to pair them, the diagonals are the pair of longest total length
+// (in a convex quad each diagonal pair is longer than either pair of opposite sides).
 std::array<FaceCorner, 4> InTurn(const FaceQuad& quad) {
-  float sMid = 0, tMid = 0;
-  for (const FaceCorner& c : quad.corners) sMid += c.s * 0.25f, tMid += c.t * 0.25f;
-  std::array<FaceCorner, 4> turn;
-  std::array<bool, 4> placed = {};
-  for (const FaceCorner& c : quad.corners) {
-    const bool right = c.s > sMid, below = c.t > tMid;
-    const int at = below ? (right ? 2 : 3) : (right ? 1 : 0);
-    if (placed[at]) return {quad.corners[0], quad.corners[1], quad.corners[2], quad.corners[3]};
-    turn[at] = c;
-    placed[at] = true;
-  }
-  return turn;
+  const FaceCorner* c = quad.corners;
+  auto length = [&](int i, int j) {
+    const float dx = c[i].x - c[j].x, dy = c[i].y - c[j].y, dz = c[i].z - c[j].z;
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
+  };
+  const float across02 = length(0, 2) + length(1, 3);  // 0, 1, 2, 3 in turn
+  const float across03 = length(0, 3) + length(1, 2);  // 0, 1, 3, 2 (a strip's order)
+  const float across01 = length(0, 1) + length(2, 3);  // 0, 2, 1, 3
+  if (across02 >= across03 && across02 >= across01) return {c[0], c[1], c[2], c[3]};
+  if (across03 >= across01) return {c[0], c[1], c[3], c[2]};
+  return {c[0], c[2], c[1], c[3]};
 }
 
-// Twice the signed area of a polygon (positive when its corners turn anticlockwise).
-double TwiceArea(const std::vector<ScreenPoint>& polygon) {
-  double area = 0;
+// The columns of cells that a convex polygon reaches in the band of pixels [y0, y1]: its x
+// extent there, from where its edges cross the band. False when it misses the band.
+bool ExtentInBand(const std::vector<ScreenPoint>& polygon, double y0, double y1, double* x0,
+                  double* x1) {
+  double lo = 1e300, hi = -1e300;
   for (size_t i = 0; i < polygon.size(); ++i) {
     const ScreenPoint& a = polygon[i];
     const ScreenPoint& b = polygon[(i + 1) % polygon.size()];
-    area += a.x * b.y - b.x * a.y;
-  }
-  return area;
-}
-
-// Whether a convex polygon (turning as `area` says) reaches into the rectangle: no edge of the
-// polygon has all four of the rectangle's corners strictly outside it. The rectangle's own axes
-// are the caller's bounding-box test.
-bool Reaches(const std::vector<ScreenPoint>& polygon, double area, double x0, double y0, double x1,
-             double y1) {
-  const double corners[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
-  for (size_t i = 0; i < polygon.size(); ++i) {
-    const ScreenPoint& a = polygon[i];
-    const ScreenPoint& b = polygon[(i + 1) % polygon.size()];
-    bool allOutside = true;
-    for (const auto& p : corners) {
-      const double side = (b.x - a.x) * (p[1] - a.y) - (b.y - a.y) * (p[0] - a.x);
-      if ((area > 0 ? side : -side) >= 0) {
-        allOutside = false;
-        break;
-      }
+    if (std::max(a.y, b.y) < y0 || std::min(a.y, b.y) > y1) continue;
+    double from = 0, to = 1;  // the part of the edge inside the band
+    if (a.y != b.y) {
+      from = std::clamp((y0 - a.y) / (b.y - a.y), 0.0, 1.0);
+      to = std::clamp((y1 - a.y) / (b.y - a.y), 0.0, 1.0);
     }
-    if (allOutside) return false;
+    for (const double f : {from, to}) {
+      const double x = a.x + (b.x - a.x) * f;
+      lo = std::min(lo, x), hi = std::max(hi, x);
+    }
   }
-  return true;
+  *x0 = lo, *x1 = hi;
+  return lo <= hi;
 }
 
 // The cells of `cell` pixels, `scale` x `scale` of them as one.
@@ -298,6 +300,7 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
   for (const FaceQuad& quad : drawn) {
     clipped.clear();
     for (const FaceCorner& c : InTurn(quad)) clipped.push_back(ToClip(m, c));
+    if (OutsideOnePlane(clipped)) continue;
     clipped = InFront(clipped);
     if (clipped.size() < 3) continue;
     polygon.clear();
@@ -315,17 +318,17 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
     const int c1 = static_cast<int>(std::max(0.0f, std::min(right + 1, float(vw - 1)))) / cell;
     const int r0 = static_cast<int>(std::max(0.0f, std::min(bottom - 1, float(vh)))) / cell;
     const int r1 = static_cast<int>(std::max(0.0f, std::min(top + 1, float(vh - 1)))) / cell;
-    // A quad seen edge-on has no inside to test against: its whole bounding box counts.
-    const double area = TwiceArea(polygon);
-    const bool flat = std::abs(area) < 2.0;
-    for (int r = r0; r <= std::min(r1, rows - 1); ++r)
-      for (int c = c0; c <= std::min(c1, columns - 1); ++c) {
-        if (!flat && !Reaches(polygon, area, c * cell - 1.0, r * cell - 1.0, (c + 1) * cell + 1.0,
-                              (r + 1) * cell + 1.0))
-          continue;
+    for (int r = r0; r <= std::min(r1, rows - 1); ++r) {
+      double x0 = 0, x1 = 0;
+      if (!ExtentInBand(polygon, r * cell - 1.0, (r + 1) * cell + 1.0, &x0, &x1)) continue;
+      const int from = static_cast<int>(std::clamp(x0 - 1, 0.0, double(vw - 1))) / cell;
+      const int to = static_cast<int>(std::clamp(x1 + 1, 0.0, double(vw - 1))) / cell;
+      if (x1 + 1 < 0 || x0 - 1 > vw) continue;
+      for (int c = std::max(from, c0); c <= std::min({to, c1, columns - 1}); ++c) {
         marked[static_cast<size_t>(r) * columns + c] = 1;
         any = true;
       }
+    }
   }
   if (!any) return rects;
   // Too many rectangles: the same cells counted in larger ones, then one span per row, then
