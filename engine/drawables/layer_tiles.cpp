@@ -314,17 +314,15 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
     if (right + 1 < 0 || left - 1 > vw || top + 1 < 0 || bottom - 1 > vh) continue;
     // A pixel more on every side for the rounding of the projection; then clamped to the
     // viewport (and far-off values kept far from integer overflow).
-    const int c0 = static_cast<int>(std::max(0.0f, std::min(left - 1, float(vw)))) / cell;
-    const int c1 = static_cast<int>(std::max(0.0f, std::min(right + 1, float(vw - 1)))) / cell;
     const int r0 = static_cast<int>(std::max(0.0f, std::min(bottom - 1, float(vh)))) / cell;
     const int r1 = static_cast<int>(std::max(0.0f, std::min(top + 1, float(vh - 1)))) / cell;
     for (int r = r0; r <= std::min(r1, rows - 1); ++r) {
       double x0 = 0, x1 = 0;
       if (!ExtentInBand(polygon, r * cell - 1.0, (r + 1) * cell + 1.0, &x0, &x1)) continue;
+      if (x1 + 1 < 0 || x0 - 1 > vw) continue;
       const int from = static_cast<int>(std::clamp(x0 - 1, 0.0, double(vw - 1))) / cell;
       const int to = static_cast<int>(std::clamp(x1 + 1, 0.0, double(vw - 1))) / cell;
-      if (x1 + 1 < 0 || x0 - 1 > vw) continue;
-      for (int c = std::max(from, c0); c <= std::min({to, c1, columns - 1}); ++c) {
+      for (int c = from; c <= std::min(to, columns - 1); ++c) {
         marked[static_cast<size_t>(r) * columns + c] = 1;
         any = true;
       }
@@ -334,15 +332,19 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
   // Too many rectangles: the same cells counted in larger ones, then one span per row, then
   // the bounding rectangle.
   int scaledColumns = columns, scaledRows = rows, scaled = cell;
-  std::vector<uint8_t> grid = marked;
+  std::vector<uint8_t> coarse;
+  const std::vector<uint8_t>* grid = &marked;
   for (int scale = 1;; scale *= 2) {
-    if (scale > 1) grid = Coarser(marked, columns, rows, scale, &scaledColumns, &scaledRows);
+    if (scale > 1) {
+      coarse = Coarser(marked, columns, rows, scale, &scaledColumns, &scaledRows);
+      grid = &coarse;
+    }
     scaled = cell * scale;
-    rects = MergeCells(grid, scaledColumns, scaledRows, viewport, scaled, false);
+    rects = MergeCells(*grid, scaledColumns, scaledRows, viewport, scaled, false);
     if (rects.size() <= maxRects || scaled >= kCoarsestCell) break;
   }
   if (rects.size() > maxRects)
-    rects = MergeCells(grid, scaledColumns, scaledRows, viewport, scaled, true);
+    rects = MergeCells(*grid, scaledColumns, scaledRows, viewport, scaled, true);
   if (rects.size() > maxRects) {
     ScreenRect bound = rects[0];
     for (const ScreenRect& r : rects) {

@@ -64,6 +64,8 @@ struct ScreenRect {
   int x, y, wide, high;
 };
 
+constexpr int kCoveringCell = 16;  // pixels: the cells covering rectangles are made of
+
 // Disjoint screen rectangles that hold every pixel a face's drawn quads can cover: drawing the
 // whole face once inside each of them (a scissor test) draws exactly the pixels it draws
 // unscissored wherever it adds something, with the very same triangles, so the picture is
@@ -78,7 +80,7 @@ struct ScreenRect {
 // face than needed costs only time).
 std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn,
                                       const float clipFromFace[16], const int viewport[4],
-                                      int cell = 16, size_t maxRects = 64);
+                                      int cell = kCoveringCell, size_t maxRects = 64);
 
 // The tiles of each sky's faces as their loads found them, by sky and plane (0..5), for its
 // geometry. Device thread only.

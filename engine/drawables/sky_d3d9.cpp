@@ -153,7 +153,6 @@ bool BuildBox(CVL_SKY& sky) {
 
 // Fewer rectangles a face than OpenGL's: every draw here goes through the runtime's command
 // thread (Wine's), and past about 16 a face the draws, not the pixels, held the frames back.
-constexpr int kTileCell = 16;
 constexpr size_t kMostRectsPerFace = 16;
 
 uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
@@ -215,8 +214,8 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
       device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 4 * plane, 2);
       continue;
     }
-    for (const vl::ScreenRect& r :
-         vl::CoveringRects(box->drawn[plane], clipFromFace, view, kTileCell, kMostRectsPerFace)) {
+    for (const vl::ScreenRect& r : vl::CoveringRects(box->drawn[plane], clipFromFace, view,
+                                                     vl::kCoveringCell, kMostRectsPerFace)) {
       const LONG left = static_cast<LONG>(viewport.X) + r.x;
       const LONG top = static_cast<LONG>(viewport.Y + viewport.Height) - (r.y + r.high);
       const RECT scissor = {left, top, left + r.wide, top + r.high};

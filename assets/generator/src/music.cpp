@@ -9,19 +9,9 @@
 
 #include <functional>
 
-#ifdef _WIN32
-#include <process.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-#endif
-
 #include "parallel.h"
 #include "rng.h"
-
-#ifndef _WIN32
-extern char** environ;
-#endif
+#include "run_program.h"
 
 namespace {
 
@@ -226,14 +216,5 @@ bool EncodeMp3(const std::string& wavPath, const std::string& mp3Path) {
   // Fixed arguments, paths as separate arguments: nothing reaches a shell.
   const char* argv[] = {"lame", "--quiet",       "--noreplaygain", "-m",   "j", "-b", "128", "-q",
                         "2",    wavPath.c_str(), mp3Path.c_str(),  nullptr};
-#ifdef _WIN32
-  return _spawnvp(_P_WAIT, "lame", argv) == 0;
-#else
-  pid_t pid;
-  if (posix_spawnp(&pid, "lame", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0)
-    return false;
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-#endif
+  return RunProgram(argv);
 }
