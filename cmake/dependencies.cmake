@@ -24,9 +24,11 @@ add_library(tinyxml2 STATIC ${SV_TINYXML2_SRC})
 target_include_directories(tinyxml2 SYSTEM PUBLIC ${SV_TINYXML2_DIR})
 set_target_properties(tinyxml2 PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
-# The shared C++ runtime that every deliverable uses (one runtime, one heap): copied beside them.
+# The shared C++ runtime that every deliverable uses (one runtime, one heap): copied beside them
+# without their debug sections (libstdc++'s were 20 of its 24 MB, all read by Wine at every start).
 if(NOT SV_NATIVE)
   set(SV_RUNTIME_DLLS "")
+  file(MAKE_DIRECTORY ${SV_DIST_DIR})
   foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
       OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -37,7 +39,11 @@ if(NOT SV_NATIVE)
     if(NOT EXISTS "${path}")
       message(FATAL_ERROR "mingw runtime ${dll} not found")
     endif()
-    file(COPY ${path} DESTINATION ${SV_DIST_DIR})
+    execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-debug ${path} ${SV_DIST_DIR}/${dll}
+      RESULT_VARIABLE stripped)
+    if(NOT stripped EQUAL 0)
+      message(FATAL_ERROR "could not copy ${dll} without its debug sections")
+    endif()
     list(APPEND SV_RUNTIME_DLLS ${path})
   endforeach()
 endif()

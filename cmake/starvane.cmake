@@ -87,7 +87,21 @@ function(sv_deliverable target)
     else()
       sv_version_resource(${target} ${file_name})
     endif()
+    sv_ship_without_debug_sections(${target} ${file_name})
   endif()
+endfunction()
+
+# The shipped binary loses its debug sections, which go to build/<preset>/symbols/<file>.debug
+# (linked by name, for gdb). Wine reads every section of a native DLL when it loads it (their
+# file alignment is under a page, so they cannot be mapped), and the debug sections were most
+# of the bytes: the saver started about 15 ms sooner without them.
+function(sv_ship_without_debug_sections target file_name)
+  set(symbols ${CMAKE_BINARY_DIR}/symbols/${file_name}.debug)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/symbols
+    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${symbols}
+    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${symbols} $<TARGET_FILE:${target}>
+    VERBATIM)
 endfunction()
 
 # sv_test_dll(<target>): a DLL built only for tests (test plug-ins, test scene modules).
