@@ -27,6 +27,10 @@ class SceneEngine {
   virtual int GetBestHZ(int width, int height, int bits, int maxRate) = 0;
   // Whether the adapter offers exactly this full-screen mode.
   virtual bool IsModeSupport(int width, int height, int bits, int rate) = 0;
+  // Names, before SoundInit, the track that SoundLoad will load: an engine that opens the audio
+  // device in the background may open the track there too. Nothing is logged; SoundLoad still
+  // gives the track's result.
+  virtual void PrefetchSound(const char* path) {}
   // Opens the audio device, 0 when it is open. An engine may open it in the background and
   // answer 0 at once: a device that then fails to open is the result of SoundLoad.
   virtual uint32_t SoundInit() = 0;

@@ -13,6 +13,7 @@ const char* const kPlanetFiles[3] = {"data\\planetsl.xml", "data\\planetsm.xml",
 const char* const kSpriteFiles[3] = {"data\\res_low.usf", "data\\res_med.usf",
                                      "data\\res_high.usf"};
 const float kMinCameraDistance[3] = {50.0f, 90.0f, 140.0f};
+const char* const kSoundTrack = "data\\track.mp3";
 
 const int kColourBits = 32;
 const int kD3D9Mode = 2;  // engine mode word of the Direct3D 9 back end
@@ -83,6 +84,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   // Music is optional: a failed audio device is told in the sound step's line, and the scene
   // starts without music.
+  if (s.iMus != 0) engine.PrefetchSound(kSoundTrack);
   const uint32_t soundDevice = s.iMus != 0 ? engine.SoundInit() : 0;
   scene.soundOpen = s.iMus != 0 && soundDevice == 0;
 
@@ -161,7 +163,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
 
   if (s.iMus != 0) {
     log.Write("Load sound track... ");
-    code = scene.soundOpen ? engine.SoundLoad("data\\track.mp3") : soundDevice;
+    code = scene.soundOpen ? engine.SoundLoad(kSoundTrack) : soundDevice;
     if (code != 0) {
       log.WriteError("FAILED: %i", static_cast<int>(code));
       if (scene.soundOpen) engine.SoundUninit();

@@ -2,6 +2,7 @@
 #include "velo_scene_engine.h"
 
 #include <future>
+#include <string>
 
 #include "module_platform.h"
 #include "scene_objects.h"
@@ -13,14 +14,18 @@ CVL_PARTICLE& Particles(StarBatch batch) {
 uint16_t U16(int v) { return static_cast<uint16_t>(v); }
 
 // The audio device opens on a thread of its own while the graphics device opens and the sky
-// loads: the two never meet, and opening the audio device costs tens of milliseconds. Every
-// later sound call waits for it first; a device that did not open is what the track's load
-// reports. The future is never destroyed: at process exit its thread may be gone already.
+// loads: the two never meet, and opening the audio device costs tens of milliseconds. The
+// track named before (PrefetchSound) is opened there too, once the device is open: opening an
+// MP3 stream reads the file and starts its decoder. Every later sound call waits for the
+// thread first; a device that did not open is what the track's load reports. The future is
+// never destroyed: at process exit its thread may be gone already.
 std::future<uint32_t>& SoundOpening() {
   static auto* opening = new std::future<uint32_t>;
   return *opening;
 }
 uint32_t soundOpened = VL_OK;
+std::string prefetchedTrack;             // opened by the thread when the device opened
+uint32_t prefetchedTrackResult = VL_OK;  // its result, read once the thread has ended
 
 uint32_t WaitForSoundDevice() {
   if (SoundOpening().valid()) soundOpened = SoundOpening().get();
@@ -49,12 +54,23 @@ bool VeloSceneEngine::IsModeSupport(int width, int height, int bits, int rate) {
   return sceneGfx.IsModeSupport(U16(width), U16(height), U16(bits), U16(rate));
 }
 
+void VeloSceneEngine::PrefetchSound(const char* path) {
+  WaitForSoundDevice();
+  prefetchedTrack = path ? path : "";
+}
+
 uint32_t VeloSceneEngine::SoundInit() {
   WaitForSoundDevice();
+  const std::string track = prefetchedTrack;
+  auto open = [track] {
+    const uint32_t opened = music.Init();
+    if (opened == VL_OK && !track.empty()) prefetchedTrackResult = music.Load(track.c_str());
+    return opened;
+  };
   try {
-    SoundOpening() = std::async(std::launch::async, [] { return music.Init(); });
+    SoundOpening() = std::async(std::launch::async, open);
   } catch (...) {  // no thread to be had: opened here
-    soundOpened = music.Init();
+    soundOpened = open();
   }
   return VL_OK;
 }
@@ -99,8 +115,11 @@ uint32_t VeloSceneEngine::CreateParticles(StarBatch batch, float size, const cha
 
 void VeloSceneEngine::LoadLogo(const char* path) { logoSprite.LoadFromFile(path); }
 uint32_t VeloSceneEngine::SoundLoad(const char* path) {
-  if (const uint32_t opened = WaitForSoundDevice()) return opened;
-  return music.Load(path);
+  const uint32_t opened = WaitForSoundDevice();
+  const bool prefetched = !prefetchedTrack.empty() && path && prefetchedTrack == path;
+  prefetchedTrack.clear();
+  if (opened) return opened;
+  return prefetched ? prefetchedTrackResult : music.Load(path);
 }
 void VeloSceneEngine::SoundPlay() {
   WaitForSoundDevice();
@@ -114,6 +133,7 @@ void VeloSceneEngine::SoundStop() {
 void VeloSceneEngine::SoundUninit() {
   if (WaitForSoundDevice() == VL_OK) music.Uninit();
   soundOpened = VL_OK;
+  prefetchedTrack.clear();
 }
 // Images decoded ahead that no load took (a start-up that stopped half way) go with the device.
 void VeloSceneEngine::GfxUninit() {

@@ -13,6 +13,7 @@ class VeloSceneEngine : public SceneEngine {
   void PresetMode(int mode) override;
   int GetBestHZ(int width, int height, int bits, int maxRate) override;
   bool IsModeSupport(int width, int height, int bits, int rate) override;
+  void PrefetchSound(const char* path) override;
   uint32_t SoundInit() override;
   void SetVerticalSync(bool on) override;
   uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
