@@ -44,6 +44,8 @@ class SceneEngine {
   // Starts decoding the images of these sky descriptions on worker threads, so that the
   // LoadSky calls that follow find them decoded. Nothing is logged and no result is looked at.
   virtual void PrefetchSkyImages(const char* const* descriptions, int count) {}
+  // The same for image files themselves (the particles' and the logo's).
+  virtual void PrefetchImages(const char* const* files, int count) {}
   // Sets size and colour (1, 1, 1, 0.5) of the batch's particles and creates them from path.
   virtual uint32_t CreateParticles(StarBatch batch, float size, const char* path) = 0;
   virtual void LoadLogo(const char* path) = 0;

@@ -14,6 +14,8 @@ const char* const kSpriteFiles[3] = {"data\\res_low.usf", "data\\res_med.usf",
                                      "data\\res_high.usf"};
 const float kMinCameraDistance[3] = {50.0f, 90.0f, 140.0f};
 const char* const kSoundTrack = "data\\track.mp3";
+const char* const kParticleImage = "data\\particle.png";
+const char* const kLogoImage = "data\\logo.png";
 
 const int kColourBits = 32;
 const int kD3D9Mode = 2;  // engine mode word of the Direct3D 9 back end
@@ -47,6 +49,9 @@ void PrefetchSkies(SceneEngine& engine, const SaverSettings& s, int sky) {
   if (s.iPln != 0) descriptions[count++] = kPlanetFiles[sky];
   if (s.iCld != 0) descriptions[count++] = CloudFile(sky);
   engine.PrefetchSkyImages(descriptions, count);
+  // After the skies: the particles' image (its first load takes it) and the logo.
+  const char* const images[] = {kParticleImage, kLogoImage};
+  engine.PrefetchImages(images, 2);
 }
 
 // The load failure path: red line with the call's code, device and audio released.
@@ -130,10 +135,10 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   }
 
   log.Write("Init particles... ");
-  if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, "data\\particle.png")) != 0)
+  if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, kParticleImage)) != 0)
     return LoadFailed(scene, engine, code);
   log.WriteLine("OK");
-  if ((code = engine.CreateParticles(StarBatch::Free, 350.0f, "data\\particle.png")) != 0)
+  if ((code = engine.CreateParticles(StarBatch::Free, 350.0f, kParticleImage)) != 0)
     return LoadFailed(scene, engine, code);
   log.WriteLine("OK");
 
@@ -158,7 +163,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   PlaceStars(scene.stars, scene.sprites.StarCount());
 
   log.WriteLine("Load logo");
-  engine.LoadLogo("data\\logo.png");
+  engine.LoadLogo(kLogoImage);
   log.WriteLine("OK");
 
   if (s.iMus != 0) {

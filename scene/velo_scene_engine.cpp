@@ -37,6 +37,10 @@ void VeloSceneEngine::PrefetchSkyImages(const char* const* descriptions, int cou
   VL_PrefetchSkyImages("PlugIns", descriptions, count);
 }
 
+void VeloSceneEngine::PrefetchImages(const char* const* files, int count) {
+  VL_PrefetchImages("PlugIns", files, count);
+}
+
 void VeloSceneEngine::LoadSettings(SaverSettings& settings) { SceneLoadSettings(settings); }
 
 void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& height) {

@@ -21,6 +21,7 @@ class VeloSceneEngine : public SceneEngine {
   void AttachImagePlugins(const char* folder) override;
   uint32_t LoadSky(SkyPart part, const char* path) override;
   void PrefetchSkyImages(const char* const* descriptions, int count) override;
+  void PrefetchImages(const char* const* files, int count) override;
   uint32_t CreateParticles(StarBatch batch, float size, const char* path) override;
   void LoadLogo(const char* path) override;
   uint32_t SoundLoad(const char* path) override;

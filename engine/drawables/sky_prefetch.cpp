@@ -1,5 +1,5 @@
-// sky_prefetch.cpp - VL_PrefetchSkyImages: the face images of sky descriptions, queued for the
-// prefetch workers (core/image_prefetch).
+// sky_prefetch.cpp - VL_PrefetchSkyImages and VL_PrefetchImages: the face images of sky
+// descriptions, or image files named, queued for the prefetch workers (core/image_prefetch).
 #include "vl_prefetch.h"
 
 #include "image_prefetch.h"
@@ -18,6 +18,15 @@ uint32_t VL_PrefetchSkyImages(const char* pluginFolder, const char* const* descr
     for (const auto& texture : textures) files.emplace_back(texture);
   }
   vl::PrefetchImages(pluginFolder, files);
+  return VL_OK;
+}
+
+uint32_t VL_PrefetchImages(const char* pluginFolder, const char* const* files, int count) {
+  if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
+  std::vector<std::string> queued;
+  for (int i = 0; files && i < count; ++i)
+    if (files[i]) queued.emplace_back(files[i]);
+  vl::PrefetchImages(pluginFolder, queued);
   return VL_OK;
 }
 

@@ -1,5 +1,6 @@
-// vl_prefetch.h - decoding the images of sky descriptions ahead of their loads, on worker
-// threads, while the caller's thread opens the device and loads what comes first.
+// vl_prefetch.h - decoding images (those of sky descriptions, or named files) ahead of their
+// loads, on worker threads, while the caller's thread opens the device and loads what comes
+// first.
 #pragma once
 
 #include "vl_engine.h"
@@ -12,6 +13,10 @@ extern "C" {
 // reports it). 1 when VL_Init has not been called, else 0.
 VELO_API uint32_t VL_PrefetchSkyImages(const char* pluginFolder, const char* const* descriptions,
                                        int count);
+// Queues the image files themselves, after what is queued already, for the same workers. A
+// later texture load of one of them (CVL_TEXTURE::LoadFromFile, which the particles and the
+// sprites use too) takes the decoded image once. 1 when VL_Init has not been called, else 0.
+VELO_API uint32_t VL_PrefetchImages(const char* pluginFolder, const char* const* files, int count);
 // Frees every prefetched image not taken and waits for the workers to end.
 VELO_API void VL_DropPrefetchedImages();
 }

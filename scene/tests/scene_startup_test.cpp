@@ -203,11 +203,16 @@ class PrefetchRecordingEngine : public RecordingEngine {
     for (int i = 0; i < count; ++i) call += std::string(" ") + descriptions[i];
     calls.push_back(call);
   }
+  void PrefetchImages(const char* const* files, int count) override {
+    std::string call = "prefetch images";
+    for (int i = 0; i < count; ++i) call += std::string(" ") + files[i];
+    calls.push_back(call);
+  }
 };
 
 // The sky descriptions the start-up loads are handed to the decoding workers first, in the
 // order they are loaded, before the device opens; the log is the same as without.
-TEST(SceneStartup, SkyImagesArePrefetchedBeforeTheDeviceOpens) {
+TEST(SceneStartup, ImagesArePrefetchedBeforeTheDeviceOpens) {
   struct Case {
     int iSky, iFog, iCld, iPln;
     std::string prefetch;
@@ -232,9 +237,10 @@ TEST(SceneStartup, SkyImagesArePrefetchedBeforeTheDeviceOpens) {
     const StartUp withPrefetch = StartAndStop(prefetching);
     const StartUp without = StartAndStop(plain);
     ASSERT_TRUE(withPrefetch.ok);
-    ASSERT_FALSE(withPrefetch.calls.empty());
+    ASSERT_GE(withPrefetch.calls.size(), 2u);
     EXPECT_EQ(c.prefetch, withPrefetch.calls[0]);
-    std::vector<std::string> rest(withPrefetch.calls.begin() + 1, withPrefetch.calls.end());
+    EXPECT_EQ("prefetch images data\\particle.png data\\logo.png", withPrefetch.calls[1]);
+    std::vector<std::string> rest(withPrefetch.calls.begin() + 2, withPrefetch.calls.end());
     EXPECT_EQ(without.calls, rest);
     EXPECT_EQ(without.log, withPrefetch.log);
   }

@@ -265,6 +265,24 @@ TEST_P(SkyDevice, PrefetchedFacesAreTheOnesUploadedOnce) {
   ReleaseTextures(dropped.planes, 6);
 }
 
+// Image files queued by name (as the particles' and the logo's are) go the same way: the first
+// load of the file takes what a worker decoded, a later one decodes it again.
+TEST_P(SkyDevice, PrefetchedImageFilesAreTakenByTheirFirstLoad) {
+  const std::string xml = WriteBox("sky_files.xml", 100);
+  const int seen = IsGL() ? BACK : FRONT;
+  const std::string face =
+      svtest::RunPath((std::string("sky_") + kPlaneNames[seen] + ".rga").c_str());
+  const char* files[] = {face.c_str(), nullptr};
+  ASSERT_EQ(VL_PrefetchImages(InvertingImporterFolder().c_str(), files, 2), VL_OK);
+  CVL_SKY again;
+  for (CVL_SKY* target : {&sky, &again}) ASSERT_EQ(target->LoadFromXML(xml.c_str()), VL_OK);
+  EXPECT_EQ(Draw(sky, Camera(0, 0), false).At(kWidth / 2 + 40, kHeight / 2 + 40),
+            Inverted(kPlaneColours[seen]));
+  EXPECT_EQ(Draw(again, Camera(0, 0), false).At(kWidth / 2 + 40, kHeight / 2 + 40),
+            kPlaneColours[seen]);
+  ReleaseTextures(again.planes, 6);
+}
+
 // A face the workers could not decode is decoded by the load itself and fails as it always
 // did; the faces before it are the workers'.
 TEST_P(SkyDevice, PrefetchFailuresAreReportedByTheLoad) {
