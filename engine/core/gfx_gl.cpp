@@ -70,6 +70,8 @@ void SetClearColor(float r, float g, float b, float a) {
 
 // Pushes whichever matrix stack is selected; RenderFinish pops the same one.
 void RenderBegin() {
+  // A window gone since the last frame is let go of: this frame's calls then draw nothing.
+  gl_window::CheckSurface();
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   glPushMatrix();
   glLoadIdentity();

@@ -142,7 +142,13 @@ bool HasExtension(Display* display, const char* name) {
   return false;
 }
 
-void ForgetSurface() { vlEngine.hdc = VL_DEVICE_CONTEXT{}; }
+// Set when CheckSurface found the window gone: the context no longer draws into it.
+bool surfaceGone = false;
+
+void ForgetSurface() {
+  vlEngine.hdc = VL_DEVICE_CONTEXT{};
+  surfaceGone = false;
+}
 
 }  // namespace
 
@@ -203,6 +209,7 @@ uint32_t MakeContext(const VL_WINDOW& window, uint16_t bitsPerPixel) {
 // for it. The surface stays taken until DestroyContext.
 uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool) {
   if (!window.display || !window.window) return VL_ERR_DESCRIBE_PIXEL_FORMAT;
+  surfaceGone = false;
   const uint32_t made = MakeContext(window, bitsPerPixel);
   if (made == VL_OK) WatchTheSurface();
   return made;
@@ -234,7 +241,7 @@ bool gl_window::HasContext() { return vlEngine.hglrc != nullptr; }
 
 bool gl_window::MakeCurrent() {
   const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
-  return vlEngine.hglrc &&
+  return vlEngine.hglrc && !surfaceGone &&
          glXMakeCurrent(surface.display, surface.drawable, vlEngine.hglrc) == True;
 }
 
@@ -244,7 +251,26 @@ void* gl_window::CurrentContext() { return glXGetCurrentContext(); }
 // process is not (IgnoreErrorsOfTheSurface); the window's owner ends the run.
 void gl_window::SwapBuffers() {
   const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
-  if (surface.display && surface.drawable) glXSwapBuffers(surface.display, surface.drawable);
+  if (surface.display && surface.drawable && !surfaceGone)
+    glXSwapBuffers(surface.display, surface.drawable);
+}
+
+// One request to the server a frame. Mesa's software path must not meet a window that has
+// gone: the size it then asks for fails, and it presented a buffer of that failed size (read
+// past its end). The request's own error about the window is one IgnoreErrorsOfTheSurface
+// lets pass.
+bool gl_window::CheckSurface() {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  if (!surface.display || !surface.drawable || !vlEngine.hglrc || surfaceGone) return false;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  if (XGetGeometry(surface.display, surface.drawable, &root, &x, &y, &width, &height, &border,
+                   &depth))
+    return true;
+  surfaceGone = true;
+  glXMakeCurrent(surface.display, None, nullptr);
+  return false;
 }
 
 // GLX_EXT_swap_control sets the interval of the drawable, GLX_MESA_swap_control that of the

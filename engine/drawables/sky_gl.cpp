@@ -154,8 +154,10 @@ void Multiply(const GLfloat a[16], const GLfloat b[16], float out[16]) {
 // rectangles of its drawn tiles (a scissor test), so the same triangles draw the same pixels
 // and no time goes on the clear rest.
 void DrawTiled(CVL_SKY& sky, const DrawnTiles& drawn) {
-  GLfloat projection[16], modelView[16];
-  GLint viewport[4];
+  // Zero where no context is current (its window has gone): the queries then write nothing,
+  // and an empty viewport covers no rectangles.
+  GLfloat projection[16] = {}, modelView[16] = {};
+  GLint viewport[4] = {};
   glGetFloatv(GL_PROJECTION_MATRIX, projection);
   glGetFloatv(GL_MODELVIEW_MATRIX, modelView);
   glGetIntegerv(GL_VIEWPORT, viewport);
