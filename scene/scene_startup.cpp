@@ -38,10 +38,10 @@ int SearchRefreshRate(SceneEngine& engine, int width, int height) {
 
 const char* CloudFile(int sky) { return sky == 2 ? "data\\cloudsh.xml" : "data\\clouds.xml"; }
 
-// The descriptions the start-up loads, in its order, handed to the engine's decoding workers
-// before the device opens: their images are decoded while the device opens and the earlier
-// sets upload.
-void PrefetchSkies(SceneEngine& engine, const SaverSettings& s, int sky) {
+// The descriptions the start-up loads, in its order, then the particles' image and the logo,
+// handed to the engine's decoding workers before the device opens: their images are decoded
+// while the device opens and the earlier sets upload.
+void PrefetchStartUpImages(SceneEngine& engine, const SaverSettings& s, int sky) {
   const char* descriptions[4];
   int count = 0;
   descriptions[count++] = kSkyBoxFiles[sky];
@@ -49,7 +49,7 @@ void PrefetchSkies(SceneEngine& engine, const SaverSettings& s, int sky) {
   if (s.iPln != 0) descriptions[count++] = kPlanetFiles[sky];
   if (s.iCld != 0) descriptions[count++] = CloudFile(sky);
   engine.PrefetchSkyImages(descriptions, count);
-  // After the skies: the particles' image (its first load takes it) and the logo.
+  // The particles' first load takes theirs; the second decodes it itself.
   const char* const images[] = {kParticleImage, kLogoImage};
   engine.PrefetchImages(images, 2);
 }
@@ -73,7 +73,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.ChooseResolution(s, scene.width, scene.height);
   const int w = scene.width, h = scene.height;
   const int sky = Quality(s.iSky);
-  PrefetchSkies(engine, s, sky);
+  PrefetchStartUpImages(engine, s, sky);
 
   log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
   log.Write("Searching best refresh rate... ");

@@ -125,8 +125,9 @@ void* gl_window::CurrentContext() { return wglGetCurrentContext(); }
 
 void gl_window::SwapBuffers() { ::SwapBuffers(vlEngine.hdc); }
 
-// A window that has gone fails WGL's calls on its device context, which draw nothing then.
-bool gl_window::CheckSurface() { return vlEngine.hglrc != nullptr; }
+// Nothing to do: a window that has gone fails WGL's calls on its device context, which then
+// draw nothing.
+void gl_window::CheckSurface() {}
 
 // WGL_EXT_swap_control's entry point, when the driver has it.
 bool gl_window::SetSwapInterval(int frames) {

@@ -36,10 +36,10 @@ bool MakeCurrent();
 // The context current on this thread (null when none): lists and names belong to it.
 void* CurrentContext();
 void SwapBuffers();
-// Once a frame, before it draws: whether the window the context draws into is still there. A
-// window that has gone (its owner destroyed it) is let go of, and the context with it, so that
-// nothing draws or presents into it any more: the frame's calls then do nothing.
-bool CheckSurface();
+// Once a frame, before it draws: a window that has gone (its owner destroyed it) is let go of,
+// and the context with it, so that nothing draws or presents into it any more: the frame's
+// calls then do nothing.
+void CheckSurface();
 // Frames between two presents (0: as fast as possible); false when the system cannot set it.
 bool SetSwapInterval(int frames);
 // An OpenGL entry point of the current context; null when it has none.

@@ -209,7 +209,6 @@ uint32_t MakeContext(const VL_WINDOW& window, uint16_t bitsPerPixel) {
 // for it. The surface stays taken until DestroyContext.
 uint32_t gl_window::CreateContext(const VL_WINDOW& window, uint16_t bitsPerPixel, bool) {
   if (!window.display || !window.window) return VL_ERR_DESCRIBE_PIXEL_FORMAT;
-  surfaceGone = false;
   const uint32_t made = MakeContext(window, bitsPerPixel);
   if (made == VL_OK) WatchTheSurface();
   return made;
@@ -259,18 +258,17 @@ void gl_window::SwapBuffers() {
 // gone: the size it then asks for fails, and it presented a buffer of that failed size (read
 // past its end). The request's own error about the window is one IgnoreErrorsOfTheSurface
 // lets pass.
-bool gl_window::CheckSurface() {
+void gl_window::CheckSurface() {
   const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
-  if (!surface.display || !surface.drawable || !vlEngine.hglrc || surfaceGone) return false;
+  if (!surface.display || !surface.drawable || !vlEngine.hglrc || surfaceGone) return;
   Window root = 0;
   int x = 0, y = 0;
   unsigned width = 0, height = 0, border = 0, depth = 0;
   if (XGetGeometry(surface.display, surface.drawable, &root, &x, &y, &width, &height, &border,
                    &depth))
-    return true;
+    return;
   surfaceGone = true;
   glXMakeCurrent(surface.display, None, nullptr);
-  return false;
 }
 
 // GLX_EXT_swap_control sets the interval of the drawable, GLX_MESA_swap_control that of the

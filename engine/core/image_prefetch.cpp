@@ -26,6 +26,7 @@ enum class Stage { Queued, Decoding, Done, Failed };
 
 struct Entry {
   Stage stage = Stage::Queued;
+  bool judgeTiles = true;  // a sky's face: its tiles are judged too
   PrefetchedImage ready;
 };
 
@@ -58,7 +59,7 @@ void FreePrefetched(PrefetchedImage& ready) {
 // The padding and the conversion to RGBA texels are the loader's largest work after the
 // decoding: a worker does them too, for records it can trust. Any other record goes back as it
 // came, so that the loader refuses it with its own code.
-PrefetchedImage MakeTexels(SKorIMAGE image) {
+PrefetchedImage MakeTexels(SKorIMAGE image, bool judgeTiles) {
   PrefetchedImage ready;
   if (CheckImageRecord(image, HeapBlockSize(image.data)) != ImageRecordFault::kNone ||
       !TextureSizeAccepted(static_cast<uint64_t>(image.width), static_cast<uint64_t>(image.height),
@@ -79,7 +80,8 @@ PrefetchedImage MakeTexels(SKorIMAGE image) {
   CopyImageToTexels(image.data, image.width, image.height, image.bpp, ready.texels,
                     ready.textureWidth);
   FreeImage(image);
-  ready.tiles = FindDrawnTiles(ready.texels, ready.textureWidth, ready.textureHeight);
+  if (judgeTiles)
+    ready.tiles = FindDrawnTiles(ready.texels, ready.textureWidth, ready.textureHeight);
   return ready;
 }
 
@@ -96,6 +98,7 @@ void Work(std::string folder) {
     auto found = s.entries.find(file);
     if (found == s.entries.end() || found->second.stage != Stage::Queued) continue;
     found->second.stage = Stage::Decoding;
+    const bool judgeTiles = found->second.judgeTiles;
     lock.unlock();
 
     const std::string native = NativePath(file.c_str());
@@ -108,7 +111,7 @@ void Work(std::string folder) {
     const bool decoded = importers.LoadFromFile(path.data(), &image) == 0;
     PrefetchedImage ready;
     if (decoded) {
-      ready = MakeTexels(image);
+      ready = MakeTexels(image, judgeTiles);
       ready.encoded = std::move(encoded);
     } else {
       FreeImage(image);
@@ -152,13 +155,15 @@ std::vector<unsigned char> ReadWholeFile(const char* path) {
   return bytes;
 }
 
-void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files) {
+void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files,
+                    bool judgeTiles) {
   PrefetchState& s = State();
   std::lock_guard<std::mutex> lock(s.mutex);
   const std::string folder = pluginFolder ? pluginFolder : "";
   for (const std::string& file : files) {
     if (file.empty() || s.entries.count(file)) continue;
     s.entries[file] = Entry{};
+    s.entries[file].judgeTiles = judgeTiles;
     s.queue.push_back(file);
   }
   const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));

@@ -29,8 +29,10 @@ struct PrefetchedImage {
 std::vector<unsigned char> ReadWholeFile(const char* path);
 
 // Queues the files (in order) and starts workers that decode them with the image importers
-// found in pluginFolder. Files already queued or decoded are not queued twice.
-void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files);
+// found in pluginFolder; with judgeTiles (a sky's faces) they judge the texels' tiles too.
+// Files already queued or decoded are not queued twice.
+void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& files,
+                    bool judgeTiles);
 
 // True when `file` was prefetched and decoded: the texels (or the untrusted record) are the
 // caller's now (waits while it is queued or being decoded). False when it was never queued,

@@ -17,7 +17,7 @@ uint32_t VL_PrefetchSkyImages(const char* pluginFolder, const char* const* descr
     if (vl::ReadSkyXml(descriptions[i], distance, disp, textures) != vl::SKY_XML_OK) continue;
     for (const auto& texture : textures) files.emplace_back(texture);
   }
-  vl::PrefetchImages(pluginFolder, files);
+  vl::PrefetchImages(pluginFolder, files, true);
   return VL_OK;
 }
 
@@ -26,7 +26,7 @@ uint32_t VL_PrefetchImages(const char* pluginFolder, const char* const* files, i
   std::vector<std::string> queued;
   for (int i = 0; files && i < count; ++i)
     if (files[i]) queued.emplace_back(files[i]);
-  vl::PrefetchImages(pluginFolder, queued);
+  vl::PrefetchImages(pluginFolder, queued, false);  // no sky takes their tiles
   return VL_OK;
 }
 
