@@ -1,9 +1,9 @@
 // texture_d3d9.cpp - CVL_TEXTURE on Direct3D 9: A8R8G8B8 textures filled row by row, kept in the
 // back end's texture pool. Textures loaded from a file live in the default pool, filled through
-// a system-memory texture that is released at once; a Reset makes them again from memory - the
-// file's encoded bytes, decoded by D3DX, or where D3DX does not know the format the texels
-// themselves - and reads no file. Textures of the caller's texels live in the managed pool,
-// which keeps a copy of them for a Reset.
+// a system-memory texture kept for the next one of its size; a Reset makes them again from
+// memory - the file's encoded bytes, decoded by D3DX, or where D3DX does not know the format the
+// texels themselves - and reads no file. Textures of the caller's texels live in the managed
+// pool, which keeps a copy of them for a Reset.
 #include "texture_backend.h"
 
 #include <d3d9.h>
@@ -93,14 +93,48 @@ uint32_t Fill(IDirect3DTexture9* texture, unsigned char* pixels, uint32_t width,
   return VL_OK;
 }
 
-// A default-pool texture holding the texels: they go through a system-memory texture, which
-// UpdateTexture copies to the device and which is released straight after.
+// The system-memory texture the last default-pool texture was filled through, kept for the
+// next one of its size: a sky loads six to twenty-four faces of one size in a row, and a new
+// system-memory texture is fresh memory each time (under Wine, the device's command thread
+// pays its page faults, and every lock waits for that thread). System memory outlives a Reset;
+// it goes when the device closes.
+struct UploadTexture {
+  IDirect3DTexture9* texture = nullptr;
+  uint32_t width = 0, height = 0;
+};
+UploadTexture& Upload() {
+  static auto* upload = new UploadTexture;  // outlives statics, as the pool does
+  return *upload;
+}
+
+void ReleaseUploadTexture() {
+  UploadTexture& upload = Upload();
+  if (upload.texture) upload.texture->Release();
+  upload = UploadTexture{};
+}
+
+// The kept system-memory texture when it has this size, else a new one that is kept instead;
+// null when none can be made.
+IDirect3DTexture9* UploadTextureOf(uint32_t width, uint32_t height) {
+  UploadTexture& upload = Upload();
+  if (upload.texture && upload.width == width && upload.height == height) return upload.texture;
+  ReleaseUploadTexture();
+  IDirect3DTexture9* made = nullptr;
+  if (FAILED(vlEngine.device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
+                                            &made, nullptr)))
+    return nullptr;
+  upload = UploadTexture{made, width, height};
+  return made;
+}
+
+// A default-pool texture holding the texels: they go through the kept system-memory texture,
+// which UpdateTexture copies to the device. Locking it again for the next texture waits for
+// that copy.
 uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t height,
                            IDirect3DTexture9** made, bool swapped = false) {
   if (const uint32_t failed = MakeTexture(width, height, D3DPOOL_DEFAULT, made)) return failed;
-  IDirect3DTexture9* staging = nullptr;
-  if (FAILED(vlEngine.device->CreateTexture(width, height, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM,
-                                            &staging, nullptr))) {
+  IDirect3DTexture9* staging = UploadTextureOf(width, height);
+  if (!staging) {
     (*made)->Release();
     *made = nullptr;
     return VL_ERR_CREATE_TEXTURE;
@@ -108,7 +142,6 @@ uint32_t MakeDeviceTexture(unsigned char* pixels, uint32_t width, uint32_t heigh
   uint32_t result = Fill(staging, pixels, width, height, swapped);
   if (result == VL_OK && FAILED(vlEngine.device->UpdateTexture(staging, *made)))
     result = VL_ERR_CREATE_TEXTURE;
-  staging->Release();
   if (result != VL_OK) {
     (*made)->Release();
     *made = nullptr;
@@ -252,6 +285,7 @@ void CreateDeviceObjects() {
 // The device closes: every texture goes, and no handle reaches an entry any more.
 void DropDeviceObjects() {
   Textures().ForEach([](vl::Handle handle, DeviceTexture&) { ReleaseEntry(handle); });
+  ReleaseUploadTexture();
 }
 
 }  // namespace
