@@ -111,13 +111,24 @@ bool ReadAdapterModes() {
   return true;
 }
 
-// A fresh Direct3D object in vlEngine.d3d, releasing the one held before.
+// Whether Direct3D 9 and D3DX can be loaded. They are delay imports of this library, loaded
+// at their first call, where a missing one would raise; D3DX is not part of Windows itself.
+// Asked before the first call; the libraries stay loaded for the calls.
+bool Direct3D9LibrariesLoad() {
+  static const bool load =
+      LoadLibraryW(L"d3d9.dll") != nullptr && LoadLibraryW(L"d3dx9_43.dll") != nullptr;
+  return load;
+}
+
+// A fresh Direct3D object in vlEngine.d3d, releasing the one held before; false also where
+// Direct3D 9 or D3DX is missing.
 bool CreateD3D() {
   if (vlEngine.d3d) {
     vlEngine.d3d->Release();
     vlEngine.d3d = nullptr;
   }
   ForgetAdapterModes();
+  if (!Direct3D9LibrariesLoad()) return false;
   vlEngine.d3d = Direct3DCreate9(D3D_SDK_VERSION);
   return vlEngine.d3d != nullptr;
 }
