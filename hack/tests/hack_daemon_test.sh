@@ -138,8 +138,11 @@ while fds and time.monotonic() < deadline:
 print(-1 if fds else round((time.monotonic() - t0) * 1000))
 PY
 )
-[ "$ms" != -1 ] || hk_fail "hacks still run 5 s after the unblank: $(hacks)"
-[ "$ms" -le 1000 ] || hk_fail "the hacks ended $ms ms after the unblank (at most 1000)"
+# The daemon's lines from the request on (its clock, to the second): whether the hacks were told
+# late or took long to end.
+since_request() { sed -n '/DEACTIVATE/,$p' "$hk_dir/daemon.log" | tr '\n' ';'; }
+[ "$ms" != -1 ] || hk_fail "hacks still run 5 s after the unblank: $(hacks); the daemon: $(since_request)"
+[ "$ms" -le 1000 ] || hk_fail "the hacks ended $ms ms after the unblank (at most 1000); the daemon: $(since_request)"
 if [ "$mode" = --recording ]; then
   [ "$(grep -c PluginDestroy "$hk_dir/calls.log")" = "$screens" ] || hk_fail "not every scene was shut down"
 else
