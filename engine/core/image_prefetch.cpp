@@ -162,8 +162,7 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
   const std::string folder = pluginFolder ? pluginFolder : "";
   for (const std::string& file : files) {
     if (file.empty() || s.entries.count(file)) continue;
-    s.entries[file] = Entry{};
-    s.entries[file].judgeTiles = judgeTiles;
+    s.entries[file].judgeTiles = judgeTiles;  // a new entry, queued
     s.queue.push_back(file);
   }
   const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));

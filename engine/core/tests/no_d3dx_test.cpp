@@ -6,37 +6,28 @@
 #include <gtest/gtest.h>
 
 #include "VELO.h"
+#include "test_window.h"
 
 namespace {
-
-HWND Window() {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = "velo-no-d3dx";
-  RegisterClassA(&wc);  // fails harmlessly the second time
-  return CreateWindowExA(0, wc.lpszClassName, "no d3dx", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
-                         nullptr, nullptr, wc.hInstance, nullptr);
-}
 
 TEST(EngineWithoutD3dx, Direct3D9RefusesToOpenAndOpenGLStillOpens) {
   ASSERT_EQ(LoadLibraryW(L"d3dx9_43.dll"), nullptr) << "the override is not in effect";
   VL_Init(false);
   CVL_GFX gfx;
-  HWND direct3D9 = Window();
+  HWND direct3D9 = OpenTestWindow(640, 480);
   EXPECT_EQ(gfx.Init(direct3D9, VL_MODE_D3D9, 640, 480, 32, 0, false), VL_ERR_CREATE_D3D);
   EXPECT_EQ(vlEngine.d3d, nullptr);
   EXPECT_EQ(vlEngine.device, nullptr);
   gfx.Uninit(direct3D9);
-  DestroyWindow(direct3D9);
+  CloseTestWindow(direct3D9);
 
-  HWND openGL = Window();  // a window takes one pixel format
+  HWND openGL = OpenTestWindow(640, 480);  // a window takes one pixel format
   ASSERT_EQ(gfx.Init(openGL, VL_MODE_OPENGL, 640, 480, 32, 0, false), VL_OK);
   EXPECT_NE(vlEngine.hglrc, nullptr);
   gfx.RenderBegin();
   gfx.RenderFinish();
   gfx.Uninit(openGL);
-  DestroyWindow(openGL);
+  CloseTestWindow(openGL);
 }
 
 }  // namespace
