@@ -132,9 +132,12 @@ TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
 // A copy of a particle made before the loss follows the buffer that replaced its maker's.
 TEST_P(LostDevice, CopiesOfAParticleFollowTheBufferMadeAfterTheReset) {
   CVL_PARTICLE copy = particle;
+  IDirect3DVertexBuffer9* const before = particle.vertexBuffer;
   LoseAndReset();
   ASSERT_EQ(vlEngine.device->TestCooperativeLevel(), D3D_OK);
-  EXPECT_NE(copy.vertexBuffer, particle.vertexBuffer);  // still the old name
+  // Still the old name. (Not compared with the maker's new buffer: the heap may give the new
+  // buffer the old one's address.)
+  EXPECT_EQ(copy.vertexBuffer, before);
   gfx.RenderBegin();
   EXPECT_EQ(copy.RenderMassBegin(), VL_OK);
   EXPECT_EQ(copy.RenderMass(0, 0, 50), VL_OK);
