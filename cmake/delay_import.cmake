@@ -14,8 +14,12 @@ function(sv_delay_import dll)
   set(lib ${dir}/lib${name}_delay.a)
   list(JOIN ARGN "\n" exports)
   file(CONFIGURE OUTPUT ${def} CONTENT "LIBRARY ${dll}\nEXPORTS\n${exports}\n")
+  # Run in its folder with a bare file name: dlltool names the library's symbols after the name
+  # it is given, and they end up in the binaries that link it.
   add_custom_command(OUTPUT ${lib}
-    COMMAND ${SV_MINGW_PREFIX}-dlltool --input-def ${def} --dllname ${dll} --output-delaylib ${lib}
+    COMMAND ${SV_MINGW_PREFIX}-dlltool --input-def ${name}.def --dllname ${dll}
+            --output-delaylib lib${name}_delay.a
+    WORKING_DIRECTORY ${dir}
     DEPENDS ${def}
     VERBATIM)
   add_custom_target(${target}_library DEPENDS ${lib})

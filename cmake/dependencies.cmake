@@ -25,10 +25,11 @@ target_include_directories(tinyxml2 SYSTEM PUBLIC ${SV_TINYXML2_DIR})
 set_target_properties(tinyxml2 PROPERTIES POSITION_INDEPENDENT_CODE ON)
 
 # The shared C++ runtime that every deliverable uses (one runtime, one heap): copied beside them
-# without their debug sections (libstdc++'s were 20 of its 24 MB, all read by Wine at every start).
+# without their debug sections (libstdc++'s were 20 of its 24 MB, all read by Wine at every start),
+# by a build rule of target sv_runtime_dlls. SV_RUNTIME_DLLS: the copies in the install folder.
 if(NOT SV_NATIVE)
   set(SV_RUNTIME_DLLS "")
-  file(MAKE_DIRECTORY ${SV_DIST_DIR})
+  sv_with_epoch(objcopy ${CMAKE_OBJCOPY})
   foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
       OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -39,11 +40,12 @@ if(NOT SV_NATIVE)
     if(NOT EXISTS "${path}")
       message(FATAL_ERROR "mingw runtime ${dll} not found")
     endif()
-    execute_process(COMMAND ${CMAKE_OBJCOPY} --strip-debug ${path} ${SV_DIST_DIR}/${dll}
-      RESULT_VARIABLE stripped)
-    if(NOT stripped EQUAL 0)
-      message(FATAL_ERROR "could not copy ${dll} without its debug sections")
-    endif()
-    list(APPEND SV_RUNTIME_DLLS ${path})
+    add_custom_command(OUTPUT ${SV_DIST_DIR}/${dll}
+      COMMAND ${objcopy} --strip-debug ${path} ${SV_DIST_DIR}/${dll}
+      DEPENDS ${path}
+      COMMENT "Copying ${dll} without its debug sections"
+      VERBATIM)
+    list(APPEND SV_RUNTIME_DLLS ${SV_DIST_DIR}/${dll})
   endforeach()
+  add_custom_target(sv_runtime_dlls ALL DEPENDS ${SV_RUNTIME_DLLS})
 endif()

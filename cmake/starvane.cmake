@@ -12,7 +12,7 @@ else()
 endif()
 # Test executables and test-only DLLs (never shipped).
 set(SV_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests-bin)
-file(MAKE_DIRECTORY ${SV_DIST_DIR} ${SV_TEST_BIN_DIR})
+file(MAKE_DIRECTORY ${SV_TEST_BIN_DIR})
 # The Wine harness folder (prefix, display, audio capture) used by this build's tests.
 set(SV_WINE_DIR ${CMAKE_SOURCE_DIR}/build/wine CACHE PATH "Folder of the Wine harness (tools/wine-env)")
 
@@ -51,6 +51,7 @@ else()
 endif()
 
 include(${CMAKE_CURRENT_LIST_DIR}/version.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/reproducible.cmake)
 
 # sv_deliverable(<target> [DIR <sub folder of the install folder>] [SUFFIX <.ext>] [ICON])
 # Writes a shipped binary straight into the install folder under its own name, with the version
@@ -88,6 +89,11 @@ function(sv_deliverable target)
       sv_version_resource(${target} ${file_name})
     endif()
     sv_ship_without_debug_sections(${target} ${file_name})
+    if(NOT type STREQUAL "EXECUTABLE" AND MINGW)
+      sv_image_base(${target} ${file_name})
+    endif()
+    # The shared C++ runtime sits beside every shipped binary before any of them is run.
+    add_dependencies(${target} sv_runtime_dlls)
   endif()
 endfunction()
 
@@ -97,11 +103,22 @@ endfunction()
 # of the bytes: the saver started about 15 ms sooner without them.
 function(sv_ship_without_debug_sections target file_name)
   set(symbols ${CMAKE_BINARY_DIR}/symbols/${file_name}.debug)
+  sv_with_epoch(objcopy ${CMAKE_OBJCOPY})
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/symbols
-    COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE:${target}> ${symbols}
-    COMMAND ${CMAKE_OBJCOPY} --strip-debug --add-gnu-debuglink=${symbols} $<TARGET_FILE:${target}>
+    COMMAND ${objcopy} --only-keep-debug $<TARGET_FILE:${target}> ${symbols}
+    COMMAND ${objcopy} --strip-debug --add-gnu-debuglink=${symbols} $<TARGET_FILE:${target}>
     VERBATIM)
+endfunction()
+
+# sv_image_base(<target> <file name>): the DLL's preferred load address, from a hash of its file
+# name. The linker's own choice (auto image base) hashes the output's path, so a build in another
+# folder would make other bytes; distinct addresses per DLL keep the loader from relocating them.
+function(sv_image_base target file_name)
+  string(MD5 hash ${file_name})
+  string(SUBSTRING ${hash} 0 4 bits)
+  math(EXPR base "0x200000000 + 0x${bits} * 0x20000" OUTPUT_FORMAT HEXADECIMAL)
+  target_link_options(${target} PRIVATE -Wl,--image-base=${base})
 endfunction()
 
 # sv_test_dll(<target>): a DLL built only for tests (test plug-ins, test scene modules).

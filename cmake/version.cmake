@@ -7,6 +7,12 @@ list(GET sv_version_parts 0 SV_VERSION_MAJOR)
 list(GET sv_version_parts 1 SV_VERSION_MINOR)
 list(GET sv_version_parts 2 SV_VERSION_PATCH)
 
+# The changelog's newest entry is this version.
+file(STRINGS ${CMAKE_SOURCE_DIR}/CHANGELOG.md sv_changelog_top REGEX "^## " LIMIT_COUNT 1)
+if(NOT sv_changelog_top STREQUAL "## ${SV_VERSION}")
+  message(FATAL_ERROR "CHANGELOG.md starts at '${sv_changelog_top}', the version is ${SV_VERSION}")
+endif()
+
 # The installer the build writes beside the install folder.
 set(SV_SETUP_EXE ${SV_DIST_ROOT}/Starvane-${SV_VERSION}-setup.exe)
 

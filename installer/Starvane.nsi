@@ -17,6 +17,9 @@ Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
+; The installer holds no build times: the same files give the same installer (installed files
+; get the time they are written).
+SetDateSave off
 
 !include "MUI2.nsh"
 !include "FileFunc.nsh"

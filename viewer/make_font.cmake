@@ -4,7 +4,7 @@
 # description that places each glyph in its cell and has the engine measure its width by alpha.
 #
 #   cmake -DCONVERT=<convert> -DFONT=<.ttf> -DOUT=<folder> -P make_font.cmake
-# writes <folder>/font.png and <folder>/font.xml.
+# writes <folder>/font.png (without the time chunks ImageMagick adds) and <folder>/font.xml.
 foreach(var CONVERT FONT OUT)
   if(NOT ${var})
     message(FATAL_ERROR "make_font.cmake: ${var} not set")
@@ -50,7 +50,7 @@ endforeach()
 file(MAKE_DIRECTORY ${OUT})
 execute_process(
   COMMAND ${CONVERT} -size 256x256 xc:none -font ${FONT} -pointsize ${pointSize} -fill white
-          -draw "${drawing}" PNG32:${OUT}/font.png
+          -draw "${drawing}" -define png:exclude-chunks=date,time PNG32:${OUT}/font.png
   RESULT_VARIABLE result ERROR_VARIABLE errors)
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "make_font.cmake: ImageMagick failed: ${errors}")
