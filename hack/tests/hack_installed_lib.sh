@@ -44,3 +44,13 @@ hi_nobody_env() {
 hi_as_nobody() {
   "${hk_nice[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env -i "${hi_vars[@]}" "$@"
 }
+# hi_start_nobody <output file> <command...>: the same in the background; hi_pid is the command's
+# own process (setpriv and env exec it), which the test's end kills.
+hi_start_nobody() {
+  local out=$1
+  shift
+  "${hk_nice[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups env -i "${hi_vars[@]}" "$@" \
+    >"$out" 2>&1 &
+  hi_pid=$!
+  hk_pids+=("$hi_pid")
+}

@@ -41,9 +41,8 @@ hi_vars+=(XDG_CURRENT_DESKTOP=MATE)
 # command, a sleep, is ended.
 touch "$hk_dir/bus" "$hk_dir/bus.pid"
 chown nobody "$hk_dir/bus" "$hk_dir/bus.pid"
-hi_as_nobody dbus-run-session -- sh -c "echo \$\$ >'$hk_dir/bus.pid'; echo \"\$DBUS_SESSION_BUS_ADDRESS\" >'$hk_dir/bus'; exec sleep 600" \
-  >"$hk_dir/dbus.log" 2>&1 &
-hk_pids+=("$!")
+hi_start_nobody "$hk_dir/dbus.log" dbus-run-session -- sh -c \
+  "echo \$\$ >'$hk_dir/bus.pid'; echo \"\$DBUS_SESSION_BUS_ADDRESS\" >'$hk_dir/bus'; exec sleep 600"
 hk_wait 20 test -s "$hk_dir/bus" || hk_fail "no D-Bus session: $(cat "$hk_dir/dbus.log")"
 hi_at_exit+=('kill "$(cat "$hk_dir/bus.pid")"')
 hi_vars+=(DBUS_SESSION_BUS_ADDRESS="$(cat "$hk_dir/bus")")
@@ -57,16 +56,17 @@ settings set org.mate.screensaver idle-activation-enabled false
 [ "$(settings get org.mate.screensaver themes)" = "['screensavers-starvane']" ] ||
   hk_fail "the theme did not stay set: $(settings get org.mate.screensaver themes); $(cat "$hk_dir/gsettings.log")"
 
-hi_as_nobody mate-screensaver --no-daemon --debug >"$hk_dir/mate.log" 2>&1 &
-hk_pids+=("$!")
+hi_start_nobody "$hk_dir/mate.log" mate-screensaver --no-daemon --debug
+mate=$hi_pid
 query() { hi_as_nobody mate-screensaver-command --query 2>/dev/null; }
 inactive() { query | grep -q "is inactive"; }
 hk_wait 30 inactive || hk_fail "mate-screensaver did not start: $(tail -5 "$hk_dir/mate.log")"
 
 hi_as_nobody mate-screensaver-command --activate >/dev/null
-running() { pgrep -u nobody -x starvane >/dev/null; }
-hk_wait 30 running || hk_fail "mate-screensaver ran no starvane: $(query | tr '\n' ' '); its log: $(grep -E 'job|theme' "$hk_dir/mate.log" | tail -5)"
-pid=$(pgrep -u nobody -x starvane)
+# Its hack (other tests may run hacks as nobody too).
+ours() { pgrep -P "$mate" -x starvane; }
+hk_wait 30 ours >/dev/null || hk_fail "mate-screensaver ran no starvane: $(query | tr '\n' ' '); its log: $(grep -E 'job|theme' "$hk_dir/mate.log" | tail -5)"
+pid=$(ours)
 [[ /proc/$pid/exe -ef $hack ]] || hk_fail "it ran $(readlink "/proc/$pid/exe"), not $hack"
 grep -qF "Setting command for job: '$hack --root'" "$hk_dir/mate.log" ||
   hk_fail "the job is not the entry's Exec: $(grep 'command for job' "$hk_dir/mate.log")"
@@ -82,5 +82,5 @@ hi_as_nobody mate-screensaver-command --deactivate >/dev/null
 ended() { ! kill -0 "$pid" 2>/dev/null; }
 hk_wait 5 ended || hk_fail "the hack still runs 5 s after --deactivate: $(query | tr '\n' ' ')"
 hs_log_closed "$log" || hk_fail "the log was not closed: $(tail -c 200 "$log")"
-[ -z "$(pgrep -u nobody -x starvane || true)" ] || hk_fail "left running: $(pgrep -a -u nobody -x starvane)"
+[ -z "$(ours || true)" ] || hk_fail "left running: $(ours)"
 hk_ok "--deactivate ended the hack, its log closed"

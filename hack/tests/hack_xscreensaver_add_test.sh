@@ -117,19 +117,19 @@ hk_ok "no ~/.xscreensaver: written with the system's ${#listed[@]} entries, Star
 # The daemon reads that file and runs Starvane's entry, found under its name in the hack folder.
 hs_audio_home "$home" "$home/capture.raw"
 chown -R nobody "$home"
-hi_as_nobody xscreensaver -no-splash -verbose >"$hk_dir/daemon.log" 2>&1 &
-daemon=$!
-hk_pids+=("$daemon")
+hi_start_nobody "$hk_dir/daemon.log" xscreensaver -no-splash -verbose
+daemon=$hi_pid
 hk_wait 60 hi_as_nobody xscreensaver-command -version >/dev/null ||
   hk_fail "the daemon did not start: $(tail -5 "$hk_dir/daemon.log")"
 hi_as_nobody xscreensaver-command -select "${#listed[@]}" >/dev/null
 forked() { grep -q 'forked "starvane --root"' "$hk_dir/daemon.log"; }
 hk_wait 30 forked || hk_fail "the daemon did not run entry ${#listed[@]} as starvane: $(grep -E 'forked|select' "$hk_dir/daemon.log" | tail -3)"
-window=$(sed -n 's/.*forked "starvane --root".* on window \(0x[0-9a-f]*\).*/\1/p;T;q' "$hk_dir/daemon.log")
-running() { pgrep -u nobody -x starvane >/dev/null; }
-hk_wait 20 running || hk_fail "no starvane process: $(tail -3 "$hk_dir/daemon.log")"
-pid=$(pgrep -u nobody -x starvane)
-[[ /proc/$pid/exe -ef $hack ]] || hk_fail "the daemon ran $(readlink "/proc/$pid/exe"), not $hack"
+# "forked "starvane --root" in pid <pid> on window <id>"
+forked_line=$(grep -m1 'forked "starvane --root"' "$hk_dir/daemon.log")
+pid=$(sed -n 's/.* in pid \([0-9]*\) .*/\1/p' <<<"$forked_line")
+window=$(sed -n 's/.* on window \(0x[0-9a-f]*\).*/\1/p' <<<"$forked_line")
+[ -n "$pid" ] && [ -n "$window" ] || hk_fail "no pid or window in: $forked_line"
+hk_wait 20 test /proc/$pid/exe -ef "$hack" || hk_fail "the daemon's pid $pid runs $(readlink "/proc/$pid/exe"), not $hack"
 log=$home/.local/state/starvane/log.htm
 hk_wait 60 hs_log_started "$log" || hk_fail "no clean start: $(hs_log_text "$log")"
 hk_wait 20 hs_scene_drawn "$window" || hk_fail "the daemon's window $window shows $(hk_colours "$window") colours"
