@@ -25,7 +25,7 @@ for f in "${elves[@]}"; do
 done
 find "$tree" -type d -exec chmod 0755 {} +
 find "$tree" -type f -exec chmod 0644 {} +
-chmod 0755 "$tree/usr/libexec/xscreensaver/starvane"
+chmod 0755 "$tree/usr/libexec/xscreensaver/starvane" "$tree/usr/bin/starvane-xscreensaver-add"
 
 # dpkg-shlibdeps reads the source tree's debian/control (a minimal one) and knows the package's
 # root by its DEBIAN folder.

@@ -14,7 +14,7 @@ function(sv_stage_after_deliverables)
   file(GLOB package_sources ${CMAKE_SOURCE_DIR}/hack/package/*)
   list(FILTER package_sources EXCLUDE REGEX "package\\.cmake$")
   file(GLOB hack_shipped ${CMAKE_SOURCE_DIR}/hack/*.xml ${CMAKE_SOURCE_DIR}/hack/*.in
-    ${CMAKE_SOURCE_DIR}/hack/*.desktop)
+    ${CMAKE_SOURCE_DIR}/hack/*.awk ${CMAKE_SOURCE_DIR}/hack/starvane-xscreensaver-add)
   get_property(targets GLOBAL PROPERTY SV_DIST_TARGETS)
   set(libraries "")
   foreach(t IN LISTS targets)

@@ -9,6 +9,9 @@
 #                                                beside "data", as in the Windows install folder)
 #   usr/share/xscreensaver/config/starvane.xml, usr/share/man/man6/starvane.6.gz,
 #   usr/share/doc/starvane/{copyright,changelog.gz}
+#   usr/share/applications/screensavers/starvane.desktop   for MATE's screen saver
+#   usr/bin/starvane-xscreensaver-add, usr/share/starvane/xscreensaver-list.awk,
+#   usr/share/man/man1/starvane-xscreensaver-add.1.gz
 # usage: stage-root.sh ROOT DIST_DIR HACK_SOURCE_DIR LICENSE VERSION [LIBRARY...]
 #   DIST_DIR: the build's native install folder (libraries, PlugIns/, data/)
 #   LIBRARY: a shipped library the build writes elsewhere than DIST_DIR, placed beside the others
@@ -39,6 +42,12 @@ ln -sfn ../../lib/x86_64-linux-gnu/starvane/PlugIns "$share/starvane/PlugIns"
 install -D -m 0644 "$src/starvane.xml" "$share/xscreensaver/config/starvane.xml"
 mkdir -p "$share/man/man6"
 sed "s/@SV_VERSION@/$version/" "$src/starvane.6.in" | gzip -9n >"$share/man/man6/starvane.6.gz"
+# Where the saver lists are: MATE's (.desktop files) and the command for xscreensaver's.
+install -D -m 0644 "$src/package/starvane.desktop" "$share/applications/screensavers/starvane.desktop"
+install -D -m 0755 "$src/starvane-xscreensaver-add" "$root/usr/bin/starvane-xscreensaver-add"
+install -D -m 0644 "$src/xscreensaver-list.awk" "$share/starvane/xscreensaver-list.awk"
+mkdir -p "$share/man/man1"
+sed "s/@SV_VERSION@/$version/" "$src/starvane-xscreensaver-add.1.in" | gzip -9n >"$share/man/man1/starvane-xscreensaver-add.1.gz"
 
 # The copyright file in Debian's machine-readable form, the licence text being LICENSE's.
 doc=$share/doc/starvane

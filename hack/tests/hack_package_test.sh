@@ -3,8 +3,9 @@
 # scratch root (extracted as dpkg installs it) with every file where it belongs: the hack in
 # /usr/libexec/xscreensaver, the scene module, engine, container, audio library and plug-ins under
 # /usr/lib/x86_64-linux-gnu/starvane (each library's imports found), the data set under
-# /usr/share/starvane, the settings description for xscreensaver-settings, the man page, the
-# copyright file with the MIT licence of LICENSE; dependencies declared from the linked libraries.
+# /usr/share/starvane, the settings description for xscreensaver-settings, the entry for MATE's
+# screen saver, starvane-xscreensaver-add, the man pages, the copyright file with the MIT licence
+# of LICENSE; dependencies declared from the linked libraries.
 #   hack_package_test.sh <starvane_<version>_amd64.deb> <version> <LICENSE>
 set -euo pipefail
 here=$(dirname "$0")
@@ -48,14 +49,19 @@ expected=(
   usr/share/man/man6/starvane.6.gz
   usr/share/doc/starvane/copyright
   usr/share/doc/starvane/changelog.gz
+  usr/share/applications/screensavers/starvane.desktop
+  usr/bin/starvane-xscreensaver-add
+  usr/share/starvane/xscreensaver-list.awk
+  usr/share/man/man1/starvane-xscreensaver-add.1.gz
 )
 for f in "${expected[@]}"; do
   [ -f "$root/$f" ] || hk_fail "not installed: /$f"
 done
 [ -x "$root/$hk_hack_path" ] || hk_fail "the hack is not executable"
+[ -x "$root/usr/bin/starvane-xscreensaver-add" ] || hk_fail "starvane-xscreensaver-add is not executable"
 [ -d "$root/usr/share/starvane/PlugIns/" ] || hk_fail "usr/share/starvane/PlugIns does not lead to the plug-ins"
 # Nothing anywhere else, no program or library among the architecture-independent data.
-stray=$(cd "$root" && find . -type f | grep -vE '^\./usr/(libexec/xscreensaver|lib/x86_64-linux-gnu/starvane|share/(starvane|xscreensaver/config|man/man6|doc/starvane))/' || true)
+stray=$(cd "$root" && find . -type f | grep -vE '^\./usr/(libexec/xscreensaver|lib/x86_64-linux-gnu/starvane|share/(starvane|xscreensaver/config|applications/screensavers|man/man[16]|doc/starvane))/|^\./usr/bin/starvane-xscreensaver-add$' || true)
 [ -z "$stray" ] || hk_fail "files elsewhere: $stray"
 elves=$(find "$root/usr/share" -type f -exec sh -c 'head -c4 "$1" | grep -q "^.ELF"' _ {} \; -print)
 [ -z "$elves" ] || hk_fail "binaries under /usr/share: $elves"
@@ -88,6 +94,8 @@ PY
 hk_ok "starvane.xml names the hack and every option"
 
 grep -q -- "--no-planets" <<<"$(man -l "$root/usr/share/man/man6/starvane.6.gz" 2>/dev/null)" || hk_fail "the man page does not render"
+grep -q -- "--remove" <<<"$(man -l "$root/usr/share/man/man1/starvane-xscreensaver-add.1.gz" 2>/dev/null)" ||
+  hk_fail "the man page of starvane-xscreensaver-add does not render"
 copyright=$root/usr/share/doc/starvane/copyright
 grep -q '^License: Expat' "$copyright" || hk_fail "copyright: no Expat (MIT) licence"
 grep -q '^Copyright: The Starvane authors' "$copyright" || hk_fail "copyright: no holder"
