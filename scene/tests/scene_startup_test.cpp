@@ -57,8 +57,10 @@ class RecordingEngine : public SceneEngine {
     calls.push_back("view " + std::to_string(w) + "x" + std::to_string(h) + " " +
                     std::to_string(n) + " " + std::to_string(f));
   }
-  void AttachImagePlugins(const char* folder) override {
+  int pluginCount = 2;  // image importers the folder gives
+  int AttachImagePlugins(const char* folder) override {
     calls.push_back(std::string("plugins ") + folder);
+    return pluginCount;
   }
   uint32_t LoadSky(SkyPart, const char* path) override {
     return Result(std::string("sky ") + path);
