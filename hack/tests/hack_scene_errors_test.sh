@@ -14,10 +14,10 @@ hs_install "$1" "$hk_dir/pristine"
 export LC_ALL=C # the log is in the ANSI code page: guillemets are the bytes 0xAB and 0xBB
 
 red() { printf '<b><font color="RED">%s</font></b><br />' "$1"; }
-# hs_lines_after <log> <start> <lines> <out>: whether the log has a line that begins with start
+# lines_after <log> <start> <lines> <out>: whether the log has a line that begins with start
 # and ends with the first of the ;-separated lines as a red line, the others following it each
 # as a red line of its own. What it has there goes to out.
-hs_lines_after() {
+lines_after() {
   local -a reds
   IFS=';' read -ra reds <<<"$3"
   local expected line first=1
@@ -67,7 +67,7 @@ for row in "${rows[@]}"; do
   grep -qxF -- "$want" "$hk_dir/case$n.err" ||
     hk_fail "$name: stderr says \"$(cat "$hk_dir/case$n.err")\", not \"$want\""
   # The step's line as it always was, then the reason on a line of its own.
-  hs_lines_after "$hs_log" "$stepline" "$after" "$hk_dir/case$n.lines" ||
+  lines_after "$hs_log" "$stepline" "$after" "$hk_dir/case$n.lines" ||
     hk_fail "$name: the log has \"$(cat "$hk_dir/case$n.lines")\", not the step's line and \"$after\": $(cat "$hs_log")"
   grep -q "^LOG PATH: " "$hs_log" || hk_fail "$name: the log lost its path line"
   hs_log_closed "$hs_log" || hk_fail "$name: the log was not closed"
@@ -119,7 +119,7 @@ for row in "${music_rows[@]}"; do
   hk_wait 60 hs_log_started "$hs_log" || hk_fail "$name: no start: $(hs_log_text "$hs_log") $(cat "$hk_dir/music$n.err")"
   hk_stop "$hk_pid" TERM
   [ "$hk_status" = 0 ] || hk_fail "$name: exit status $hk_status"
-  hs_lines_after "$hs_log" "Load sound track... " "$lines" "$hk_dir/music$n.lines" ||
+  lines_after "$hs_log" "Load sound track... " "$lines" "$hk_dir/music$n.lines" ||
     hk_fail "$name: the sound lines are \"$(cat "$hk_dir/music$n.lines")\", not \"$lines\""
   rm -rf "$root"
   hk_ok "$name: the scene starts without music, the log says why"
