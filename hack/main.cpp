@@ -18,6 +18,7 @@
 #include "music_lock.h"
 #include "scene_binding.h"
 #include "stop_signals.h"
+#include "x_connection.h"
 
 namespace {
 
@@ -42,6 +43,21 @@ bool WaitUntil(double until, HackWindow& w) {
 std::string RealPath(const std::string& path) {
   char real[PATH_MAX];
   return realpath(path.c_str(), real) ? std::string(real) : path;
+}
+
+// The scene's end without its display, for a lost X connection (x_connection.h).
+SceneProc sceneDisplayLost = nullptr;
+void EndSceneWithoutDisplay() {
+  if (sceneDisplayLost) sceneDisplayLost();
+}
+
+// Why the scene did not start, as the scene tells it (a module without the entry point: its log).
+void SaySceneDidNotStart(const SceneBinding& scene) {
+  const char* why = scene.PluginLastError ? scene.PluginLastError() : nullptr;
+  if (why && *why)
+    fprintf(stderr, "starvane: the scene did not start: %s\n", why);
+  else
+    fprintf(stderr, "starvane: the scene did not start (its log says why)\n");
 }
 
 }  // namespace
@@ -83,10 +99,18 @@ int main(int argc, char** argv) {
     CloseHackWindow(window);
     return 1;
   }
+  sceneDisplayLost = scene.PluginDisplayLost;
+  WatchXConnection(window.display, EndSceneWithoutDisplay);
   // Several hacks (one per monitor) share one music stream: the first to take the lock plays.
   MusicLock musicLock;
-  if (options.settings.iMus && !musicLock.Take(getenv("XDG_RUNTIME_DIR")))
+  if (options.settings.iMus && !musicLock.Take(getenv("XDG_RUNTIME_DIR"))) {
     options.settings.iMus = 0;
+    // Another hack playing is no fault; a lock that cannot be had is told in the log.
+    if (!musicLock.Problem().empty() && scene.PluginNoMusic)
+      scene.PluginNoMusic(
+          ("no music lock (it keeps two hacks from playing at once): " + musicLock.Problem())
+              .c_str());
+  }
   // The scene's relative paths (its data, its plug-ins) start from the data folder, as they
   // start from the install folder on Windows.
   if (chdir(paths.dataFolder.c_str()) != 0) {
@@ -100,7 +124,7 @@ int main(int argc, char** argv) {
   scene.PluginSetSettings(&options.settings);
   SceneStarting();
   if (!scene.PluginInit(sceneWindow)) {
-    fprintf(stderr, "starvane: the scene did not start (its log says why)\n");
+    SaySceneDidNotStart(scene);
     status = 1;
   } else {
     std::unique_ptr<FpsOverlay> fps;

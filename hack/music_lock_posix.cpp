@@ -3,6 +3,7 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -27,17 +28,24 @@ MusicLock::~MusicLock() {
 
 bool MusicLock::Take(const char* runtimeDir) {
   if (fd_ >= 0) return true;
+  problem_.clear();
   std::string folder;
   if (runtimeDir && *runtimeDir) {
     folder = runtimeDir;
   } else if (!PrivateTmpFolder(folder)) {
+    problem_ = "no $XDG_RUNTIME_DIR, and " + folder + " is no private folder of this user";
     return false;
   }
   path_ = folder + "/starvane-music.lock";
   const int fd = open(path_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    problem_ = path_ + ": " + strerror(errno);
+    return false;
+  }
   if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
     close(fd);
+    if (error != EWOULDBLOCK) problem_ = path_ + ": " + strerror(error);
     return false;
   }
   fd_ = fd;

@@ -14,8 +14,12 @@ struct SceneBinding {
   SceneWindowProc PluginInitPreview = nullptr;
   SceneProc PluginPreview = nullptr;
   SceneSettingsProc PluginSetSettings = nullptr;
+  // Optional entry points: null when the module has none.
+  SceneTextProc PluginLastError = nullptr;
+  SceneNoteProc PluginNoMusic = nullptr;
+  SceneProc PluginDisplayLost = nullptr;
 };
 
 // Loads path (never searched for: a full path) and resolves the entry points. False with a
-// message in error when the file does not load or an entry point is missing.
+// message in error when the file does not load or a required entry point is missing.
 bool BindScene(const std::string& path, SceneBinding& scene, std::string& error);

@@ -36,6 +36,12 @@ bool BindScene(const std::string& path, SceneBinding& scene, std::string& error)
       return false;
     }
   }
+  const Entry optional[] = {
+      {SCENE_EXPORT_LAST_ERROR, reinterpret_cast<void**>(&bound.PluginLastError)},
+      {SCENE_EXPORT_NO_MUSIC, reinterpret_cast<void**>(&bound.PluginNoMusic)},
+      {SCENE_EXPORT_DISPLAY_LOST, reinterpret_cast<void**>(&bound.PluginDisplayLost)},
+  };
+  for (const Entry& e : optional) *e.slot = dlsym(library, e.name);
   scene = bound;
   return true;
 }

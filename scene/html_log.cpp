@@ -3,6 +3,7 @@
 // what text mode stores on Windows; the bytes are then the same in the native build.
 #include "html_log.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -49,9 +50,11 @@ bool HtmlLog::Open(const char* fileName) {
 
   // The name the file is opened by, never cut (a cut name is another file).
   char file[kLogPathChars];
-  if (!LogFilePath(fileName, file, sizeof file)) return false;
   char folder[kLogPathChars];
-  if (!LogFolder(folder, sizeof folder)) return false;
+  if (!LogFilePath(fileName, file, sizeof file) || !LogFolder(folder, sizeof folder)) {
+    SayNoLog(fileName, 0);
+    return false;
+  }
   char path[kLogPathChars];
   // Only shown: a path longer than the line's buffer is cut there. The file's own name, which
   // the platform may have numbered (one log per running process).
@@ -61,8 +64,12 @@ bool HtmlLog::Open(const char* fileName) {
   if (n < 0) return false;
   if (n >= static_cast<int>(sizeof path)) n = static_cast<int>(sizeof path) - 1;
 
+  errno = 0;
   FILE* f = fopen(file, "wb");
-  if (!f) return false;
+  if (!f) {
+    SayNoLog(file, errno);
+    return false;
+  }
   bool ok = PutText(f, kHead);
   ok = PutText(f, "LOG PATH: ") && ok;
   ok = PutText(f, path) && ok;

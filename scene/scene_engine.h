@@ -4,11 +4,19 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "frame_renderer.h"
 #include "saver_settings.h"
 
 enum class SkyPart { Box, Fog, Planets, Clouds };
+
+// Why a step failed, as the engine found it: the file (as the data set names it; empty when the
+// failure concerns no file) and the reason in words.
+struct StepFailure {
+  std::string file;
+  std::string reason;
+};
 
 class SceneEngine {
  public:
@@ -39,7 +47,8 @@ class SceneEngine {
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
-  virtual void AttachImagePlugins(const char* folder) = 0;
+  // Attaches the image importers of the folder; the number attached.
+  virtual int AttachImagePlugins(const char* folder) = 0;
   virtual uint32_t LoadSky(SkyPart part, const char* path) = 0;
   // Starts decoding the images of these sky descriptions on worker threads, so that the
   // LoadSky calls that follow find them decoded. Nothing is logged and no result is looked at.
@@ -55,4 +64,11 @@ class SceneEngine {
   virtual void SoundUninit() = 0;
   virtual void GfxUninit() = 0;
   virtual void ResetTimer() = 0;
+  // Forgets the engine's record of the latest failure, before a step whose failure is told.
+  virtual void ClearFailure() {}
+  // The record of the latest failed step of this thread (the plug-ins, a sky set, the
+  // particles); false when the engine recorded none.
+  virtual bool LastFailure(StepFailure& failure) { return false; }
+  // The same for the music: the device's or the track's failure, wherever it was opened.
+  virtual bool SoundFailure(StepFailure& failure) { return false; }
 };

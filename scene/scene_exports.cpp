@@ -26,6 +26,8 @@ SVAN_EXPORT bool PluginExecute() {
   return scene.animation.Step(dt, scene.sprites, scene.stars, out);
 }
 
+SVAN_EXPORT const char* PluginLastError() { return scene.failure.c_str(); }
+
 // The host passes its window; the one remembered by PluginInit is the one released.
 SVAN_EXPORT bool PluginDestroy(SceneWindow) {
   VeloSceneEngine engine;

@@ -19,6 +19,13 @@ SVAN_EXPORT bool PluginInitPreview(SceneWindow window);  // true: the preview pi
 SVAN_EXPORT bool PluginPreview();                        // true: painted
 // Linux: fills the settings store before PluginInit (module_settings_posix.cpp).
 SVAN_EXPORT void PluginSetSettings(const SaverSettings* settings);
+// Why the latest PluginInit failed, in words; "" when it did not.
+SVAN_EXPORT const char* PluginLastError();
+// Linux: the host switched the music off for this reason (module_host_notes_posix.cpp).
+SVAN_EXPORT void PluginNoMusic(const char* reason);
+// Linux: the display connection is gone; closes the log and stops the music without touching
+// the window or the device. The host ends the process next.
+SVAN_EXPORT bool PluginDisplayLost();
 }
 
 // The exports are what the host binds.
@@ -30,3 +37,6 @@ static_assert(std::is_same<decltype(&PluginInitPreview), SceneWindowProc>::value
 static_assert(std::is_same<decltype(&PluginPreview), SceneProc>::value, "PluginPreview");
 static_assert(std::is_same<decltype(&PluginSetSettings), SceneSettingsProc>::value,
               "PluginSetSettings");
+static_assert(std::is_same<decltype(&PluginLastError), SceneTextProc>::value, "PluginLastError");
+static_assert(std::is_same<decltype(&PluginNoMusic), SceneNoteProc>::value, "PluginNoMusic");
+static_assert(std::is_same<decltype(&PluginDisplayLost), SceneProc>::value, "PluginDisplayLost");

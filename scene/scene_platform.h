@@ -20,8 +20,16 @@ bool LogFolder(char* buffer, size_t size);
 // running processes already write it ("log-2.htm"); a process keeps its name while it runs.
 bool LogFilePath(const char* fileName, char* buffer, size_t size);
 
+// Tells the user once per process that no log is written and why (the folder or file and the
+// system's words; errorNumber is the errno of the failed call, 0 when the folder's own failure
+// is the reason). Linux: on stderr. Windows: nothing (a saver has no console).
+void SayNoLog(const char* file, int errorNumber);
+
 // A path of the data set ("data\res_med.usf") as this system opens it.
 std::string NativePath(const char* path);
+// The same path as a message shows it to the user. Windows: as the data set names it (relative
+// to the install folder). Linux: in full, from the current directory.
+std::string ShownPath(const char* path);
 
 // The runtime's generator: Windows' own rand; elsewhere the same 15-bit linear congruential
 // generator, so the draws and their ranges are those of Windows (glibc's rand reaches 2^31 - 1).

@@ -19,6 +19,9 @@ const char kPathSeparator = '/';
 
 namespace {
 
+// Why the log folder could not be had, for SayNoLog: the folder and the system's words.
+std::string logFolderProblem;
+
 // Makes the folder (its parents first) when missing; private to the user, as the log may name
 // the user's home.
 bool MakeFolder(const char* path) {
@@ -30,14 +33,29 @@ bool MakeFolder(const char* path) {
     if (partial[i] != '/' && partial[i] != '\0') continue;
     const char kept = partial[i];
     partial[i] = '\0';
-    if (mkdir(partial, 0700) != 0 && errno != EEXIST) return false;
+    if (mkdir(partial, 0700) != 0 && errno != EEXIST) {
+      logFolderProblem = std::string(partial) + ": " + std::strerror(errno);
+      return false;
+    }
     partial[i] = kept;
   }
   struct stat info;
-  return stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+  if (stat(path, &info) == 0 && S_ISDIR(info.st_mode)) return true;
+  logFolderProblem = std::string(path) + ": not a folder";
+  return false;
 }
 
 }  // namespace
+
+void SayNoLog(const char* file, int errorNumber) {
+  static bool said = false;
+  if (said) return;
+  said = true;
+  const std::string why = errorNumber != 0 || logFolderProblem.empty()
+                              ? std::string(file ? file : "log") + ": " + std::strerror(errorNumber)
+                              : logFolderProblem;
+  std::fprintf(stderr, "starvane: no log is written: %s\n", why.c_str());
+}
 
 // The XDG base directory rules: $XDG_STATE_HOME when it is an absolute path, else
 // $HOME/.local/state.
@@ -52,6 +70,8 @@ bool LogFolder(char* buffer, size_t size) {
   } else if (home && home[0] == '/') {
     n = std::snprintf(buffer, size, "%s/.local/state/starvane", home);
   }
+  logFolderProblem = n < 0 ? "no $XDG_STATE_HOME and no $HOME" : "";
+  if (n >= 0 && static_cast<size_t>(n) >= size) logFolderProblem = "its folder's path is too long";
   if (n < 0 || static_cast<size_t>(n) >= size || !MakeFolder(buffer)) {
     buffer[0] = '\0';
     return false;
@@ -116,6 +136,14 @@ std::string NativePath(const char* path) {
   std::string native = path ? path : "";
   std::replace(native.begin(), native.end(), '\\', '/');
   return native;
+}
+
+std::string ShownPath(const char* path) {
+  const std::string native = NativePath(path);
+  if (native.empty() || native[0] == '/') return native;
+  char folder[4096];
+  if (!getcwd(folder, sizeof folder)) return native;
+  return std::string(folder) + "/" + native;
 }
 
 namespace {

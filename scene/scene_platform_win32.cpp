@@ -38,6 +38,8 @@ bool LogFilePath(const char* fileName, char* buffer, size_t size) {
 }
 
 std::string NativePath(const char* path) { return path ? path : ""; }
+std::string ShownPath(const char* path) { return NativePath(path); }
+void SayNoLog(const char*, int) {}
 
 void PlatformSeed(unsigned seed) { srand(seed); }
 int PlatformRand() { return rand(); }

@@ -2,6 +2,11 @@
 // A file name is written between the guillemets 0xAB and 0xBB of the ANSI code page.
 #include "scene_startup.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "scene_platform.h"
 #include "scene_random.h"
 
 namespace {
@@ -16,6 +21,7 @@ const float kMinCameraDistance[3] = {50.0f, 90.0f, 140.0f};
 const char* const kSoundTrack = "data\\track.mp3";
 const char* const kParticleImage = "data\\particle.png";
 const char* const kLogoImage = "data\\logo.png";
+const char* const kPluginFolder = "PlugIns";
 
 const int kColourBits = 32;
 const int kD3D9Mode = 2;  // engine mode word of the Direct3D 9 back end
@@ -54,9 +60,45 @@ void PrefetchStartUpImages(SceneEngine& engine, const SaverSettings& s, int sky)
   engine.PrefetchImages(images, 2);
 }
 
-// The load failure path: red line with the call's code, device and audio released.
-bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code) {
+// A failed step's reason as a red line of its own after the step's line, the file between
+// guillemets as the step lines write it.
+void LogReason(HtmlLog& log, const StepFailure& failure) {
+  if (failure.file.empty()) {
+    log.WriteError("%s", failure.reason.c_str());
+  } else {
+    log.WriteError("\xAB%s\xBB: %s", failure.file.c_str(), failure.reason.c_str());
+  }
+}
+
+// The reason in the log, and in the host's message with the file in full.
+void TellFailure(SceneState& scene, const StepFailure& failure) {
+  LogReason(scene.log, failure);
+  scene.failure = failure.file.empty() ? failure.reason
+                                       : ShownPath(failure.file.c_str()) + ": " + failure.reason;
+}
+
+// The reason a file the scene reads itself did not load: what opening it shows, else otherwise.
+std::string FileReason(const char* path, const char* otherwise) {
+  errno = 0;
+  std::FILE* f = std::fopen(NativePath(path).c_str(), "rb");
+  if (f) {
+    std::fclose(f);
+    return otherwise;
+  }
+  if (errno == ENOENT) return "the file is missing";
+  return std::string("the file cannot be read (") + std::strerror(errno) + ")";
+}
+
+// The load failure path: red line with the call's code, then one with the reason the engine
+// recorded (where it recorded none, the host's message names the file and the code only);
+// device and audio released.
+bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code, const char* file) {
   scene.log.WriteError("FAILED: %i", static_cast<int>(code));
+  StepFailure recorded;
+  if (engine.LastFailure(recorded))
+    TellFailure(scene, recorded);
+  else
+    scene.failure = ShownPath(file) + ": did not load (engine code " + std::to_string(code) + ")";
   engine.GfxUninit();
   engine.SoundUninit();
   return false;
@@ -67,6 +109,7 @@ bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code) {
 bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   HtmlLog& log = scene.log;
   log.Open("log.htm");
+  scene.failure.clear();
   SceneSeed(seed);
   engine.LoadSettings(scene.settings);
   const SaverSettings& s = scene.settings;
@@ -99,53 +142,72 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   }
   log.Write("(Mode: %i)  ", mode);
   engine.SetVerticalSync(s.iSync != 0);
-  if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
+  if (const uint32_t failed = engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate)) {
     log.WriteError("FAILED");
+    scene.failure = "the graphics device did not open (engine code " + std::to_string(failed) +
+                    ", at " + std::to_string(w) + "x" + std::to_string(h) + ")";
     return false;  // PluginDestroy releases the rest
   }
   log.WriteLine("Done");
   engine.SetView(w, h, 0.1f, 30000.0f);
 
   log.WriteLine("Attach PlugIns");
-  engine.AttachImagePlugins("PlugIns");
+  engine.ClearFailure();
+  if (engine.AttachImagePlugins(kPluginFolder) == 0) {
+    // Without an image importer no image loads: that, not the first image, is the fault.
+    log.WriteError("FAILED");
+    StepFailure failure;
+    if (!engine.LastFailure(failure)) failure = {kPluginFolder, "no image plug-in is attached"};
+    TellFailure(scene, failure);
+    engine.GfxUninit();
+    engine.SoundUninit();
+    return false;
+  }
 
   uint32_t code;
   log.Write("Load SkyBox \xAB%s\xBB... ", kSkyBoxFiles[sky]);
+  engine.ClearFailure();
   if ((code = engine.LoadSky(SkyPart::Box, kSkyBoxFiles[sky])) != 0)
-    return LoadFailed(scene, engine, code);
+    return LoadFailed(scene, engine, code, kSkyBoxFiles[sky]);
   log.WriteLine("OK");
   if (s.iFog != 0) {
     log.Write("Load fogs \xAB%s\xBB... ", kFogFiles[sky]);
+    engine.ClearFailure();
     if ((code = engine.LoadSky(SkyPart::Fog, kFogFiles[sky])) != 0)
-      return LoadFailed(scene, engine, code);
+      return LoadFailed(scene, engine, code, kFogFiles[sky]);
     log.WriteLine("OK");
   }
   if (s.iPln != 0) {
     log.Write("Load planets \xAB%s\xBB... ", kPlanetFiles[sky]);
+    engine.ClearFailure();
     if ((code = engine.LoadSky(SkyPart::Planets, kPlanetFiles[sky])) != 0)
-      return LoadFailed(scene, engine, code);
+      return LoadFailed(scene, engine, code, kPlanetFiles[sky]);
     log.WriteLine("OK");
   }
   if (s.iCld != 0) {
     const char* clouds = CloudFile(sky);
     log.Write("Load clouds...");
+    engine.ClearFailure();
     if ((code = engine.LoadSky(SkyPart::Clouds, clouds)) != 0)
-      return LoadFailed(scene, engine, code);
+      return LoadFailed(scene, engine, code, clouds);
     log.WriteLine("OK");
   }
 
   log.Write("Init particles... ");
+  engine.ClearFailure();
   if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, kParticleImage)) != 0)
-    return LoadFailed(scene, engine, code);
+    return LoadFailed(scene, engine, code, kParticleImage);
   log.WriteLine("OK");
+  engine.ClearFailure();
   if ((code = engine.CreateParticles(StarBatch::Free, 350.0f, kParticleImage)) != 0)
-    return LoadFailed(scene, engine, code);
+    return LoadFailed(scene, engine, code, kParticleImage);
   log.WriteLine("OK");
 
   const int spr = Quality(s.iSpr);
   log.WriteLine("Load sprites \xAB%s\xBB", kSpriteFiles[spr]);
   if (!scene.sprites.LoadFromFile(kSpriteFiles[spr])) {
     log.WriteError("FAILED");
+    TellFailure(scene, {kSpriteFiles[spr], FileReason(kSpriteFiles[spr], "not a sprite set")});
     engine.GfxUninit();
     engine.SoundUninit();
     return false;
@@ -166,11 +228,20 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.LoadLogo(kLogoImage);
   log.WriteLine("OK");
 
+  if (s.iMus == 0 && !scene.musicOffReason.empty()) {
+    // The host meant to play it and could not: said where the track would load.
+    log.Write("Load sound track... ");
+    log.WriteError("FAILED");
+    log.WriteError("%s", scene.musicOffReason.c_str());
+  }
   if (s.iMus != 0) {
     log.Write("Load sound track... ");
     code = scene.soundOpen ? engine.SoundLoad(kSoundTrack) : soundDevice;
     if (code != 0) {
       log.WriteError("FAILED: %i", static_cast<int>(code));
+      // The scene starts without its music: the reason goes to the log only.
+      StepFailure failure;
+      if (engine.SoundFailure(failure)) LogReason(log, failure);
       if (scene.soundOpen) engine.SoundUninit();
       scene.soundOpen = false;
     } else {
@@ -185,12 +256,16 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   return true;
 }
 
-void SceneStop(SceneState& scene, SceneEngine& engine) {
+void SceneStopWithoutDisplay(SceneState& scene, SceneEngine& engine) {
   scene.log.Close();
   if (scene.soundOpen) {
     engine.SoundStop();
     engine.SoundUninit();
     scene.soundOpen = false;
   }
+}
+
+void SceneStop(SceneState& scene, SceneEngine& engine) {
+  SceneStopWithoutDisplay(scene, engine);
   engine.GfxUninit();
 }

@@ -1,6 +1,8 @@
 // scene_startup.h - the scene's state and its start-up and tear-down sequences.
 #pragma once
 
+#include <string>
+
 #include "frame_animation.h"
 #include "frame_pacer.h"
 #include "html_log.h"
@@ -19,6 +21,12 @@ struct SceneState {
   SpriteSet sprites;
   StarTable stars;
   FrameAnimation animation;
+  // Why the latest start-up failed, for the host to show: the file (as this system names it in
+  // full) and the reason; empty after a start-up that went through.
+  std::string failure;
+  // Why the host switched the music off (iMus 0) where it meant to play it; empty when it did
+  // not. The log says it where the sound track would load.
+  std::string musicOffReason;
 };
 
 // PluginInit after VL_Init: opens the log, seeds the generator with seed, reads the settings
@@ -27,3 +35,6 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed);
 // PluginDestroy: closes the log, stops the music, releases the device. Safe after any
 // half-finished start-up.
 void SceneStop(SceneState& scene, SceneEngine& engine);
+// The display has gone: closes the log and stops the music; the window and the device are not
+// touched (no call may reach the display any more). The process ends next.
+void SceneStopWithoutDisplay(SceneState& scene, SceneEngine& engine);

@@ -26,6 +26,18 @@ std::future<uint32_t>& SoundOpening() {
 uint32_t soundOpened = VL_OK;
 std::string prefetchedTrack;             // opened by the thread when the device opened
 uint32_t prefetchedTrackResult = VL_OK;  // its result, read once the thread has ended
+// Why the device or the track did not open: the engine's record of the thread that opened
+// them (the record is per thread), read once that thread has ended.
+SVL_FAILURE soundFailure = {};
+
+// The engine's record in the scene's words: the reason's text and its detail.
+bool Told(const SVL_FAILURE& record, StepFailure& failure) {
+  if (record.reason == VL_REASON_NONE) return false;
+  failure.file = record.file;
+  failure.reason = VL_GetFailureText(record.reason);
+  if (record.detail[0] != '\0') failure.reason += std::string(" (") + record.detail + ")";
+  return true;
+}
 
 uint32_t WaitForSoundDevice() {
   if (SoundOpening().valid()) soundOpened = SoundOpening().get();
@@ -66,9 +78,12 @@ void VeloSceneEngine::PrefetchSound(const char* path) {
 uint32_t VeloSceneEngine::SoundInit() {
   WaitForSoundDevice();
   const std::string track = prefetchedTrack;
+  soundFailure = SVL_FAILURE{};
   auto open = [track] {
+    VL_ClearLastFailure();
     const uint32_t opened = music.Init();
     if (opened == VL_OK && !track.empty()) prefetchedTrackResult = music.Load(track.c_str());
+    VL_GetLastFailure(&soundFailure);
     return opened;
   };
   try {
@@ -91,8 +106,9 @@ void VeloSceneEngine::SetView(int width, int height, float nearPlane, float farP
   sceneGfx.SetProjection(U16(width), U16(height), nearPlane, farPlane);
 }
 
-void VeloSceneEngine::AttachImagePlugins(const char* folder) {
+int VeloSceneEngine::AttachImagePlugins(const char* folder) {
   plugins.SearchAndAttachImageImportPlugins(folder);
+  return plugins.GetIPIcount();
 }
 
 uint32_t VeloSceneEngine::LoadSky(SkyPart part, const char* path) {
@@ -122,8 +138,11 @@ uint32_t VeloSceneEngine::SoundLoad(const char* path) {
   const uint32_t opened = WaitForSoundDevice();
   const bool prefetched = !prefetchedTrack.empty() && path && prefetchedTrack == path;
   prefetchedTrack.clear();
-  if (opened) return opened;
-  return prefetched ? prefetchedTrackResult : music.Load(path);
+  if (opened || prefetched) return opened ? opened : prefetchedTrackResult;
+  VL_ClearLastFailure();
+  const uint32_t loaded = music.Load(path);
+  VL_GetLastFailure(&soundFailure);
+  return loaded;
 }
 void VeloSceneEngine::SoundPlay() {
   WaitForSoundDevice();
@@ -145,6 +164,19 @@ void VeloSceneEngine::GfxUninit() {
   sceneGfx.Uninit(EngineWindow(sceneWindow));
 }
 void VeloSceneEngine::ResetTimer() { frameTimer.Reset(); }
+
+void VeloSceneEngine::ClearFailure() { VL_ClearLastFailure(); }
+
+bool VeloSceneEngine::LastFailure(StepFailure& failure) {
+  SVL_FAILURE record;
+  VL_GetLastFailure(&record);
+  return Told(record, failure);
+}
+
+bool VeloSceneEngine::SoundFailure(StepFailure& failure) {
+  WaitForSoundDevice();
+  return Told(soundFailure, failure);
+}
 
 void VeloFrameRenderer::RenderBegin() { sceneGfx.RenderBegin(); }
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <new>
@@ -140,14 +141,21 @@ int WorkerLimit() {
 
 }  // namespace
 
+// A folder opens too on Linux, and tells a size of 2^63 - 1: a size no buffer can have, or one
+// whose bytes do not read, is an empty result, never an exception on a worker's thread.
 std::vector<unsigned char> ReadWholeFile(const char* path) {
   std::vector<unsigned char> bytes;
   if (std::FILE* in = std::fopen(path, "rb")) {
     if (std::fseek(in, 0, SEEK_END) == 0) {
       const long size = std::ftell(in);
       if (size > 0 && std::fseek(in, 0, SEEK_SET) == 0) {
-        bytes.resize(static_cast<size_t>(size));
-        bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+        try {
+          bytes.resize(static_cast<size_t>(size));
+          bytes.resize(std::fread(bytes.data(), 1, bytes.size(), in));
+        } catch (const std::exception&) {
+          bytes.clear();
+        }
+        if (std::ferror(in)) std::vector<unsigned char>().swap(bytes);
       }
     }
     std::fclose(in);

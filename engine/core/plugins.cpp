@@ -3,6 +3,8 @@
 #include "vl_plugins.h"
 
 #include "file_path.h"
+#include "KorPIC_Results.h"
+#include "load_failure.h"
 
 namespace {
 const char kNoModule[] = "NO MODULE!";
@@ -19,11 +21,17 @@ uint32_t CVL_PLUGINS::AttachImageImportPlugin(const char* file) {
   return VL_OK;
 }
 
-// An empty or missing folder is no failure here.
+// An empty or missing folder is no failure of this call; with no image importer at all the
+// failure record says why, for a caller that cannot go on without one.
 uint32_t CVL_PLUGINS::SearchAndAttachImageImportPlugins(const char* folder) {
   if (!vlEngine.initialised) return VL_ERR_NOT_INITIALISED;
-  vlEngine.imageImporters.SearchAndAttach(vl::NativePath(folder).c_str());
+  const uint32_t searched = vlEngine.imageImporters.SearchAndAttach(vl::NativePath(folder).c_str());
   imageImporterCount = vlEngine.imageImporters.count;
+  if (imageImporterCount <= 0)
+    vl::RecordFailure(searched, VL_REASON_NO_IMAGE_PLUGINS, folder,
+                      searched == KORPIC_ERR_NOT_FOUND
+                          ? "no *.dii file in the folder"
+                          : "none of its *.dii files could be attached");
   return VL_OK;
 }
 

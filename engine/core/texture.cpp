@@ -9,6 +9,7 @@
 #include "backend.h"
 #include "file_path.h"
 #include "image_prefetch.h"
+#include "load_failure.h"
 #include "pool.h"
 #include "texture_backend.h"
 #include "texture_checks.h"
@@ -87,8 +88,13 @@ uint32_t texture_files::LoadTexels(const char* file, unsigned char** texels, uin
     return refused;
   }
   SKorIMAGE image = ready.image;
-  if (!prefetched && vlEngine.imageImporters.LoadFromFile(path.data(), &image) != 0)
-    return VL_ERR_IMAGE_NOT_LOADED;
+  if (!prefetched) {
+    const uint32_t imported = vlEngine.imageImporters.LoadFromFile(path.data(), &image);
+    if (imported != 0) {
+      vl::RecordImageFailure(VL_ERR_IMAGE_NOT_LOADED, file, imported);
+      return VL_ERR_IMAGE_NOT_LOADED;
+    }
+  }
   if (const uint32_t damaged = texture_checks::AfterDecode(image)) {
     ReleaseImage(image);
     return damaged;
@@ -115,8 +121,10 @@ uint32_t CVL_TEXTURE::LoadFromFile(const char* file, bool smooth) {
   uint32_t textureWidth = 0, textureHeight = 0;
   std::vector<unsigned char> encoded;
   if (const uint32_t failed =
-          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight, &encoded))
+          texture_files::LoadTexels(file, &texels, &textureWidth, &textureHeight, &encoded)) {
+    if (failed != VL_ERR_IMAGE_NOT_LOADED) vl::RecordImageFailure(failed, file, VL_OK);
     return failed;  // the buffer of an earlier load stays
+  }
   delete[] pixels;
   pixels = texels;
   const vl::TextureOps* textures = Textures();

@@ -7,6 +7,8 @@
 #include "backend.h"
 #include "image_prefetch.h"
 #include "layer_tiles.h"
+#include "load_failure.h"
+#include "file_path.h"
 #include "sky_backend.h"
 #include "sky_xml.h"
 #include "texture_texels.h"
@@ -35,10 +37,16 @@ uint32_t CVL_SKY::LoadFromXML(const char* path) {
   switch (vl::ReadSkyXml(path, distance, disp, textures)) {
     case vl::SKY_XML_OK:
       break;
-    case vl::SKY_XML_UNREADABLE:
+    case vl::SKY_XML_UNREADABLE: {
+      char detail[VL_FAILURE_DETAIL_CHARS];
+      const uint32_t fault = vl::FileFault(vl::NativePath(path).c_str(), detail, sizeof detail);
+      vl::RecordFailure(VL_ERR_XML_FILE, fault != VL_REASON_NONE ? fault : VL_REASON_NOT_XML, path,
+                        detail);
       return VL_ERR_XML_FILE;
+    }
     case vl::SKY_XML_BAD_SET:
     default:
+      vl::RecordFailure(VL_ERR_XML_CONTENT, VL_REASON_NOT_A_SKY_SET, path);
       return VL_ERR_XML_CONTENT;
   }
   return Load(textures[vl::SKY_FRONT], textures[vl::SKY_BACK], textures[vl::SKY_LEFT],

@@ -33,3 +33,4 @@
 #include "vl_text.h"
 #include "vl_model.h"
 #include "vl_sound.h"
+#include "vl_failure.h"

@@ -41,6 +41,8 @@ TEST(SaverWithoutAudioDevice, StartsLogsTheSoundStepAndRuns) {
   const std::string started = ReadAll(logPath);
   EXPECT_NE(std::string::npos,
             started.find("Load sound track... <b><font color=\"RED\">FAILED: 1</font></b><br />\r\n"
+                         "<b><font color=\"RED\">no sound device (audio library error 23)"
+                         "</font></b><br />\r\n"
                          "Reset timer<br />\r\n"))
       << started;
   // No "[4]" box: the saver runs and draws the scene.

@@ -290,21 +290,28 @@ TEST_P(SceneFailure, LogsAndReleases) {
        [](const std::string& f) { DeleteFileA((f + "\\data\\skyboxm.xml").c_str()); },
        "Load SkyBox \xAB"
        "data\\skyboxm.xml\xBB... "
-       "<b><font color=\"RED\">FAILED: 2</font></b><br />\n"},
+       "<b><font color=\"RED\">FAILED: 2</font></b><br />\n"
+       "<b><font color=\"RED\">\xAB"
+       "data\\skyboxm.xml\xBB: the file is missing</font></b><br />\n"},
       {"missing particle image",
        [](const std::string& f) { DeleteFileA((f + "\\data\\particle.png").c_str()); },
        std::string("Init particles... <b><font color=\"RED\">") + particleCode +
-           "</font></b><br />\n"},
+           "</font></b><br />\n<b><font color=\"RED\">\xAB"
+           "data\\particle.png\xBB: the file is missing</font></b><br />\n"},
       {"sprite set with edge 129",
        [](const std::string& f) { WriteAll(f + "\\data\\res_med.usf", HalfLitSpriteSet(2, 129)); },
        "Load sprites \xAB"
        "data\\res_med.usf\xBB<br />\n"
-       "<b><font color=\"RED\">FAILED</font></b><br />\n"},
+       "<b><font color=\"RED\">FAILED</font></b><br />\n"
+       "<b><font color=\"RED\">\xAB"
+       "data\\res_med.usf\xBB: not a sprite set</font></b><br />\n"},
       {"missing sprite set",
        [](const std::string& f) { DeleteFileA((f + "\\data\\res_med.usf").c_str()); },
        "Load sprites \xAB"
        "data\\res_med.usf\xBB<br />\n"
-       "<b><font color=\"RED\">FAILED</font></b><br />\n"},
+       "<b><font color=\"RED\">FAILED</font></b><br />\n"
+       "<b><font color=\"RED\">\xAB"
+       "data\\res_med.usf\xBB: the file is missing</font></b><br />\n"},
   };
   {
     const FailureCase& c = cases[GetParam()];
@@ -366,9 +373,15 @@ std::string OversizedTagMp3() {
 
 struct SoundCase {
   const char* name;
-  bool holdOutput;    // the audio output is taken: the scene finds no device to open
-  std::string track;  // data\track.mp3; empty: the data set's playable one
+  bool holdOutput;     // the audio output is taken: the scene finds no device to open
+  std::string track;   // data\track.mp3; empty: the data set's playable one
+  std::string reason;  // the red line after the sound step's
 };
+
+const std::string kUndecodable =
+    "\xAB"
+    "data\\track.mp3\xBB: not a sound track the audio library can decode (audio "
+    "library error 41)";
 
 // One start-up per process, as above.
 class SceneSound : public SceneModuleTest, public ::testing::WithParamInterface<int> {};
@@ -377,11 +390,11 @@ class SceneSound : public SceneModuleTest, public ::testing::WithParamInterface<
 // step's line and the scene starts and draws without music.
 TEST_P(SceneSound, StartsWithoutMusicWhenTheSoundFails) {
   const SoundCase cases[] = {
-      {"no audio device", true, ""},
-      {"float WAVE", false, Wave(3, 2, 32)},
-      {"24-bit WAVE", false, Wave(1, 2, 24)},
-      {"6 channels", false, Wave(1, 6, 16)},
-      {"ID3 tag larger than the file", false, OversizedTagMp3()},
+      {"no audio device", true, "", "the audio library failed (audio library error 14)"},
+      {"float WAVE", false, Wave(3, 2, 32), kUndecodable},
+      {"24-bit WAVE", false, Wave(1, 2, 24), kUndecodable},
+      {"6 channels", false, Wave(1, 6, 16), kUndecodable},
+      {"ID3 tag larger than the file", false, OversizedTagMp3(), kUndecodable},
   };
   const SoundCase& c = cases[GetParam()];
   SCOPED_TRACE(c.name);
@@ -404,6 +417,9 @@ TEST_P(SceneSound, StartsWithoutMusicWhenTheSoundFails) {
     const std::string end = Crlf(
         "Load logo<br />\nOK<br />\n"
         "Load sound track... <b><font color=\"RED\">FAILED: 1</font></b><br />\n"
+        "<b><font color=\"RED\">" +
+        c.reason +
+        "</font></b><br />\n"
         "Reset timer<br />\n");
     std::string log = ReadAll(File("log.htm"));
     ASSERT_GE(log.size(), end.size());

@@ -23,7 +23,9 @@ class RecordingEngine : public SceneEngine {
 
   uint32_t Result(const std::string& call) {
     calls.push_back(call);
-    return call.compare(0, failAt.size(), failAt) == 0 && !failAt.empty() ? failCode : 0;
+    const bool fails = call.compare(0, failAt.size(), failAt) == 0 && !failAt.empty();
+    failed |= fails;
+    return fails ? failCode : 0;
   }
   void LoadSettings(SaverSettings& s) override { s = stored; }
   void ChooseResolution(const SaverSettings&, int& w, int& h) override { w = 1280, h = 1024; }
@@ -57,8 +59,11 @@ class RecordingEngine : public SceneEngine {
     calls.push_back("view " + std::to_string(w) + "x" + std::to_string(h) + " " +
                     std::to_string(n) + " " + std::to_string(f));
   }
-  void AttachImagePlugins(const char* folder) override {
+  int pluginCount = 2;  // image importers the folder gives
+  int AttachImagePlugins(const char* folder) override {
     calls.push_back(std::string("plugins ") + folder);
+    failed |= pluginCount == 0;  // the search leaves its record
+    return pluginCount;
   }
   uint32_t LoadSky(SkyPart, const char* path) override {
     return Result(std::string("sky ") + path);
@@ -76,6 +81,21 @@ class RecordingEngine : public SceneEngine {
   void SoundUninit() override { calls.push_back("sound-uninit"); }
   void GfxUninit() override { calls.push_back("gfx-uninit"); }
   void ResetTimer() override { calls.push_back("timer"); }
+  // The failure record: what the failing step leaves (a step that fails, when `recorded` has a
+  // reason), and the sound's.
+  StepFailure recorded, soundRecorded;
+  bool failed = false;
+  void ClearFailure() override { failed = false; }
+  bool LastFailure(StepFailure& failure) override {
+    if (!failed || recorded.reason.empty()) return false;
+    failure = recorded;
+    return true;
+  }
+  bool SoundFailure(StepFailure& failure) override {
+    if (soundRecorded.reason.empty()) return false;
+    failure = soundRecorded;
+    return true;
+  }
 };
 
 const std::string kHead =
@@ -495,7 +515,9 @@ TEST(SceneStartup, UnreadableSpriteSetsFail) {
     const char* name;
     bool write;
     int edge;
-  } cases[] = {{"missing", false, 8}, {"edge 129", true, 129}};
+    const char* reason;
+  } cases[] = {{"missing", false, 8, "the file is missing"},
+               {"edge 129", true, 129, "not a sprite set"}};
   for (const Case& c : cases) {
     TempFolder folder;
     if (c.write) folder.WriteFile("data\\res_med.usf", SpriteFile(c.edge));
@@ -506,12 +528,134 @@ TEST(SceneStartup, UnreadableSpriteSetsFail) {
     const std::string tail = Crlf(
         "Load sprites \xAB"
         "data\\res_med.usf\xBB<br />\n"
-        "<b><font color=\"RED\">FAILED</font></b><br />\n");
+        "<b><font color=\"RED\">FAILED</font></b><br />\n"
+        "<b><font color=\"RED\">\xAB"
+        "data\\res_med.usf\xBB: " +
+        std::string(c.reason) + "</font></b><br />\n");
     ASSERT_GE(log.size(), tail.size());
     EXPECT_EQ(tail, log.substr(log.size() - tail.size())) << c.name;
     std::vector<std::string> last(engine.calls.end() - 2, engine.calls.end());
     EXPECT_EQ((std::vector<std::string>{"gfx-uninit", "sound-uninit"}), last);
+    EXPECT_EQ(ShownPath("data\\res_med.usf") + ": " + c.reason, g_scene.failure);
   }
+}
+
+// A failed step's reason, as the engine recorded it, follows the step's own lines as a red line
+// of its own, and is the host's message with the file in full; a step the engine recorded no
+// reason for keeps its lines alone, and the message names the file and the code.
+TEST(SceneStartup, FailedStepsTellTheirReason) {
+  const std::string done = "(Mode: 2)  Done<br />\nAttach PlugIns<br />\n";
+  const std::string sky =
+      "Load SkyBox \xAB"
+      "data\\skyboxm.xml\xBB... ";
+  struct Case {
+    const char* name;
+    const char* failAt;
+    int pluginCount;
+    StepFailure recorded;
+    std::string log;      // from "(Mode" on, tail included
+    std::string message;  // the host's, after the folder the start-up ran in
+  } cases[] = {
+      {"sky image",
+       "sky data\\skyboxm.xml",
+       2,
+       {"data\\sky512_front.jpg", "the file is missing"},
+       done + sky + "<b><font color=\"RED\">FAILED: 805306370</font></b><br />\n" +
+           "<b><font color=\"RED\">\xAB"
+           "data\\sky512_front.jpg\xBB: the file is missing"
+           "</font></b><br />\n" +
+           kTail,
+       NativePath("data\\sky512_front.jpg") + ": the file is missing"},
+      {"no record",
+       "sky data\\skyboxm.xml",
+       2,
+       {},
+       done + sky + "<b><font color=\"RED\">FAILED: 805306370</font></b><br />\n" + kTail,
+       NativePath("data\\skyboxm.xml") + ": did not load (engine code 805306370)"},
+      {"empty plug-in folder",
+       "",
+       0,
+       {"PlugIns", "no image plug-in is attached (no *.dii file in the folder)"},
+       done + "<b><font color=\"RED\">FAILED</font></b><br />\n" +
+           "<b><font color=\"RED\">\xABPlugIns\xBB: no image plug-in is attached (no *.dii "
+           "file in the folder)</font></b><br />\n" +
+           kTail,
+       "PlugIns: no image plug-in is attached (no *.dii file in the folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingEngine engine;
+    engine.failAt = c.failAt;
+    engine.failCode = 0x30000002;
+    engine.pluginCount = c.pluginCount;
+    engine.recorded = c.recorded;
+    StartUp run = StartAndStop(engine);
+    EXPECT_FALSE(run.ok);
+    EXPECT_EQ(Crlf(kAdapterLines + c.log), run.log);
+    // The file in full: Linux names it from the folder of the start-up.
+    const std::string& message = g_scene.failure;
+    EXPECT_EQ(c.message,
+              message.substr(message.size() - std::min(message.size(), c.message.size())));
+    if (c.pluginCount == 0) {
+      // Nothing is loaded without an image importer; the device and the audio go at once.
+      std::vector<std::string> last(run.calls.end() - 6, run.calls.end());
+      EXPECT_EQ((std::vector<std::string>{"plugins PlugIns", "gfx-uninit", "sound-uninit",
+                                          "sound-stop", "sound-uninit", "gfx-uninit"}),
+                last);
+    }
+  }
+  // A start-up that goes through has no message.
+  RecordingEngine fine;
+  ASSERT_TRUE(StartAndStop(fine).ok);
+  EXPECT_EQ("", g_scene.failure);
+}
+
+// Music that does not play says why after the sound step's line; the scene starts all the same.
+TEST(SceneStartup, NoMusicSaysWhy) {
+  const std::string red = "<b><font color=\"RED\">";
+  const std::string end = "</font></b><br />\n";
+  // The device's or the track's record.
+  RecordingEngine engine;
+  engine.failAt = "sound-load";
+  engine.failCode = 1;
+  engine.soundRecorded = {"data\\track.mp3", "not a sound track the audio library can decode"};
+  StartUp run = StartAndStop(engine);
+  ASSERT_TRUE(run.ok);
+  EXPECT_NE(std::string::npos,
+            run.log.find(Crlf("Load sound track... " + red + "FAILED: 1" + end + red +
+                              "\xAB"
+                              "data\\track.mp3\xBB: not a sound track the audio "
+                              "library can decode" +
+                              end + "Reset timer<br />\n")))
+      << run.log;
+  EXPECT_EQ("", g_scene.failure);  // not a failed start-up
+
+  RecordingEngine device;
+  device.failAt = "sound-init";
+  device.failCode = 1;
+  device.soundRecorded = {"", "no sound device (audio library error 23)"};
+  run = StartAndStop(device);
+  ASSERT_TRUE(run.ok);
+  EXPECT_NE(std::string::npos,
+            run.log.find(Crlf("Load sound track... " + red + "FAILED: 1" + end + red +
+                              "no sound device (audio library error 23)" + end)))
+      << run.log;
+
+  // Switched off by the host for a reason (iMus 0): the reason where the track would load.
+  TempFolder folder;
+  for (const char* name : kSpriteNames) folder.WriteFile(name, SpriteFile());
+  RecordingEngine off;
+  off.stored.iMus = 0;
+  g_scene = SceneState{};
+  g_scene.musicOffReason = "no music lock: /run/x/starvane-music.lock: Permission denied";
+  ASSERT_TRUE(SceneStart(g_scene, off, 7));
+  SceneStop(g_scene, off);
+  const std::string log = folder.ReadLog();
+  EXPECT_NE(std::string::npos,
+            log.find(Crlf("Load logo<br />\nOK<br />\nLoad sound track... " + red + "FAILED" + end +
+                          red + g_scene.musicOffReason + end + "Reset timer<br />\n")))
+      << log;
+  for (const std::string& call : off.calls) EXPECT_NE(0, call.compare(0, 5, "sound")) << call;
 }
 
 TEST(SceneStartup, StartsWithoutALog) {

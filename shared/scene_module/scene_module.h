@@ -6,6 +6,10 @@
 //   PluginInitPreview(window)  true: the preview picture in the given pane is ready
 //   PluginPreview()            true: painted
 // On Linux one more: PluginSetSettings(settings) fills the module's settings store.
+// Optional, for hosts that show more than a failure's number (a host binds them when present):
+//   PluginLastError()          why the latest PluginInit failed, in words
+//   PluginNoMusic(reason)      Linux: the host switched the music off; the log tells why
+//   PluginDisplayLost()        Linux: the display is gone; the log is closed, the music stopped
 #pragma once
 
 #include "saver_settings.h"
@@ -16,6 +20,10 @@ typedef bool (*SceneProc)();
 // Linux: the host hands its settings to the module before PluginInit (the settings store there
 // is the host's options, not a registry).
 typedef void (*SceneSettingsProc)(const SaverSettings* settings);
+// The module's text, valid until the next PluginInit; "" when the latest one did not fail.
+typedef const char* (*SceneTextProc)();
+// A text the host hands over (copied by the module); null or "" clears it.
+typedef void (*SceneNoteProc)(const char* text);
 
 // The exported names, as GetProcAddress looks them up.
 #define SCENE_EXPORT_INIT "PluginInit"
@@ -24,3 +32,6 @@ typedef void (*SceneSettingsProc)(const SaverSettings* settings);
 #define SCENE_EXPORT_INIT_PREVIEW "PluginInitPreview"
 #define SCENE_EXPORT_PREVIEW "PluginPreview"
 #define SCENE_EXPORT_SET_SETTINGS "PluginSetSettings"  // Linux only
+#define SCENE_EXPORT_LAST_ERROR "PluginLastError"      // optional
+#define SCENE_EXPORT_NO_MUSIC "PluginNoMusic"          // Linux only, optional
+#define SCENE_EXPORT_DISPLAY_LOST "PluginDisplayLost"  // Linux only, optional

@@ -3,7 +3,10 @@
 #include "vl_sound.h"
 
 #include "bass.h"
+#include <cstdio>
+
 #include "file_path.h"
+#include "load_failure.h"
 #include "vl_engine.h"
 
 namespace {
@@ -12,6 +15,38 @@ constexpr DWORD kOutputRate = 44100;
 constexpr DWORD kMusicFlags = BASS_MUSIC_LOOP | BASS_MUSIC_RAMPS | BASS_MUSIC_PRESCAN;  // 0x20404
 constexpr DWORD kMusicRateOfDevice = 1;
 static_assert(kMusicFlags == 0x20404, "music flags as the track expects them");
+
+// The failure record of a failed call: the audio library's own code (BASS_ErrorGetCode, of this
+// thread) as the reason, and as the detail.
+void RecordSoundFailure(uint32_t result, int error, const char* file) {
+  char detail[VL_FAILURE_DETAIL_CHARS];
+  std::snprintf(detail, sizeof detail, "audio library error %d", error);
+  uint32_t reason = VL_REASON_SOUND_FAILED;
+  switch (error) {
+    case BASS_ERROR_DEVICE:
+    case BASS_ERROR_DRIVER:
+    case BASS_ERROR_INIT:
+      reason = VL_REASON_NO_SOUND_DEVICE;
+      break;
+    case BASS_ERROR_FILEFORM:
+    case BASS_ERROR_CODEC:
+      reason = VL_REASON_NOT_AUDIO;
+      break;
+    case BASS_ERROR_FILEOPEN: {
+      char fault[VL_FAILURE_DETAIL_CHARS];
+      const uint32_t shown =
+          file ? vl::FileFault(vl::NativePath(file).c_str(), fault, sizeof fault) : VL_REASON_NONE;
+      if (shown != VL_REASON_NONE) {
+        if (fault[0] != '\0') std::snprintf(detail, sizeof detail, "%s", fault);
+        reason = shown;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+  vl::RecordFailure(result, reason, file, detail);
+}
 }  // namespace
 
 CVL_SOUND::CVL_SOUND() : channel(0) {}
@@ -20,7 +55,9 @@ CVL_SOUND::~CVL_SOUND() {}
 
 uint32_t CVL_SOUND::Init() {
   if (!vlEngine.initialised) return VL_ERR_SOUND_INIT;
-  return BASS_Init(kDefaultDevice, kOutputRate, 0, nullptr, nullptr) ? VL_OK : VL_ERR_SOUND_INIT;
+  if (BASS_Init(kDefaultDevice, kOutputRate, 0, nullptr, nullptr)) return VL_OK;
+  RecordSoundFailure(VL_ERR_SOUND_INIT, BASS_ErrorGetCode(), nullptr);
+  return VL_ERR_SOUND_INIT;
 }
 
 // Three ways, first success wins: a looping file stream, a looping URL stream, tracker music.
@@ -28,10 +65,14 @@ uint32_t CVL_SOUND::Init() {
 uint32_t CVL_SOUND::Load(const char* file) {
   const std::string path = vl::NativePath(file);
   channel = BASS_StreamCreateFile(FALSE, path.c_str(), 0, 0, BASS_SAMPLE_LOOP);
+  // The file stream's reason is the one to tell: a file that is no URL fails as a URL too.
+  const int fileError = channel == 0 ? BASS_ErrorGetCode() : BASS_OK;
   if (channel == 0) channel = BASS_StreamCreateURL(file, 0, BASS_SAMPLE_LOOP, nullptr, nullptr);
   if (channel == 0)
     channel = BASS_MusicLoad(FALSE, path.c_str(), 0, 0, kMusicFlags, kMusicRateOfDevice);
-  return channel != 0 ? VL_OK : VL_ERR_SOUND_LOAD;
+  if (channel != 0) return VL_OK;
+  RecordSoundFailure(VL_ERR_SOUND_LOAD, fileError, file);
+  return VL_ERR_SOUND_LOAD;
 }
 
 uint32_t CVL_SOUND::Play(bool restart) {

@@ -1,10 +1,14 @@
 // damaged_image_test.cpp - images an importer hands back damaged, importers that throw, and
 // files that declare more pixels than a texture may have: each is a load failure with its code,
-// on a real device through real plug-in libraries.
+// on a real device through real plug-in libraries; and the file and reason each failure leaves
+// in the engine's failure record.
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "device_fixture.h"
 #include "test_images.h"
+#include "vl_failure.h"
 #include "vl_prefetch.h"
 
 namespace {
@@ -23,6 +27,8 @@ class DamagedImage : public DeviceTest {
       for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
                                  "negative_height", "throws"})
         ASSERT_EQ(plugins.AttachImageImportPlugin(RecordPlugin(record).c_str()), VL_OK) << record;
+      // The shipped importer reads the PNG files of the failure record's cases.
+      ASSERT_EQ(plugins.AttachImageImportPlugin(ShippedImageImporter().c_str()), VL_OK);
       attached = true;
     }
     ASSERT_EQ(OpenDevice(), VL_OK);
@@ -133,6 +139,90 @@ TEST_P(DamagedImage, FilesDeclaringMoreThanATextureMayHaveAreRefusedBeforeDecodi
     std::fclose(file);
     CVL_TEXTURE texture;
     EXPECT_EQ(texture.LoadFromFile("declared.big"), c.result) << c.width << " x " << c.height;
+  }
+}
+
+void WriteFile(const char* name, const std::string& bytes) {
+  std::FILE* file = std::fopen(name, "wb");
+  ASSERT_NE(file, nullptr) << name;
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+}
+
+SVL_FAILURE LastFailure() {
+  SVL_FAILURE failure;
+  VL_GetLastFailure(&failure);
+  return failure;
+}
+
+// Each failed texture load leaves its file (as the caller named it) and the reason; a sky set
+// names its own file when it is the fault, and the image's when one of its planes is.
+TEST_P(DamagedImage, FailedLoadsLeaveTheirFileAndReason) {
+  WriteFile("empty.png", "");
+  WriteFile("garbage.png", "these bytes are not a picture");
+  WriteFile("picture.xyz", "no plug-in reads .xyz files");
+  std::filesystem::create_directory("folder.png");
+  const struct {
+    const char* file;
+    uint32_t result;
+    uint32_t reason;
+  } cases[] = {
+      {"missing.png", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_FILE_MISSING},
+      {"empty.png", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_FILE_EMPTY},
+      {"garbage.png", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_NOT_A_PICTURE},
+      {"folder.png", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_FILE_UNREADABLE},
+      {"picture.xyz", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_NO_PLUGIN_FOR_FILE},
+      {"short_buffer.rsb", VL_ERR_IMAGE_RECORD, VL_REASON_DAMAGED_IMAGE},
+  };
+  for (const auto& c : cases) {
+    VL_ClearLastFailure();
+    CVL_TEXTURE texture;
+    ASSERT_EQ(texture.LoadFromFile(c.file), c.result) << c.file;
+    const SVL_FAILURE failure = LastFailure();
+    EXPECT_EQ(failure.code, c.result) << c.file;
+    EXPECT_EQ(failure.reason, c.reason) << c.file;
+    EXPECT_STREQ(failure.file, c.file);
+    EXPECT_STRNE(VL_GetFailureText(failure.reason), "") << c.file;
+  }
+  // Unreadable: the system's own words come with it.
+  VL_ClearLastFailure();
+  CVL_TEXTURE folder;
+  folder.LoadFromFile("folder.png");
+  EXPECT_STRNE(LastFailure().detail, "");
+
+  // A success leaves the record as it was; a clear empties it.
+  CVL_TEXTURE good;
+  ASSERT_EQ(good.LoadFromFile("good.rgo"), VL_OK);
+  EXPECT_EQ(LastFailure().reason, VL_REASON_FILE_UNREADABLE);
+  VL_ClearLastFailure();
+  EXPECT_EQ(LastFailure().reason, VL_REASON_NONE);
+  EXPECT_STREQ(LastFailure().file, "");
+
+  // Sky sets: the description's own fault names it, a plane's fault names the plane's image.
+  WriteFile("broken.xml", "<Sky><Desc type=\"Box\"");
+  WriteFile("no_planes.xml", "<Sky><Desc type=\"Box\" distance=\"100\"/></Sky>");
+  std::string planes = "<Sky><Desc type=\"Box\" distance=\"100\"/>";
+  for (const char* plane : {"Front", "Back", "Left", "Right", "Top", "Bottom"})
+    planes += std::string("<") + plane + "Plane texture=\"" +
+              (std::string(plane) == "Left" ? "empty.png" : "good.rgo") + "\"/>";
+  WriteFile("empty_left.xml", planes + "</Sky>");
+  const struct {
+    const char* xml;
+    uint32_t result;
+    uint32_t reason;
+    const char* file;
+  } skies[] = {
+      {"missing.xml", VL_ERR_XML_FILE, VL_REASON_FILE_MISSING, "missing.xml"},
+      {"broken.xml", VL_ERR_XML_FILE, VL_REASON_NOT_XML, "broken.xml"},
+      {"no_planes.xml", VL_ERR_XML_CONTENT, VL_REASON_NOT_A_SKY_SET, "no_planes.xml"},
+      {"empty_left.xml", VL_ERR_IMAGE_NOT_LOADED, VL_REASON_FILE_EMPTY, "empty.png"},
+  };
+  for (const auto& c : skies) {
+    VL_ClearLastFailure();
+    CVL_SKY sky;
+    ASSERT_EQ(sky.LoadFromXML(c.xml), c.result) << c.xml;
+    EXPECT_EQ(LastFailure().reason, c.reason) << c.xml;
+    EXPECT_STREQ(LastFailure().file, c.file) << c.xml;
   }
 }
 
