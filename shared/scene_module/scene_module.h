@@ -1,11 +1,13 @@
 // scene_module.h - the contract between the saver program and its scene module (SVan.ssp):
-// five plain-C entry points that the host binds by name, each returning a one-byte boolean.
+// plain-C entry points that a host binds by name, each returning a one-byte boolean.
 //   PluginInit(window)         true: the scene runs in the saver window
 //   PluginExecute()            true: a frame was presented
 //   PluginDestroy(window)      always true; the argument is not used
 //   PluginInitPreview(window)  true: the preview picture in the given pane is ready
 //   PluginPreview()            true: painted
 // On Linux one more: PluginSetSettings(settings) fills the module's settings store.
+// The table below names each entry point and its type once; the loaders
+// (scene_module_loader.h) bind what it lists.
 #pragma once
 
 #include "saver_settings.h"
@@ -17,10 +19,51 @@ typedef bool (*SceneProc)();
 // is the host's options, not a registry).
 typedef void (*SceneSettingsProc)(const SaverSettings* settings);
 
-// The exported names, as GetProcAddress looks them up.
-#define SCENE_EXPORT_INIT "PluginInit"
-#define SCENE_EXPORT_EXECUTE "PluginExecute"
-#define SCENE_EXPORT_DESTROY "PluginDestroy"
-#define SCENE_EXPORT_INIT_PREVIEW "PluginInitPreview"
-#define SCENE_EXPORT_PREVIEW "PluginPreview"
-#define SCENE_EXPORT_SET_SETTINGS "PluginSetSettings"  // Linux only
+// The hosts that bind an entry point (a module for the other system need not export it).
+enum SceneHosts : unsigned {
+  kSceneWindowsHost = 1,  // Starvane.scr
+  kSceneLinuxHost = 2,    // the xscreensaver hack
+  kSceneBothHosts = kSceneWindowsHost | kSceneLinuxHost,
+};
+
+// Every entry point, in the order a host binds them: X(exported name, type, hosts). One line
+// adds one: SceneEntryPoints gets its field and the loaders bind it.
+#define SCENE_ENTRY_POINTS(X)                            \
+  X(PluginInit, SceneWindowProc, kSceneBothHosts)        \
+  X(PluginExecute, SceneProc, kSceneBothHosts)           \
+  X(PluginDestroy, SceneWindowProc, kSceneBothHosts)     \
+  X(PluginInitPreview, SceneWindowProc, kSceneBothHosts) \
+  X(PluginPreview, SceneProc, kSceneBothHosts)           \
+  X(PluginSetSettings, SceneSettingsProc, kSceneLinuxHost)
+
+// The bound entry points, one field each under its exported name (null until bound).
+struct SceneEntryPoints {
+#define SCENE_ENTRY_FIELD(name, type, hosts) type name = nullptr;
+  SCENE_ENTRY_POINTS(SCENE_ENTRY_FIELD)
+#undef SCENE_ENTRY_FIELD
+};
+
+// One row of the table for a loader: the name it looks up, the hosts that bind it, and how the
+// address it found is stored into its field.
+struct SceneEntryPoint {
+  const char* name;
+  unsigned hosts;
+  void (*store)(SceneEntryPoints& entryPoints, void* address);
+};
+
+inline constexpr SceneEntryPoint kSceneEntryPoints[] = {
+#define SCENE_ENTRY_ROW(name, type, hosts)                          \
+  {#name, hosts, [](SceneEntryPoints& entryPoints, void* address) { \
+     entryPoints.name = reinterpret_cast<type>(address);            \
+   }},
+    SCENE_ENTRY_POINTS(SCENE_ENTRY_ROW)
+#undef SCENE_ENTRY_ROW
+};
+
+// How many entry points a host binds.
+constexpr int SceneEntryPointCount(unsigned host) {
+  int count = 0;
+  for (const SceneEntryPoint& entryPoint : kSceneEntryPoints)
+    if ((entryPoint.hosts & host) != 0) ++count;
+  return count;
+}
