@@ -35,24 +35,19 @@ struct LoadedScene : SceneModule {
 
 const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
 
-struct Settings {
-  DWORD iMod = 0, iMus = 1, iSky = 1, iSpr = 1, iFog = 1, iCld = 1, iPln = 1;
-  DWORD iSync = 1;
-};
+// What the registry holds for a start-up: every value of the record (the defaults unless a
+// test changes one). The resolution is the desktop's (iDef 0) in every test.
+typedef SaverSettings Settings;
 
 void StoreSettings(const Settings& s) {
   RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey);
   HKEY key;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSetsKey, 0, nullptr, 0, KEY_WRITE,
                                            nullptr, &key, nullptr));
-  const struct {
-    const char* name;
-    DWORD value;
-  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus},
-                {"iSky", s.iSky}, {"iSpr", s.iSpr}, {"iFog", s.iFog},
-                {"iCld", s.iCld}, {"iPln", s.iPln}, {"iSync", s.iSync}};
-  for (const auto& v : values)
-    RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
+  for (const SaverSetting& setting : kSaverSettings) {
+    const DWORD value = static_cast<DWORD>(s.*setting.field);
+    RegSetValueExA(key, setting.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+  }
   RegCloseKey(key);
 }
 
