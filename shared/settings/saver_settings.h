@@ -1,6 +1,7 @@
 // Saver settings: the ten values of the settings dialog and iSync (which only the scene reads,
-// set by hand), their defaults and the two readers (the host's and the scene's), plus the
-// host's writer. Shared by the host and the scene module.
+// set by hand), as one table of names, defaults and ranges (kSaverSettings), and the two
+// readers (the host's and the scene's), plus the host's writer, that go by it. Shared by the
+// host and the scene module.
 //   Windows: the values under HKCU\Software\Korvath\Starvane Nimbus\Sets
 //            (saver_settings_win32.cpp).
 //   Linux:   a store in the scene module that the host fills before the scene starts, from its
