@@ -1,6 +1,7 @@
 // scene_binding.h - the scene module (a shared object) loaded by its full path and bound by its
-// entry points (scene_module_loader.h), as the Windows saver binds SVan.ssp, PluginSetSettings
-// included, through which the hack fills the module's settings store.
+// entry points through the shared loader (scene_module_loader.h), as the Windows saver binds
+// SVan.ssp; PluginSetSettings among them, through which the hack fills the module's settings
+// store.
 #pragma once
 #include <string>
 
