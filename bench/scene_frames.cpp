@@ -12,16 +12,9 @@
 
 #include "frame_times.h"
 #include "saver_settings.h"
+#include "scene_module_loader.h"
 
 namespace {
-
-typedef bool (*WindowEntry)(HWND);
-typedef bool (*PlainEntry)();
-
-template <typename T>
-T Export(HMODULE library, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 // The saver's install folder as the host finds it, "" when there is none.
 std::string InstallFolder() {
@@ -40,12 +33,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "no installed saver (tools/wine-env install)\n");
     return 1;
   }
-  HMODULE scene =
-      LoadLibraryExA((folder + "\\SVan.ssp").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  auto init = Export<WindowEntry>(scene, "PluginInit");
-  auto execute = Export<PlainEntry>(scene, "PluginExecute");
-  auto destroy = Export<WindowEntry>(scene, "PluginDestroy");
-  if (!init || !execute || !destroy) {
+  SceneModule scene;
+  SceneModuleFailure failure;
+  if (!LoadSceneModule((folder + "\\SVan.ssp").c_str(), scene, failure)) {
     fprintf(stderr, "SVan.ssp or its exports not found\n");
     return 1;
   }
@@ -60,7 +50,7 @@ int main(int argc, char** argv) {
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   int code = 0;
-  if (init(window)) {
+  if (scene.PluginInit(window)) {
     FrameTimes times;
     while (times.Elapsed() < seconds) {
       MSG msg;
@@ -68,7 +58,7 @@ int main(int argc, char** argv) {
         DispatchMessageA(&msg);
         continue;
       }
-      execute();
+      scene.PluginExecute();
       times.Mark();
     }
     times.Print(stdout);
@@ -76,7 +66,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "PluginInit failed (see log.htm)\n");
     code = 1;
   }
-  destroy(window);
+  scene.PluginDestroy(window);
   DestroyWindow(window);
   return code;
 }

@@ -9,9 +9,13 @@ namespace {
 
 // Quality words of --sky and --sprites, in the order of their setting values 0, 1, 2.
 const char* const kQualities[] = {"low", "medium", "high"};
+constexpr int32_t kQualityCount = sizeof(kQualities) / sizeof(kQualities[0]);
+static_assert(SettingOf(&SaverSettings::iSky).highest == kQualityCount - 1 &&
+                  SettingOf(&SaverSettings::iSpr).highest == kQualityCount - 1,
+              "a word for each value of the settings' range");
 
 bool ParseQuality(const std::string& text, int32_t& value) {
-  for (int32_t i = 0; i < 3; ++i) {
+  for (int32_t i = 0; i < kQualityCount; ++i) {
     if (text == kQualities[i]) {
       value = i;
       return true;

@@ -3,26 +3,32 @@
 
 #include <wchar.h>
 
+#include <iterator>
+
 #include "saver_settings.h"
 
 namespace {
 
 void ShowBindError(const char* text) { MessageBoxA(nullptr, text, "ERROR!", MB_ICONERROR); }
 
-// Loads the module by its full path so that the libraries it imports resolve from its own folder
-// (the install folder) and the system folder only: never from the folder this program was
-// started from, the current folder or PATH. Later loads of the process (the plug-ins' imports)
-// search the install folder and the system folder too.
-HMODULE LoadFromInstallFolder(const wchar_t* folder, const wchar_t* path) {
-  if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS) &&
-      AddDllDirectory(folder) != nullptr) {
-    return LoadLibraryExW(path, nullptr,
-                          LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_USER_DIRS |
-                              LOAD_LIBRARY_SEARCH_SYSTEM32);
-  }
-  // Systems without the search-directory functions: the module's folder first, then the
-  // current folder (already the install folder) and the system folders.
-  return LoadLibraryExW(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+// What the box says when the module lacks an entry point, in the order they are bound.
+const char* const kMissingEntryPoint[] = {
+    "[7] Wrong module type!",
+    "[8] Execute module procedure not found!",
+    "[9] Destroy module procedure not found!",
+    "[10] Preview initialization procedure not found!",
+    "[11] Preview procedure not found!",
+};
+static_assert(std::size(kMissingEntryPoint) == SceneEntryPointCount(kSceneWindowsHost),
+              "a box for each entry point the saver binds");
+
+// The libraries the module imports resolve from its own folder (the install folder) and the
+// system folder only: never from the folder this program was started from, the current folder
+// or PATH (LoadSceneModule). Later loads of the process (the plug-ins' imports) search the
+// install folder and the system folder too.
+void SearchLibrariesIn(const wchar_t* folder) {
+  if (SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32 | LOAD_LIBRARY_SEARCH_USER_DIRS))
+    AddDllDirectory(folder);
 }
 
 // "<folder>\<file>" into path; false (path empty) when it does not fit the 260 characters.
@@ -47,39 +53,15 @@ bool BindSceneModule(const char* productKey, const wchar_t* moduleFile, SceneMod
 
   // No folder or a path that does not fit: nothing is loaded.
   wchar_t path[SV_PATH_CHARS];
-  HMODULE library = haveFolder && JoinPath(path, folder, moduleFile)
-                        ? LoadFromInstallFolder(folder, path)
-                        : nullptr;
-  if (!library) {
+  if (!haveFolder || !JoinPath(path, folder, moduleFile)) {
     ShowBindError("[-1] No module!");
     return false;
   }
-  struct Entry {
-    const char* name;
-    FARPROC* slot;
-    const char* missing;
-  };
-  SceneModule bound;
-  bound.library = library;
-  const Entry entries[] = {
-      {SCENE_EXPORT_INIT, reinterpret_cast<FARPROC*>(&bound.PluginInit), "[7] Wrong module type!"},
-      {SCENE_EXPORT_EXECUTE, reinterpret_cast<FARPROC*>(&bound.PluginExecute),
-       "[8] Execute module procedure not found!"},
-      {SCENE_EXPORT_DESTROY, reinterpret_cast<FARPROC*>(&bound.PluginDestroy),
-       "[9] Destroy module procedure not found!"},
-      {SCENE_EXPORT_INIT_PREVIEW, reinterpret_cast<FARPROC*>(&bound.PluginInitPreview),
-       "[10] Preview initialization procedure not found!"},
-      {SCENE_EXPORT_PREVIEW, reinterpret_cast<FARPROC*>(&bound.PluginPreview),
-       "[11] Preview procedure not found!"},
-  };
-  for (const Entry& e : entries) {
-    *e.slot = GetProcAddress(library, e.name);
-    if (!*e.slot) {
-      FreeLibrary(library);
-      ShowBindError(e.missing);
-      return false;
-    }
+  SearchLibrariesIn(folder);
+  SceneModuleFailure failure;
+  if (!LoadSceneModule(path, module, failure)) {
+    ShowBindError(failure.missing ? kMissingEntryPoint[failure.missingPlace] : "[-1] No module!");
+    return false;
   }
-  module = bound;
   return true;
 }

@@ -1,17 +1,8 @@
-// Binding of the scene module "SVan.ssp" from the install folder by its five entry points.
+// Binding of the scene module "SVan.ssp" from the install folder by its entry points.
 #pragma once
 #include <windows.h>
 
-#include "scene_module.h"  // the five entry points
-
-struct SceneModule {
-  HMODULE library = nullptr;
-  SceneWindowProc PluginInit = nullptr;
-  SceneProc PluginExecute = nullptr;
-  SceneWindowProc PluginDestroy = nullptr;
-  SceneWindowProc PluginInitPreview = nullptr;
-  SceneProc PluginPreview = nullptr;
-};
+#include "scene_module_loader.h"
 
 // Reads the install folder of HKCU\Software\Korvath\<productKey>, makes it the current directory
 // and loads <folder>\<moduleFile>, all through the wide functions (a folder in any script works

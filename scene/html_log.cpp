@@ -117,29 +117,36 @@ bool HtmlLog::AppendLine(const char* text) {
 }
 
 bool HtmlLog::Write(const char* format, ...) {
-  char text[kLogLineChars];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  const bool ok = WriteEntry(Entry::Text, format, args);
   va_end(args);
-  return AppendConverted(text);
+  return ok;
 }
 
 bool HtmlLog::WriteLine(const char* format, ...) {
-  char text[kLogLineChars];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  const bool ok = WriteEntry(Entry::Line, format, args);
   va_end(args);
-  return AppendLine(text);
+  return ok;
 }
 
 bool HtmlLog::WriteError(const char* format, ...) {
-  char text[kLogLineChars];
   va_list args;
   va_start(args, format);
-  vsnprintf(text, sizeof text, format, args);
+  const bool ok = WriteEntry(Entry::Error, format, args);
   va_end(args);
+  return ok;
+}
+
+// The one formatting of the three: the message into a line buffer (cut at its size), then as
+// plain text, as a line, or as a red line.
+bool HtmlLog::WriteEntry(Entry kind, const char* format, va_list args) {
+  char text[kLogLineChars];
+  vsnprintf(text, sizeof text, format, args);
+  if (kind == Entry::Text) return AppendConverted(text);
+  if (kind == Entry::Line) return AppendLine(text);
   char line[kLogLineChars];
   snprintf(line, sizeof line, "<b><font color=\"RED\">%s</font></b>", text);
   return AppendLine(line);

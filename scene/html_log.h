@@ -6,6 +6,8 @@
 // it is written. Text-mode bytes: every line feed is stored as CR LF on every platform.
 #pragma once
 
+#include <cstdarg>
+
 #if defined(__GNUC__)
 #define SV_PRINTF_LIKE(fmt, args) __attribute__((format(printf, fmt, args)))
 #else
@@ -32,6 +34,8 @@ class HtmlLog {
   bool IsOpen() const { return open_; }
 
  private:
+  enum class Entry { Text, Line, Error };  // Write's, WriteLine's, WriteError's
+  bool WriteEntry(Entry kind, const char* format, va_list args);
   bool AppendConverted(const char* text);  // Write's work on literal text
   bool AppendLine(const char* text);       // WriteLine's work on literal text
 

@@ -18,7 +18,7 @@ if(WIN32)
   # Benchmark program (not a test): the scene's frame rate on each back end against an empty
   # frame, with the installed data set.
   add_executable(svan_frame_rate bench/frame_rate.cpp)
-  target_link_libraries(svan_frame_rate PRIVATE VELO sv_settings user32 advapi32)
+  target_link_libraries(svan_frame_rate PRIVATE VELO sv_settings sv_scene_module user32 advapi32)
   set_target_properties(svan_frame_rate PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${SV_TEST_BIN_DIR})
 else()
   # Linux: SVan.so, a module the host loads by its full path; the host fills its settings store

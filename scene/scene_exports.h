@@ -1,4 +1,4 @@
-// scene_exports.h - the five entry points that the host binds by name from SVan.ssp.
+// scene_exports.h - the entry points that the hosts bind by name from SVan.ssp (SVan.so).
 #pragma once
 
 #include <type_traits>
@@ -28,15 +28,8 @@ SVAN_EXPORT void PluginNoMusic(const char* reason);
 SVAN_EXPORT bool PluginDisplayLost();
 }
 
-// The exports are what the host binds.
-static_assert(std::is_same<decltype(&PluginInit), SceneWindowProc>::value, "PluginInit");
-static_assert(std::is_same<decltype(&PluginExecute), SceneProc>::value, "PluginExecute");
-static_assert(std::is_same<decltype(&PluginDestroy), SceneWindowProc>::value, "PluginDestroy");
-static_assert(std::is_same<decltype(&PluginInitPreview), SceneWindowProc>::value,
-              "PluginInitPreview");
-static_assert(std::is_same<decltype(&PluginPreview), SceneProc>::value, "PluginPreview");
-static_assert(std::is_same<decltype(&PluginSetSettings), SceneSettingsProc>::value,
-              "PluginSetSettings");
-static_assert(std::is_same<decltype(&PluginLastError), SceneTextProc>::value, "PluginLastError");
-static_assert(std::is_same<decltype(&PluginNoMusic), SceneNoteProc>::value, "PluginNoMusic");
-static_assert(std::is_same<decltype(&PluginDisplayLost), SceneProc>::value, "PluginDisplayLost");
+// Each entry point of the table is declared here with the type the hosts bind.
+#define SVAN_EXPORT_TYPE(name, type, hosts) \
+  static_assert(std::is_same<decltype(&name), type>::value, #name);
+SCENE_ENTRY_POINTS(SVAN_EXPORT_TYPE)
+#undef SVAN_EXPORT_TYPE

@@ -15,33 +15,42 @@ HackOptionsResult Parse(std::initializer_list<const char*> args, const char* env
   return ParseHackOptions(static_cast<int>(argv.size()), argv.data(), env);
 }
 
-// The settings as one text, so that a table row names every value it expects.
-std::string Sets(const SaverSettings& s) {
-  char text[128];
-  snprintf(text, sizeof(text), "mod%d mus%d sky%d spr%d fog%d cld%d pln%d def%d", s.iMod, s.iMus,
-           s.iSky, s.iSpr, s.iFog, s.iCld, s.iPln, s.iDef);
+// The values of s that differ from base, by name in the settings' order ("iSky=0 iFog=0"), so
+// that a table row names every value it expects and any other that changed shows too.
+std::string Changed(const SaverSettings& base, const SaverSettings& s) {
+  std::string text;
+  for (const SaverSetting& setting : kSaverSettings) {
+    if (s.*setting.field == base.*setting.field) continue;
+    if (!text.empty()) text += ' ';
+    text += setting.name + ("=" + std::to_string(s.*setting.field));
+  }
   return text;
 }
 
 TEST(HackOptions, EachOptionSetsItsValue) {
+  // Without options: the settings' defaults with OpenGL, the one back end on Linux.
+  const HackOptionsResult none = Parse({});
+  ASSERT_TRUE(none.ok) << none.error;
+  const SaverSettings& base = none.options.settings;
+  EXPECT_EQ(SettingsText(base),
+            "iMod=1 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1");
   struct Row {
     std::vector<const char*> args;
     const char* sets;
   } rows[] = {
-      {{}, "mod1 mus1 sky1 spr1 fog1 cld1 pln1 def0"},
-      {{"--sky", "low"}, "mod1 mus1 sky0 spr1 fog1 cld1 pln1 def0"},
-      {{"--sky=high"}, "mod1 mus1 sky2 spr1 fog1 cld1 pln1 def0"},
-      {{"-sky", "medium"}, "mod1 mus1 sky1 spr1 fog1 cld1 pln1 def0"},
-      {{"--sprites", "high"}, "mod1 mus1 sky1 spr2 fog1 cld1 pln1 def0"},
-      {{"--sprites=low"}, "mod1 mus1 sky1 spr0 fog1 cld1 pln1 def0"},
-      {{"--no-fog"}, "mod1 mus1 sky1 spr1 fog0 cld1 pln1 def0"},
-      {{"--no-dust"}, "mod1 mus1 sky1 spr1 fog1 cld0 pln1 def0"},
-      {{"--no-planets"}, "mod1 mus1 sky1 spr1 fog1 cld1 pln0 def0"},
-      {{"-no-music"}, "mod1 mus0 sky1 spr1 fog1 cld1 pln1 def0"},
+      {{"--sky", "low"}, "iSky=0"},
+      {{"--sky=high"}, "iSky=2"},
+      {{"-sky", "medium"}, ""},
+      {{"--sprites", "high"}, "iSpr=2"},
+      {{"--sprites=low"}, "iSpr=0"},
+      {{"--no-fog"}, "iFog=0"},
+      {{"--no-dust"}, "iCld=0"},
+      {{"--no-planets"}, "iPln=0"},
+      {{"-no-music"}, "iMus=0"},
       {{"--no-fog", "--no-dust", "--no-planets", "--no-music", "--sky", "high", "--sprites", "low"},
-       "mod1 mus0 sky2 spr0 fog0 cld0 pln0 def0"},
+       "iMus=0 iSky=2 iSpr=0 iFog=0 iCld=0 iPln=0"},
       // The last of a repeated option holds.
-      {{"--sky", "low", "--sky", "high"}, "mod1 mus1 sky2 spr1 fog1 cld1 pln1 def0"},
+      {{"--sky", "low", "--sky", "high"}, "iSky=2"},
   };
   for (const Row& row : rows) {
     std::vector<const char*> argv = {"starvane"};
@@ -49,7 +58,7 @@ TEST(HackOptions, EachOptionSetsItsValue) {
     const HackOptionsResult r =
         ParseHackOptions(static_cast<int>(argv.size()), argv.data(), nullptr);
     ASSERT_TRUE(r.ok) << r.error << " (row " << row.sets << ")";
-    EXPECT_EQ(Sets(r.options.settings), row.sets);
+    EXPECT_EQ(Changed(base, r.options.settings), row.sets);
   }
 }
 

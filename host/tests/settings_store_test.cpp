@@ -18,28 +18,25 @@ class SettingsStore : public ::testing::Test {
   void TearDown() override { ClearSettings(); }
 };
 
-void ExpectDefaults(const SaverSettings& s) {
-  EXPECT_EQ(s.iMod, 0);
-  EXPECT_EQ(s.iRes, 2);
-  EXPECT_EQ(s.iDef, 0);
-  EXPECT_EQ(s.iScr, 0);
-  EXPECT_EQ(s.iMus, 1);
-  EXPECT_EQ(s.iSky, 1);
-  EXPECT_EQ(s.iSpr, 1);
-  EXPECT_EQ(s.iFog, 1);
-  EXPECT_EQ(s.iCld, 1);
-  EXPECT_EQ(s.iPln, 1);
-  EXPECT_EQ(s.iSync, 1);
+// What both readers give with nothing stored.
+const char kDefaults[] =
+    "iMod=0 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1";
+
+const SaverSetting& Named(const std::string& name) {
+  for (const SaverSetting& setting : kSaverSettings)
+    if (name == setting.name) return setting;
+  ADD_FAILURE() << "no setting " << name;
+  return kSaverSettings[0];
 }
 
 TEST_F(SettingsStore, EmptySetsKeyGivesDefaultsToBothReaders) {
   HostSettings host;
   HostLoadSettings(host);
-  ExpectDefaults(host);
+  EXPECT_EQ(SettingsText(host), kDefaults);
   EXPECT_STREQ(host.installFolder, L"C:\\Program Files\\Starvane");
   SaverSettings scene;
   SceneLoadSettings(scene);
-  ExpectDefaults(scene);
+  EXPECT_EQ(SettingsText(scene), kDefaults);
 }
 
 // Range rules differ: the host makes a bad iRes 2, the scene (unsigned) makes it 3.
@@ -74,17 +71,9 @@ TEST_F(SettingsStore, RangeRulesOfEachReader) {
     HostLoadSettings(host);
     SaverSettings scene;
     SceneLoadSettings(scene);
-    const auto field = [&](const SaverSettings& s) {
-      const std::string n = c.name;
-      if (n == "iRes") return s.iRes;
-      if (n == "iSky") return s.iSky;
-      if (n == "iSpr") return s.iSpr;
-      if (n == "iMod") return s.iMod;
-      if (n == "iMus") return s.iMus;
-      return s.iFog;
-    };
-    EXPECT_EQ(field(host), c.host);
-    EXPECT_EQ(field(scene), c.scene);
+    const SaverSetting& setting = Named(c.name);
+    EXPECT_EQ(host.*setting.field, c.host);
+    EXPECT_EQ(scene.*setting.field, c.scene);
   }
 }
 
@@ -101,46 +90,45 @@ TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
   out.iCld = 1;
   out.iPln = 0;
   HostSaveSettings(out);
-  const char* names[] = {"iMod", "iRes", "iDef", "iScr", "iMus",
-                         "iSky", "iSpr", "iFog", "iCld", "iPln"};
-  const int32_t want[] = {0, 3, 1, 1, 0, 2, 0, 0, 1, 0};
-  for (int i = 0; i < 10; ++i) {
+  // The dialog's ten, each as a DWORD; iSync, set by hand, is not written.
+  for (const SaverSetting& setting : kSaverSettings) {
     DWORD v = 0xdead;
-    EXPECT_TRUE(svtest::GetSetting(names[i], &v)) << names[i];
-    EXPECT_EQ(static_cast<int32_t>(v), want[i]) << names[i];
+    EXPECT_EQ(svtest::GetSetting(setting.name, &v), setting.dialog) << setting.name;
+    if (setting.dialog) {
+      EXPECT_EQ(static_cast<int32_t>(v), out.*setting.field) << setting.name;
+    }
   }
+  const char written[] =
+      "iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0 iSync=1";
   HostSettings back;
   HostLoadSettings(back);
+  EXPECT_EQ(SettingsText(back), written);
   SaverSettings scene;
   SceneLoadSettings(scene);
-  const SaverSettings* readers[] = {&back, &scene};
-  for (const SaverSettings* s : readers) {
-    EXPECT_EQ(s->iRes, 3);
-    EXPECT_EQ(s->iDef, 1);
-    EXPECT_EQ(s->iScr, 1);
-    EXPECT_EQ(s->iMus, 0);
-    EXPECT_EQ(s->iSky, 2);
-    EXPECT_EQ(s->iSpr, 0);
-    EXPECT_EQ(s->iFog, 0);
-    EXPECT_EQ(s->iCld, 1);
-    EXPECT_EQ(s->iPln, 0);
-  }
+  EXPECT_EQ(SettingsText(scene), written);
 }
 
-// The scene reads iPln before iCld and iDef/iScr before iRes: each value still lands in its field.
+// Each stored value lands in its own field, in both readers.
 TEST_F(SettingsStore, SceneReaderKeepsFieldsApart) {
   SetSetting("iCld", 0);
   SetSetting("iPln", 1);
   SetSetting("iDef", 1);
   SetSetting("iScr", 0);
   SetSetting("iRes", 1);
+  SetSetting("iSky", 0);
+  SetSetting("iSpr", 2);
+  SaverSettings want;  // by the fields themselves, not by the names of the table
+  want.iCld = 0;
+  want.iDef = 1;
+  want.iRes = 1;
+  want.iSky = 0;
+  want.iSpr = 2;
   SaverSettings scene;
   SceneLoadSettings(scene);
-  EXPECT_EQ(scene.iCld, 0);
-  EXPECT_EQ(scene.iPln, 1);
-  EXPECT_EQ(scene.iDef, 1);
-  EXPECT_EQ(scene.iScr, 0);
-  EXPECT_EQ(scene.iRes, 1);
+  EXPECT_EQ(SettingsText(scene), SettingsText(want));
+  HostSettings host;
+  HostLoadSettings(host);
+  EXPECT_EQ(SettingsText(host), SettingsText(want));
 }
 
 // The install folder is read as UTF-16 and its limits are counted in characters, whatever the

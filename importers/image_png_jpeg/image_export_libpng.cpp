@@ -7,14 +7,10 @@
 
 #include "KorPlugInContract.h"
 #include "image_codecs.h"
+#include "plugin_entry_points.h"
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
-  memset(info, 0, sizeof *info);
-  strncpy(info->name, "Korvath PNG export", sizeof info->name - 1);
-  info->version = KORPI_VERSION;
-  info->flags = KORPI_FLAG_EXPORT_IMAGE;
-  strncpy(info->filter, "PNG image|*.png", sizeof info->filter - 1);
-  return true;
+  return DescribePlugin(info, "Korvath PNG export", KORPI_FLAG_EXPORT_IMAGE, "PNG image|*.png");
 }
 
 KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {

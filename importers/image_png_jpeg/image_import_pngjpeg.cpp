@@ -7,21 +7,17 @@
 
 #include "KorPlugInContract.h"
 #include "image_codecs.h"
+#include "plugin_entry_points.h"
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
-  memset(info, 0, sizeof *info);
-  strncpy(info->name, "Korvath PNG and JPEG image import", sizeof info->name - 1);
-  info->version = KORPI_VERSION;
-  info->flags = KORPI_FLAG_IMPORT_IMAGE;
   // The registry routes by the last three letters of a path: "*.jpeg" could never be chosen.
-  strncpy(info->filter, "PNG image|*.png|JPEG image|*.jpg", sizeof info->filter - 1);
-  return true;
+  return DescribePlugin(info, "Korvath PNG and JPEG image import", KORPI_FLAG_IMPORT_IMAGE,
+                        "PNG image|*.png|JPEG image|*.jpg");
 }
 
 KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
-  SKorIMAGE* image = static_cast<SKorIMAGE*>(record);
-  if (image == nullptr || path == nullptr) return false;
-  memset(image, 0, sizeof *image);  // every field set; nothing the caller held is touched
+  SKorIMAGE* image = ClearedRecord<SKorIMAGE>(record, path);
+  if (image == nullptr) return false;
   FILE* file = fopen(path, "rb");
   if (file == nullptr) return false;
   const bool decoded = KorImage_Read(file, image);

@@ -6,6 +6,7 @@
 
 #include "KorPlugInContract.h"
 #include "image_limits.h"
+#include "plugin_entry_points.h"
 #include "wic_common.h"
 
 namespace {
@@ -73,12 +74,7 @@ bool Encode(const SKorIMAGE& image, const char* path) {
 }  // namespace
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
-  memset(info, 0, sizeof *info);
-  strncpy(info->name, "Korvath WIC PNG export", sizeof info->name - 1);
-  info->version = KORPI_VERSION;
-  info->flags = KORPI_FLAG_EXPORT_IMAGE;
-  strncpy(info->filter, "PNG image|*.png", sizeof info->filter - 1);
-  return true;
+  return DescribePlugin(info, "Korvath WIC PNG export", KORPI_FLAG_EXPORT_IMAGE, "PNG image|*.png");
 }
 
 KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {

@@ -8,6 +8,7 @@
 #include "KorPlugInContract.h"
 #include "image_limits.h"
 #include "jpeg_header.h"
+#include "plugin_entry_points.h"
 #include "png_header.h"
 #include "wic_common.h"
 
@@ -121,18 +122,12 @@ bool Decode(const char* path, SKorIMAGE* image) {
 }  // namespace
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
-  memset(info, 0, sizeof *info);
-  strncpy(info->name, "Korvath WIC image import", sizeof info->name - 1);
-  info->version = KORPI_VERSION;
-  info->flags = KORPI_FLAG_IMPORT_IMAGE;
-  strncpy(info->filter, kFilter, sizeof info->filter - 1);
-  return true;
+  return DescribePlugin(info, "Korvath WIC image import", KORPI_FLAG_IMPORT_IMAGE, kFilter);
 }
 
 KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
-  SKorIMAGE* image = static_cast<SKorIMAGE*>(record);
-  if (image == nullptr || path == nullptr) return false;
-  memset(image, 0, sizeof *image);  // every field set; nothing the caller held is touched
+  SKorIMAGE* image = ClearedRecord<SKorIMAGE>(record, path);
+  if (image == nullptr) return false;
   return Decode(path, image);
 }
 

@@ -11,6 +11,7 @@
 
 #include "KorPlugInContract.h"
 #include "obj_reader.h"
+#include "plugin_entry_points.h"
 
 namespace {
 
@@ -44,18 +45,13 @@ bool Publish(const std::vector<T>& items, T** out) {
 }  // namespace
 
 KORPI_PLUGIN_EXPORT bool InitPlugin(SKorPLUGININFO* info) {
-  memset(info, 0, sizeof *info);
-  strncpy(info->name, "Korvath Wavefront OBJ import", sizeof info->name - 1);
-  info->version = KORPI_VERSION;
-  info->flags = KORPI_FLAGS_MODEL;
-  strncpy(info->filter, "Wavefront OBJ model|*.obj", sizeof info->filter - 1);
-  return true;
+  return DescribePlugin(info, "Korvath Wavefront OBJ import", KORPI_FLAGS_MODEL,
+                        "Wavefront OBJ model|*.obj");
 }
 
 KORPI_PLUGIN_EXPORT bool Execute(void* record, char* path) {
-  SKorMODEL* model = static_cast<SKorMODEL*>(record);
-  if (model == nullptr || path == nullptr) return false;
-  memset(model, 0, sizeof *model);  // every field set; nothing the caller held is touched
+  SKorMODEL* model = ClearedRecord<SKorMODEL>(record, path);
+  if (model == nullptr) return false;
   std::string text;
   ObjModel obj;
   if (!ReadFile(path, &text) || !ReadObj(text.data(), text.size(), &obj)) return false;

@@ -10,16 +10,9 @@
 
 #include <VELO.h>
 #include "saver_settings.h"
+#include "scene_module_loader.h"
 
 namespace {
-
-typedef bool (*WindowEntry)(HWND);
-typedef bool (*PlainEntry)();
-
-template <typename T>
-T Export(HMODULE library, const char* name) {
-  return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
-}
 
 // The saver's install folder as the host finds it, "" when there is none.
 std::string InstallFolder() {
@@ -112,17 +105,15 @@ int main(int argc, char** argv) {
     }
     // The scene module as the saver runs it.
     SetMode(b.iMod);
-    HMODULE scene =
-        LoadLibraryExA((folder + "\\SVan.ssp").c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    auto init = Export<WindowEntry>(scene, "PluginInit");
-    auto execute = Export<PlainEntry>(scene, "PluginExecute");
-    auto destroy = Export<WindowEntry>(scene, "PluginDestroy");
+    SceneModule scene;
+    SceneModuleFailure failure;
+    const bool bound = LoadSceneModule((folder + "\\SVan.ssp").c_str(), scene, failure);
     HWND window = FullScreenWindow();
     double rate = 0;
-    if (init && execute && destroy && init(window)) rate = Rate(seconds, [&] { execute(); });
-    if (destroy) destroy(window);
+    if (bound && scene.PluginInit(window)) rate = Rate(seconds, [&] { scene.PluginExecute(); });
+    if (bound) scene.PluginDestroy(window);
     DestroyWindow(window);
-    if (scene) FreeLibrary(scene);
+    UnloadSceneModule(scene);
     printf("%-10s %dx%d: saver %.1f frames/s, empty frame %.1f frames/s, ratio %.3f\n", b.name,
            width, height, rate, floor, floor > 0 ? rate / floor : 0.0);
     if (rate <= 0) ++failures;

@@ -1,7 +1,7 @@
 # Tests of the real SVan.ssp under Wine (included by module.cmake).
 sv_gtest(svan_module_test
   SOURCES tests/scene_module_test.cpp tests/test_data.cpp
-  LIBS d3d9 windowscodecs ole32 gdi32 user32 advapi32
+  LIBS sv_scene_module d3d9 windowscodecs ole32 gdi32 user32 advapi32
   DISPLAY REGISTRY TIMEOUT 300)
 target_include_directories(svan_module_test PRIVATE ${CMAKE_SOURCE_DIR}/engine/include
                                                     ${CMAKE_SOURCE_DIR}/plugins/include)

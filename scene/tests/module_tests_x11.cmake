@@ -6,7 +6,7 @@ set(SVAN_ALSA_HOME ${CMAKE_CURRENT_BINARY_DIR}/alsa-null)
 file(WRITE ${SVAN_ALSA_HOME}/alsa/asoundrc "pcm.!default { type null }\n")
 sv_gtest(svan_x11_test
   SOURCES tests/scene_x11_test.cpp
-  LIBS sv_test_frames sv_scene_module_api PNG::PNG X11::X11 ${CMAKE_DL_LIBS}
+  LIBS sv_test_frames sv_scene_module PNG::PNG X11::X11
   X11 TIMEOUT 300 ENVIRONMENT XDG_CONFIG_HOME=${SVAN_ALSA_HOME})
 target_compile_definitions(svan_x11_test PRIVATE SV_SCENE_FRAME_DIR="${CMAKE_BINARY_DIR}/scene-frames")
 add_dependencies(svan_x11_test SVan svgen_data ImagePngJpeg)

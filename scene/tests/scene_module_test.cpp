@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "scene_module_loader.h"
 #include "test_data.h"
 #include "vl_engine.h"
 #include "vl_errors.h"
@@ -17,59 +18,36 @@ using namespace scenetest;
 
 namespace {
 
-typedef bool (*WindowEntry)(HWND);
-typedef bool (*PlainEntry)();
-
 // An export as the function type it has (through void*: FARPROC says nothing of the type).
 template <typename T>
 T Export(HMODULE library, const char* name) {
   return reinterpret_cast<T>(reinterpret_cast<void*>(GetProcAddress(library, name)));
 }
 
-struct SceneModule {
-  HMODULE library = nullptr;
-  WindowEntry PluginInit = nullptr;
-  PlainEntry PluginExecute = nullptr;
-  WindowEntry PluginDestroy = nullptr;
-  WindowEntry PluginInitPreview = nullptr;
-  PlainEntry PluginPreview = nullptr;
-
+// The real module, loaded by the saver's loader, unloaded at the end of the scope.
+struct LoadedScene : SceneModule {
   bool Load() {
-    library = LoadLibraryExA((DistFolder() + "\\SVan.ssp").c_str(), nullptr,
-                             LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (!library) return false;
-    PluginInit = Export<WindowEntry>(library, "PluginInit");
-    PluginExecute = Export<PlainEntry>(library, "PluginExecute");
-    PluginDestroy = Export<WindowEntry>(library, "PluginDestroy");
-    PluginInitPreview = Export<WindowEntry>(library, "PluginInitPreview");
-    PluginPreview = Export<PlainEntry>(library, "PluginPreview");
-    return PluginInit && PluginExecute && PluginDestroy && PluginInitPreview && PluginPreview;
+    SceneModuleFailure failure;
+    return LoadSceneModule((DistFolder() + "\\SVan.ssp").c_str(), *this, failure);
   }
-  ~SceneModule() {
-    if (library) FreeLibrary(library);
-  }
+  ~LoadedScene() { UnloadSceneModule(*this); }
 };
 
 const char kSetsKey[] = "Software\\Korvath\\Starvane Nimbus\\Sets";
 
-struct Settings {
-  DWORD iMod = 0, iMus = 1, iSky = 1, iSpr = 1, iFog = 1, iCld = 1, iPln = 1;
-  DWORD iSync = 1;
-};
+// What the registry holds for a start-up: every value of the record (the defaults unless a
+// test changes one). The resolution is the desktop's (iDef 0) in every test.
+typedef SaverSettings Settings;
 
 void StoreSettings(const Settings& s) {
   RegDeleteKeyA(HKEY_CURRENT_USER, kSetsKey);
   HKEY key;
   ASSERT_EQ(ERROR_SUCCESS, RegCreateKeyExA(HKEY_CURRENT_USER, kSetsKey, 0, nullptr, 0, KEY_WRITE,
                                            nullptr, &key, nullptr));
-  const struct {
-    const char* name;
-    DWORD value;
-  } values[] = {{"iMod", s.iMod}, {"iDef", 0},      {"iMus", s.iMus},
-                {"iSky", s.iSky}, {"iSpr", s.iSpr}, {"iFog", s.iFog},
-                {"iCld", s.iCld}, {"iPln", s.iPln}, {"iSync", s.iSync}};
-  for (const auto& v : values)
-    RegSetValueExA(key, v.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v.value), 4);
+  for (const SaverSetting& setting : kSaverSettings) {
+    const DWORD value = static_cast<DWORD>(s.*setting.field);
+    RegSetValueExA(key, setting.name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), 4);
+  }
   RegCloseKey(key);
 }
 
@@ -162,12 +140,15 @@ class SceneModuleTest : public ::testing::Test {
 };
 
 TEST_F(SceneModuleTest, ExportsArePlainNames) {
-  SceneModule scene;
+  LoadedScene scene;
   ASSERT_TRUE(scene.Load());
-  // No decorated or ordinal-only exports are needed: each plain name resolves on its own.
-  for (const char* name :
-       {"PluginInit", "PluginExecute", "PluginDestroy", "PluginInitPreview", "PluginPreview"})
-    EXPECT_NE(nullptr, GetProcAddress(scene.library, name)) << name;
+  // No decorated or ordinal-only exports are needed: each plain name the saver binds resolves
+  // on its own.
+  for (const SceneEntryPoint& entryPoint : kSceneEntryPoints) {
+    if ((entryPoint.hosts & kSceneWindowsHost) == 0) continue;
+    EXPECT_NE(nullptr, GetProcAddress(static_cast<HMODULE>(scene.library), entryPoint.name))
+        << entryPoint.name;
+  }
   // Nothing was started: the preview has nothing to paint.
   EXPECT_FALSE(scene.PluginPreview());
 }
@@ -242,7 +223,7 @@ TEST_P(SceneStartUp, DrawsAndLogsOnBothBackEnds) {
     const StartCase& c = cases[GetParam()];
     SCOPED_TRACE(c.name);
     StoreSettings(c.settings);
-    SceneModule scene;
+    LoadedScene scene;
     ASSERT_TRUE(scene.Load());
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
     ASSERT_TRUE(scene.PluginInit(window));
@@ -320,7 +301,7 @@ TEST_P(SceneFailure, LogsAndReleases) {
     Settings s;
     s.iMus = 0;
     StoreSettings(s);
-    SceneModule scene;
+    LoadedScene scene;
     ASSERT_TRUE(scene.Load());
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
     EXPECT_FALSE(scene.PluginInit(window));
@@ -410,7 +391,7 @@ TEST_P(SceneSound, StartsWithoutMusicWhenTheSoundFails) {
   if (c.holdOutput) ASSERT_TRUE(init(-1, 44100, 0, nullptr, nullptr));
   StoreSettings(Settings{});  // music on
   {
-    SceneModule scene;
+    LoadedScene scene;
     ASSERT_TRUE(scene.Load());
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
     ASSERT_TRUE(scene.PluginInit(window));
@@ -454,7 +435,7 @@ TEST_F(SceneModuleTest, StartsWhenTheLogCannotBeCreated) {
   Settings s;
   s.iMus = 0;
   StoreSettings(s);
-  SceneModule scene;
+  LoadedScene scene;
   ASSERT_TRUE(scene.Load());
   HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
   EXPECT_TRUE(scene.PluginInit(window));
@@ -464,14 +445,14 @@ TEST_F(SceneModuleTest, StartsWhenTheLogCannotBeCreated) {
 }
 
 // Preview: the host's child window paints through PluginPreview on WM_PAINT.
-PlainEntry g_preview = nullptr;
+SceneProc g_preview = nullptr;
 LRESULT CALLBACK PreviewProc(HWND w, UINT m, WPARAM wp, LPARAM lp) {
   if (m == WM_PAINT && g_preview && g_preview()) return 0;
   return DefWindowProcA(w, m, wp, lp);
 }
 
 TEST_F(SceneModuleTest, PreviewStretchesTheShotToThePane) {
-  SceneModule scene;
+  LoadedScene scene;
   ASSERT_TRUE(scene.Load());
   g_preview = scene.PluginPreview;
   HWND parent = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 100, 100, 400, 300);
@@ -520,7 +501,7 @@ TEST_F(SceneModuleTest, DrawsAgainAfterTheDeviceWasLost) {
   Settings settings;
   settings.iMus = 0;  // Direct3D 9, the default
   StoreSettings(settings);
-  SceneModule scene;
+  LoadedScene scene;
   ASSERT_TRUE(scene.Load());
   const SVL_ENGINE* engine = reinterpret_cast<const SVL_ENGINE*>(
       reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("VELO.dll"), "vlEngine")));
@@ -578,7 +559,7 @@ TEST_F(SceneModuleTest, PacesFramesToTheRefresh) {
     settings.iSky = 0;
     settings.iFog = settings.iCld = settings.iPln = 0;
     StoreSettings(settings);
-    SceneModule scene;
+    LoadedScene scene;
     ASSERT_TRUE(scene.Load());
     HWND window = MakeWindow(WS_POPUP | WS_VISIBLE, nullptr, 0, 0, width_, height_);
     ASSERT_TRUE(scene.PluginInit(window));

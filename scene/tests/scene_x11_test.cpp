@@ -2,7 +2,6 @@
 // layers, stars, logo) into an X window of a private Xvfb with Mesa: what the window shows is
 // read back from the server and saved as a PNG frame; the log under XDG_STATE_HOME says what
 // the start-up did.
-#include <dlfcn.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -19,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "scene_module.h"
+#include "scene_module_loader.h"
 #include "sv_test_paths.h"
 #include "sv_window_readback.h"
 
@@ -31,33 +30,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct SceneModule {
-  void* library = nullptr;
-  SceneWindowProc init = nullptr;
-  SceneProc execute = nullptr;
-  SceneWindowProc destroy = nullptr;
-  SceneWindowProc initPreview = nullptr;
-  SceneProc preview = nullptr;
-  SceneSettingsProc setSettings = nullptr;
-};
-
-// The module is loaded once, by its full path, and stays loaded (as the host keeps it).
+// The module is loaded once, by its full path, and stays loaded (as the host keeps it); every
+// entry point the hack binds must be there.
 const SceneModule& Module() {
   static SceneModule module = [] {
     SceneModule m;
-    const std::string path = svtest::DistPath("SVan.so");
-    m.library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!m.library) {
-      ADD_FAILURE() << dlerror();
-      return m;
-    }
-    m.init = reinterpret_cast<SceneWindowProc>(dlsym(m.library, SCENE_EXPORT_INIT));
-    m.execute = reinterpret_cast<SceneProc>(dlsym(m.library, SCENE_EXPORT_EXECUTE));
-    m.destroy = reinterpret_cast<SceneWindowProc>(dlsym(m.library, SCENE_EXPORT_DESTROY));
-    m.initPreview = reinterpret_cast<SceneWindowProc>(dlsym(m.library, SCENE_EXPORT_INIT_PREVIEW));
-    m.preview = reinterpret_cast<SceneProc>(dlsym(m.library, SCENE_EXPORT_PREVIEW));
-    m.setSettings =
-        reinterpret_cast<SceneSettingsProc>(dlsym(m.library, SCENE_EXPORT_SET_SETTINGS));
+    SceneModuleFailure failure;
+    if (!LoadSceneModule(svtest::DistPath("SVan.so").c_str(), m, failure))
+      ADD_FAILURE() << (failure.missing ? std::string("no export ") + failure.missing
+                                        : failure.reason);
     return m;
   }();
   return module;
@@ -124,8 +105,7 @@ class SceneOnX11 : public ::testing::Test {
     display = Connection();
     ASSERT_NE(display, nullptr) << "no X display (run through tools/x11-run)";
     const SceneModule& m = Module();
-    ASSERT_TRUE(m.init && m.execute && m.destroy && m.initPreview && m.preview && m.setSettings)
-        << "an export is missing";
+    ASSERT_NE(m.library, nullptr) << "the module did not bind";
     // The host makes the install folder current: "data" and "PlugIns" are found there.
     fs::current_path(svtest::DistPath());
     state = svtest::NewRunFolder("state");
@@ -141,21 +121,21 @@ class SceneOnX11 : public ::testing::Test {
     image.height = kHeight;
     const Window window = MakeWindow(display, kWidth, kHeight, depth);
     EXPECT_NE(window, 0u);
-    m.setSettings(&settings);
+    m.PluginSetSettings(&settings);
     const SceneWindow handle{display, window};
-    *started = m.init(handle);
+    *started = m.PluginInit(handle);
     if (*started) {
       const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
       int frames = 0;
       while (std::chrono::steady_clock::now() < end) {
-        EXPECT_TRUE(m.execute()) << "frame " << frames;
+        EXPECT_TRUE(m.PluginExecute()) << "frame " << frames;
         ++frames;
       }
       EXPECT_GT(frames, 2);
       EXPECT_TRUE(
           svtest::ReadX11Window(display, DrawnWindow(display, window), kWidth, kHeight, image.rgb));
     }
-    EXPECT_TRUE(m.destroy(handle));
+    EXPECT_TRUE(m.PluginDestroy(handle));
     XDestroyWindow(display, window);
     XSync(display, False);
     return image;
@@ -244,15 +224,15 @@ TEST_F(SceneOnX11, AWindowThatGoesAwayEndsNothingButTheFrames) {
   SaverSettings settings;
   settings.iMus = 0;
   settings.iSky = 0;
-  m.setSettings(&settings);
+  m.PluginSetSettings(&settings);
   const Window window = MakeWindow(display, 320, 240, 24);
   const SceneWindow handle{display, window};
-  ASSERT_TRUE(m.init(handle)) << Log();
-  EXPECT_TRUE(m.execute());
+  ASSERT_TRUE(m.PluginInit(handle)) << Log();
+  EXPECT_TRUE(m.PluginExecute());
   XDestroyWindow(display, window);
   XSync(display, False);
-  for (int i = 0; i < 5; ++i) m.execute();
-  EXPECT_TRUE(m.destroy(handle));
+  for (int i = 0; i < 5; ++i) m.PluginExecute();
+  EXPECT_TRUE(m.PluginDestroy(handle));
 }
 
 // A window that is gone before the start: the device does not open, and the log says so.
@@ -260,13 +240,13 @@ TEST_F(SceneOnX11, AWindowThatIsGoneFailsTheStartUp) {
   const SceneModule& m = Module();
   SaverSettings settings;
   settings.iMus = 0;
-  m.setSettings(&settings);
+  m.PluginSetSettings(&settings);
   const Window window = MakeWindow(display, 320, 240, 24);
   XDestroyWindow(display, window);
   XSync(display, False);
   const SceneWindow handle{display, window};
-  EXPECT_FALSE(m.init(handle));
-  EXPECT_TRUE(m.destroy(handle));
+  EXPECT_FALSE(m.PluginInit(handle));
+  EXPECT_TRUE(m.PluginDestroy(handle));
   EXPECT_NE(Log().find("<b><font color=\"RED\">FAILED</font></b>"), std::string::npos) << Log();
 }
 
@@ -274,8 +254,8 @@ TEST_F(SceneOnX11, AWindowThatIsGoneFailsTheStartUp) {
 TEST_F(SceneOnX11, ThePreviewExportsSayNo) {
   const SceneModule& m = Module();
   const Window window = MakeWindow(display, 160, 120, 24);
-  EXPECT_FALSE(m.initPreview(SceneWindow{display, window}));
-  EXPECT_FALSE(m.preview());
+  EXPECT_FALSE(m.PluginInitPreview(SceneWindow{display, window}));
+  EXPECT_FALSE(m.PluginPreview());
   XDestroyWindow(display, window);
 }
 

@@ -1,5 +1,5 @@
 // scene_module.h - the contract between the saver program and its scene module (SVan.ssp):
-// five plain-C entry points that the host binds by name, each returning a one-byte boolean.
+// plain-C entry points that a host binds by name, each returning a one-byte boolean.
 //   PluginInit(window)         true: the scene runs in the saver window
 //   PluginExecute()            true: a frame was presented
 //   PluginDestroy(window)      always true; the argument is not used
@@ -10,6 +10,8 @@
 //   PluginLastError()          why the latest PluginInit failed, in words
 //   PluginNoMusic(reason)      Linux: the host switched the music off; the log tells why
 //   PluginDisplayLost()        Linux: the display is gone; the log is closed, the music stopped
+// The table below names each entry point and its type once; the loaders
+// (scene_module_loader.h) bind what it lists.
 #pragma once
 
 #include "saver_settings.h"
@@ -25,13 +27,55 @@ typedef const char* (*SceneTextProc)();
 // A text the host hands over (copied by the module); null or "" clears it.
 typedef void (*SceneNoteProc)(const char* text);
 
-// The exported names, as GetProcAddress looks them up.
-#define SCENE_EXPORT_INIT "PluginInit"
-#define SCENE_EXPORT_EXECUTE "PluginExecute"
-#define SCENE_EXPORT_DESTROY "PluginDestroy"
-#define SCENE_EXPORT_INIT_PREVIEW "PluginInitPreview"
-#define SCENE_EXPORT_PREVIEW "PluginPreview"
-#define SCENE_EXPORT_SET_SETTINGS "PluginSetSettings"  // Linux only
-#define SCENE_EXPORT_LAST_ERROR "PluginLastError"      // optional
-#define SCENE_EXPORT_NO_MUSIC "PluginNoMusic"          // Linux only, optional
-#define SCENE_EXPORT_DISPLAY_LOST "PluginDisplayLost"  // Linux only, optional
+// The hosts that bind an entry point (a module for the other system need not export it).
+enum SceneHosts : unsigned {
+  kSceneWindowsHost = 1,  // Starvane.scr
+  kSceneLinuxHost = 2,    // the xscreensaver hack
+  kSceneBothHosts = kSceneWindowsHost | kSceneLinuxHost,
+  kSceneOptional = 4,  // with the hosts: a module without it still loads (its field stays null)
+};
+
+// Every entry point, in the order a host binds them: X(exported name, type, hosts). One line
+// adds one: SceneEntryPoints gets its field and the loaders bind it.
+#define SCENE_ENTRY_POINTS(X)                                         \
+  X(PluginInit, SceneWindowProc, kSceneBothHosts)                     \
+  X(PluginExecute, SceneProc, kSceneBothHosts)                        \
+  X(PluginDestroy, SceneWindowProc, kSceneBothHosts)                  \
+  X(PluginInitPreview, SceneWindowProc, kSceneBothHosts)              \
+  X(PluginPreview, SceneProc, kSceneBothHosts)                        \
+  X(PluginSetSettings, SceneSettingsProc, kSceneLinuxHost)            \
+  X(PluginLastError, SceneTextProc, kSceneLinuxHost | kSceneOptional) \
+  X(PluginNoMusic, SceneNoteProc, kSceneLinuxHost | kSceneOptional)   \
+  X(PluginDisplayLost, SceneProc, kSceneLinuxHost | kSceneOptional)
+
+// The bound entry points, one field each under its exported name (null until bound).
+struct SceneEntryPoints {
+#define SCENE_ENTRY_FIELD(name, type, hosts) type name = nullptr;
+  SCENE_ENTRY_POINTS(SCENE_ENTRY_FIELD)
+#undef SCENE_ENTRY_FIELD
+};
+
+// One row of the table for a loader: the name it looks up, the hosts that bind it, and how the
+// address it found is stored into its field.
+struct SceneEntryPoint {
+  const char* name;
+  unsigned hosts;
+  void (*store)(SceneEntryPoints& entryPoints, void* address);
+};
+
+inline constexpr SceneEntryPoint kSceneEntryPoints[] = {
+#define SCENE_ENTRY_ROW(name, type, hosts)                          \
+  {#name, hosts, [](SceneEntryPoints& entryPoints, void* address) { \
+     entryPoints.name = reinterpret_cast<type>(address);            \
+   }},
+    SCENE_ENTRY_POINTS(SCENE_ENTRY_ROW)
+#undef SCENE_ENTRY_ROW
+};
+
+// How many entry points a host needs (the optional ones aside).
+constexpr int SceneEntryPointCount(unsigned host) {
+  int count = 0;
+  for (const SceneEntryPoint& entryPoint : kSceneEntryPoints)
+    if ((entryPoint.hosts & host) != 0 && (entryPoint.hosts & kSceneOptional) == 0) ++count;
+  return count;
+}

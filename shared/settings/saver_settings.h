@@ -1,6 +1,7 @@
 // Saver settings: the ten values of the settings dialog and iSync (which only the scene reads,
-// set by hand), their defaults and the two readers (the host's and the scene's), plus the
-// host's writer. Shared by the host and the scene module.
+// set by hand), as one table of names, defaults and ranges (kSaverSettings), and the two
+// readers (the host's and the scene's), plus the host's writer, that go by it. Shared by the
+// host and the scene module.
 //   Windows: the values under HKCU\Software\Korvath\Starvane Nimbus\Sets
 //            (saver_settings_win32.cpp).
 //   Linux:   a store in the scene module that the host fills before the scene starts, from its
@@ -8,24 +9,82 @@
 #pragma once
 #include <stdint.h>
 
+#include <string>
+
 #define SV_PRODUCT_KEY "Starvane Nimbus"
 #define SV_KEY_FORMAT "Software\\Korvath\\%s"
 #define SV_SETS_SUBKEY "Software\\Korvath\\Starvane Nimbus\\Sets"
 #define SV_PATH_CHARS 260
 
 struct SaverSettings {
-  int32_t iMod = 0;   // 0 = Direct3D 9, otherwise OpenGL
-  int32_t iRes = 2;   // index into the resolution list picked by iScr
-  int32_t iDef = 0;   // 0 = desktop size, otherwise iRes/iScr
-  int32_t iScr = 0;   // 0 = standard list, otherwise wide list
-  int32_t iMus = 1;   // music on
-  int32_t iSky = 1;   // sky quality 0..2
-  int32_t iSpr = 1;   // sprite-set quality 0..2
-  int32_t iFog = 1;   // gas-cloud layer
-  int32_t iCld = 1;   // gas-dust layer
-  int32_t iPln = 1;   // planet layer
-  int32_t iSync = 1;  // 0 = frames as fast as the device draws, otherwise one per refresh
+  int32_t iMod;   // 0 = Direct3D 9, otherwise OpenGL
+  int32_t iRes;   // index into the resolution list picked by iScr
+  int32_t iDef;   // 0 = desktop size, otherwise iRes/iScr
+  int32_t iScr;   // 0 = standard list, otherwise wide list
+  int32_t iMus;   // music on
+  int32_t iSky;   // sky quality 0..2
+  int32_t iSpr;   // sprite-set quality 0..2
+  int32_t iFog;   // gas-cloud layer
+  int32_t iCld;   // gas-dust layer
+  int32_t iPln;   // planet layer
+  int32_t iSync;  // 0 = frames as fast as the device draws, otherwise one per refresh
+
+  SaverSettings();  // every value at its default (kSaverSettings)
 };
+
+// One setting: a signed 32-bit value, stored as a REG_DWORD under "Sets" on Windows.
+struct SaverSetting {
+  const char* name;               // the value's name in the registry (and in logs)
+  int32_t SaverSettings::*field;  // where a record keeps it
+  int32_t defaultValue;           // what a reader keeps when nothing is stored
+  int32_t highest;                // valid values are 0..highest; kNoRange: used as stored
+  int32_t sceneOutside;           // the scene's value for one outside 0..highest (the host's:
+                                  // the default)
+  bool dialog;                    // one of the dialog's ten: the host reads and writes it (else
+                                  // only the scene reads it)
+};
+
+constexpr int32_t kNoRange = -1;
+
+// Every setting, in the order the host reads and writes them.
+inline constexpr SaverSetting kSaverSettings[] = {
+    // name   field               default  highest    scene outside  dialog
+    {"iMod", &SaverSettings::iMod, 0, kNoRange, 0, true},
+    {"iRes", &SaverSettings::iRes, 2, 3, 3, true},
+    {"iDef", &SaverSettings::iDef, 0, kNoRange, 0, true},
+    {"iScr", &SaverSettings::iScr, 0, kNoRange, 0, true},
+    {"iMus", &SaverSettings::iMus, 1, kNoRange, 0, true},
+    {"iSky", &SaverSettings::iSky, 1, 2, 1, true},
+    {"iSpr", &SaverSettings::iSpr, 1, 2, 1, true},
+    {"iFog", &SaverSettings::iFog, 1, kNoRange, 0, true},
+    {"iCld", &SaverSettings::iCld, 1, kNoRange, 0, true},
+    {"iPln", &SaverSettings::iPln, 1, kNoRange, 0, true},
+    {"iSync", &SaverSettings::iSync, 1, kNoRange, 0, false},
+};
+
+static_assert(sizeof(SaverSettings) ==
+                  sizeof(kSaverSettings) / sizeof(kSaverSettings[0]) * sizeof(int32_t),
+              "a row for every field");
+
+inline SaverSettings::SaverSettings() {
+  for (const SaverSetting& setting : kSaverSettings) this->*setting.field = setting.defaultValue;
+}
+
+// The row of a field (every field has one).
+constexpr const SaverSetting& SettingOf(int32_t SaverSettings::*field) {
+  for (const SaverSetting& setting : kSaverSettings)
+    if (setting.field == field) return setting;
+  return kSaverSettings[0];
+}
+
+// The value each reader keeps of a stored one: as stored inside the range, else the host makes
+// it the default and the scene its own value (it compares as unsigned: a negative one is
+// outside too).
+int32_t HostValue(const SaverSetting& setting, int32_t stored);
+int32_t SceneValue(const SaverSetting& setting, int32_t stored);
+
+// Every value by its name in the table's order, "iMod=0 iRes=2 ... iSync=1" (logs and tests).
+std::string SettingsText(const SaverSettings& s);
 
 // The host's record: the ten values plus the install folder (UTF-16, so that a folder in any
 // script works whatever the system's ANSI code page).
@@ -51,7 +110,7 @@ void HostLoadSettings(HostSettings& s);
 void HostSaveSettings(const HostSettings& s);
 // Scene: reads the ten values with the scene's own range rules, then iSync.
 void SceneLoadSettings(SaverSettings& s);
-// The scene's range rules: iRes above 3 (or negative) is 3, iSky and iSpr outside 0..2 are 1.
+// The scene's range rules (SceneValue) on every value of a record.
 void ApplySceneRanges(SaverSettings& s);
 
 // Linux: fills the store with the values the host was given (SceneLoadSettings reads them with

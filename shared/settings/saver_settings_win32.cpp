@@ -27,6 +27,13 @@ void ReadDword(HKEY key, const char* name, int32_t& field) {
     field = static_cast<int32_t>(value);
 }
 
+// "Sets" for reading; when no handle results, a reader makes iRes 2 and reads nothing.
+HKEY OpenSetsForReading(SaverSettings& s) {
+  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_READ);
+  if (!sets) s.iRes = 2;
+  return sets;
+}
+
 void WriteDword(HKEY key, const char* name, int32_t field) {
   DWORD value = static_cast<DWORD>(field);
   RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
@@ -88,60 +95,30 @@ void HostLoadSettings(HostSettings& s) {
     return;
   }
 
-  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_READ);
-  if (!sets) {
-    s.iRes = 2;
-    return;
+  HKEY sets = OpenSetsForReading(s);
+  if (!sets) return;
+  // A missing value keeps what the field held, and the range applies to that.
+  for (const SaverSetting& setting : kSaverSettings) {
+    if (!setting.dialog) continue;
+    ReadDword(sets, setting.name, s.*setting.field);
+    s.*setting.field = HostValue(setting, s.*setting.field);
   }
-  ReadDword(sets, "iMod", s.iMod);
-  ReadDword(sets, "iRes", s.iRes);
-  ReadDword(sets, "iDef", s.iDef);
-  ReadDword(sets, "iScr", s.iScr);
-  if (s.iRes < 0 || s.iRes > 3) s.iRes = 2;
-  ReadDword(sets, "iMus", s.iMus);
-  ReadDword(sets, "iSky", s.iSky);
-  if (s.iSky < 0 || s.iSky > 2) s.iSky = 1;
-  ReadDword(sets, "iSpr", s.iSpr);
-  if (s.iSpr < 0 || s.iSpr > 2) s.iSpr = 1;
-  ReadDword(sets, "iFog", s.iFog);
-  ReadDword(sets, "iCld", s.iCld);
-  ReadDword(sets, "iPln", s.iPln);
   RegCloseKey(sets);
 }
 
 void HostSaveSettings(const HostSettings& s) {
   HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_WRITE);
   if (!sets) return;
-  WriteDword(sets, "iMod", s.iMod);
-  WriteDword(sets, "iRes", s.iRes);
-  WriteDword(sets, "iDef", s.iDef);
-  WriteDword(sets, "iScr", s.iScr);
-  WriteDword(sets, "iMus", s.iMus);
-  WriteDword(sets, "iSky", s.iSky);
-  WriteDword(sets, "iSpr", s.iSpr);
-  WriteDword(sets, "iFog", s.iFog);
-  WriteDword(sets, "iCld", s.iCld);
-  WriteDword(sets, "iPln", s.iPln);
+  for (const SaverSetting& setting : kSaverSettings)
+    if (setting.dialog) WriteDword(sets, setting.name, s.*setting.field);
   RegCloseKey(sets);
 }
 
 void SceneLoadSettings(SaverSettings& s) {
-  HKEY sets = OpenOrCreate(SV_SETS_SUBKEY, KEY_READ);
-  if (!sets) {
-    s.iRes = 2;
-    return;
-  }
-  ReadDword(sets, "iMod", s.iMod);
-  ReadDword(sets, "iDef", s.iDef);
-  ReadDword(sets, "iScr", s.iScr);
-  ReadDword(sets, "iRes", s.iRes);
-  ReadDword(sets, "iMus", s.iMus);
-  ReadDword(sets, "iSky", s.iSky);
-  ReadDword(sets, "iSpr", s.iSpr);
-  ReadDword(sets, "iFog", s.iFog);
-  ReadDword(sets, "iPln", s.iPln);
-  ReadDword(sets, "iCld", s.iCld);
-  ReadDword(sets, "iSync", s.iSync);
+  HKEY sets = OpenSetsForReading(s);
+  if (!sets) return;
+  for (const SaverSetting& setting : kSaverSettings)
+    ReadDword(sets, setting.name, s.*setting.field);
   RegCloseKey(sets);
   ApplySceneRanges(s);
 }

@@ -13,12 +13,8 @@ SaverSettings Read() {
 
 TEST(SettingsStore, AnEmptyStoreReadsAsNoSettingsAtAll) {
   SettingsStoreClear();
-  const SaverSettings s = Read();
-  const SaverSettings defaults;
-  EXPECT_EQ(2, s.iRes);
-  EXPECT_EQ(defaults.iMod, s.iMod);
-  EXPECT_EQ(defaults.iMus, s.iMus);
-  EXPECT_EQ(defaults.iSky, s.iSky);
+  EXPECT_EQ(SettingsText(Read()), SettingsText(SaverSettings{}));
+  EXPECT_EQ(2, Read().iRes);
 }
 
 TEST(SettingsStore, TheScenesRangeRulesApplyToTheHostsValues) {
@@ -31,30 +27,17 @@ TEST(SettingsStore, TheScenesRangeRulesApplyToTheHostsValues) {
       {4, 3, 3, 3, 1, 1},
       {-1, -1, -5, 3, 1, 1},  // compared as unsigned
   };
+  // The other values off their defaults, and kept as they were given.
+  SaverSettings others;
+  others.iMod = 1, others.iDef = 1, others.iScr = 1, others.iMus = 0;
+  others.iFog = 0, others.iCld = 7, others.iPln = 0, others.iSync = 0;
   for (const Case& c : cases) {
-    SaverSettings given;
-    given.iMod = 1;
-    given.iDef = 1;
-    given.iScr = 1;
-    given.iMus = 0;
-    given.iFog = 0;
-    given.iCld = 7;
-    given.iPln = 0;
-    given.iRes = c.iRes;
-    given.iSky = c.iSky;
-    given.iSpr = c.iSpr;
+    SaverSettings given = others;
+    given.iRes = c.iRes, given.iSky = c.iSky, given.iSpr = c.iSpr;
     SettingsStoreFill(given);
-    const SaverSettings s = Read();
-    EXPECT_EQ(c.res, s.iRes) << c.iRes;
-    EXPECT_EQ(c.sky, s.iSky) << c.iSky;
-    EXPECT_EQ(c.spr, s.iSpr) << c.iSpr;
-    EXPECT_EQ(1, s.iMod);
-    EXPECT_EQ(1, s.iDef);
-    EXPECT_EQ(1, s.iScr);
-    EXPECT_EQ(0, s.iMus);
-    EXPECT_EQ(0, s.iFog);
-    EXPECT_EQ(7, s.iCld);
-    EXPECT_EQ(0, s.iPln);
+    SaverSettings want = others;
+    want.iRes = c.res, want.iSky = c.sky, want.iSpr = c.spr;
+    EXPECT_EQ(SettingsText(Read()), SettingsText(want)) << SettingsText(given);
   }
   SettingsStoreClear();
   EXPECT_EQ(SaverSettings{}.iMod, Read().iMod);
