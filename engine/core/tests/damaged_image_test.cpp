@@ -3,7 +3,7 @@
 // on a real device through real plug-in libraries.
 #include <cstdio>
 
-#include "device_fixture.h"
+#include "device_test.h"
 #include "test_images.h"
 #include "vl_prefetch.h"
 
@@ -16,8 +16,8 @@ std::string RecordPlugin(const char* record) {
 class DamagedImage : public DeviceTest {
  protected:
   void SetUp() override {
-    DeviceTest::SetUp();
-    EnterScratchFolder(IsGL() ? "damaged-gl" : "damaged-d3d9");
+    EnterScratchFolder(std::string("damaged-") + BackEnd().name);
+    VL_Init(false);  // before the importers are attached
     static bool attached = false;
     if (!attached) {
       for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
@@ -25,7 +25,7 @@ class DamagedImage : public DeviceTest {
         ASSERT_EQ(plugins.AttachImageImportPlugin(RecordPlugin(record).c_str()), VL_OK) << record;
       attached = true;
     }
-    ASSERT_EQ(OpenDevice(), VL_OK);
+    DeviceTest::SetUp();
   }
   CVL_PLUGINS plugins;
 };
@@ -59,7 +59,7 @@ TEST_P(DamagedImage, EveryDamagedRecordIsALoadFailureWithItsCode) {
   // The device is still sound: a frame with the good image's texture.
   gfx.SetClearColor(0, 1, 0, 1);
   gfx.RenderBegin();
-  const Rgb centre = ReadPixel(kTestWidth / 2, kTestHeight / 2);
+  const Rgb centre = ReadFrame().At(kWidth / 2, kHeight / 2);
   gfx.RenderFinish();
   EXPECT_EQ(centre.g, 255);
 }
