@@ -18,10 +18,11 @@ class GfxDevice : public DeviceTest {
   GfxDevice() : DeviceTest(Unopened()) {}
 };
 
-// What the device holds once open, and what Uninit leaves: the device context is taken on both
-// back ends, and only OpenGL gives it back.
+// What the device holds once open (an OpenGL context, or a Direct3D device and its sprite), and
+// whether the window's device context, taken on both back ends, is still held after Uninit: only
+// OpenGL gives it back.
 struct OpenState {
-  bool context, direct3D, contextAfterUninit;
+  bool openGLContext, direct3DDevice, deviceContextAfterUninit;
 };
 const PerBackEnd<OpenState> kOpenState = {
     /*OpenGL*/ {true, false, false},
@@ -35,11 +36,11 @@ TEST_P(GfxDevice, ModeWordThroughInitAnd2D) {
   ASSERT_EQ(OpenDevice(), VL_OK);
   EXPECT_EQ(vlEngine.mode, backEnd);
   EXPECT_NE(vlEngine.hdc, nullptr);  // taken on both back ends
-  EXPECT_EQ(vlEngine.hglrc != nullptr, expected.context);
+  EXPECT_EQ(vlEngine.hglrc != nullptr, expected.openGLContext);
   EXPECT_EQ(vlEngine.hglrc != nullptr && wglGetCurrentContext() == vlEngine.hglrc,
-            expected.context);
-  EXPECT_EQ(vlEngine.device != nullptr, expected.direct3D);
-  EXPECT_EQ(vlEngine.sprite != nullptr, expected.direct3D);
+            expected.openGLContext);
+  EXPECT_EQ(vlEngine.device != nullptr, expected.direct3DDevice);
+  EXPECT_EQ(vlEngine.sprite != nullptr, expected.direct3DDevice);
   int w = 0, h = 0;
   gfx.GetViewport(&w, &h);
   EXPECT_EQ(w, kWidth);
@@ -61,7 +62,7 @@ TEST_P(GfxDevice, ModeWordThroughInitAnd2D) {
   EXPECT_EQ(vlEngine.device, nullptr);
   EXPECT_EQ(vlEngine.sprite, nullptr);
   EXPECT_EQ(vlEngine.d3d, nullptr);
-  EXPECT_EQ(vlEngine.hdc != nullptr, expected.contextAfterUninit);
+  EXPECT_EQ(vlEngine.hdc != nullptr, expected.deviceContextAfterUninit);
   gfx.Uninit(window);  // twice: harmless
   EXPECT_EQ(vlEngine.device, nullptr);
 }

@@ -136,9 +136,8 @@ void EngineDevice::TearDown() {
 }
 
 uint32_t EngineDevice::OpenDevice(uint16_t bits) {
-  const uint32_t result =
-      gfx.Init(window, Mode(), static_cast<uint16_t>(width), static_cast<uint16_t>(height), bits,
-               0, options.fullScreen);
+  const uint32_t result = gfx.Init(window, Mode(), static_cast<uint16_t>(width),
+                                   static_cast<uint16_t>(height), bits, 0, options.fullScreen);
   open_ = true;  // Uninit also undoes what a failed Init left
   if (result == VL_OK) {
     // SetProjection leaves the projection stack selected; Resize reapplies it and selects the

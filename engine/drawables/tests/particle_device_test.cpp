@@ -12,50 +12,39 @@ namespace {
 const Rgb kBlack{0, 0, 0};
 constexpr float kHalfFov = 32.5f * 3.14159265f / 180.0f;  // half of the 65-degree field of view
 
-// What the back ends do differently with points.
-struct Points {
+// What the back ends do differently with points: their sizes, ...
+struct PointSizes {
   float maxPointSize;  // what Create finds: OpenGL asks the driver, Direct3D 9 keeps 0
   float sceneSize;     // the size the scene gives its stars
-  // On-screen side of a point of that size at distance d (before the clamp at 255): Direct3D 9
-  // viewport height x size/100 / d; OpenGL size / sqrt(1 + 0.01 d^2).
+  float smallSize;     // about 4 px at distance 100
+  // On-screen side of a point of that size at distance d, before the clamp at 255.
   float (*side)(float size, float distance);
-  float smallSize;  // about 4 px at distance 100
-  // The segment a batch of 1200 points starts each 512 at (Direct3D 9's ring of four segments
-  // of 512; OpenGL has none and keeps 0), where it ends, and where the next batch starts.
-  std::vector<uint32_t> batchBases;
+};
+float OpenGLSide(float size, float d) { return size / std::sqrt(1.0f + 0.01f * d * d); }
+float Direct3D9Side(float size, float d) { return kHeight * (size / 100.0f) / d; }
+const PerBackEnd<PointSizes> kPointSizes = {{255.0f, 350.5f, 40.0f, OpenGLSide},
+                                            {0.0f, 350.0f, 83.0f, Direct3D9Side}};
+
+// ... the segment of Direct3D 9's ring of four segments of 512 that a batch starts each 512
+// points at, ends at, and the next batch starts at (OpenGL has none and keeps 0) ...
+struct Ring {
+  std::vector<uint32_t> batchOf1200;
   uint32_t batchEnd, nextBatch;
-  uint32_t afterBoundaryBatch;         // after a batch of exactly 512
+  uint32_t afterBatchOf512;
   std::vector<uint32_t> singlePoints;  // after each of four single points
-  // The colour (1, 0.5, 0.25) drawn: Direct3D 9's D3DCOLOR bytes (1.0 -> 255, 0.5 -> 127,
-  // 0.25 -> 63), OpenGL converts the floats itself.
-  Rgb truncated;
-  int truncatedTolerance;
 };
-const PerBackEnd<Points> kPoints = {
-    /*OpenGL*/ {255.0f,
-                350.5f,
-                [](float size, float d) { return size / std::sqrt(1.0f + 0.01f * d * d); },
-                40.0f,
-                {0, 0, 0},
-                0,
-                0,
-                0,
-                {0, 0, 0, 0},
-                {255, 128, 64},
-                1},
-    /*Direct3D 9*/
-    {0.0f,
-     350.0f,
-     [](float size, float d) { return kHeight * (size / 100.0f) / d; },
-     83.0f,
-     {512, 1024, 1536},
-     1536,
-     0,
-     1024,
-     {512, 1024, 1536, 0},
-     {255, 127, 63},
-     0},
+const PerBackEnd<Ring> kRing = {
+    /*OpenGL*/ {{0, 0, 0}, 0, 0, 0, {0, 0, 0, 0}},
+    /*Direct3D 9*/ {{512, 1024, 1536}, 1536, 0, 1024, {512, 1024, 1536, 0}},
 };
+
+// ... and the colour (1, 0.5, 0.25) drawn: Direct3D 9's D3DCOLOR bytes (1.0 -> 255,
+// 0.5 -> 127, 0.25 -> 63), OpenGL converts the floats itself.
+struct Drawn {
+  Rgb colour;
+  int tolerance;
+};
+const PerBackEnd<Drawn> kTruncatedColour = {{{255, 128, 64}, 1}, {{255, 127, 63}, 0}};
 
 class ParticleDevice : public DeviceTest {
  protected:
@@ -108,19 +97,20 @@ class ParticleDevice : public DeviceTest {
   CVL_PARTICLE particle;
   CVL_CAMERA camera;  // at the origin, all angles 0
   std::string image;
-  const Points& expected = Expected(kPoints);
+  const PointSizes& sizes = Expected(kPointSizes);
+  const Ring& ring = Expected(kRing);
 };
 
 TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   EXPECT_EQ(particle.texture.pixels, nullptr);  // the device alone holds the image
-  EXPECT_EQ(particle.maxPointSize, expected.maxPointSize);
-  particle.size = expected.sceneSize;
+  EXPECT_EQ(particle.maxPointSize, sizes.maxPointSize);
+  particle.size = sizes.sceneSize;
   struct Case {
     float distance;
   } cases[] = {{50}, {100}, {3}};
   for (const Case& c : cases) {
-    const float formula = expected.side(particle.size, c.distance);
+    const float formula = sizes.side(particle.size, c.distance);
     const float side = std::fmin(formula, 255.0f);  // both at most 255
     int height = 0;
     const int measured = MeasuredSide(c.distance, &height);
@@ -133,7 +123,7 @@ TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
 
 TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
-  particle.size = expected.smallSize;
+  particle.size = sizes.smallSize;
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
   std::vector<uint32_t> bases;
@@ -147,8 +137,8 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   const Frame frame = ReadFrame();
   EndFrame();
   // Segments 1, 2, 3: 512 + 512 points drawn by RenderMass, the last 176 by RenderMassFinish.
-  EXPECT_EQ(bases, expected.batchBases);
-  EXPECT_EQ(particle.base, expected.batchEnd);
+  EXPECT_EQ(bases, ring.batchOf1200);
+  EXPECT_EQ(particle.base, ring.batchEnd);
   int missing = 0;
   for (int i = 0; i < 1200; ++i)
     missing += frame.At(40 + 14 * (i % 40), 30 + 14 * (i / 40)) == kBlack;
@@ -158,7 +148,7 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   // The next batch wraps to segment 0 (locked with DISCARD) and draws there.
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
-  EXPECT_EQ(particle.base, expected.nextBatch);
+  EXPECT_EQ(particle.base, ring.nextBatch);
   float x, y, z;
   Aim(100, 100, 100.0f, x, y, z);
   particle.RenderMass(x, y, z);
@@ -171,7 +161,7 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
 
 TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
-  particle.size = expected.smallSize;
+  particle.size = sizes.smallSize;
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
   for (int i = 0; i < 512; ++i) {
@@ -181,7 +171,7 @@ TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
   }
   EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
   // Direct3D 9: the 512 were drawn from segment 1, segment 2 is empty.
-  EXPECT_EQ(particle.base, expected.afterBoundaryBatch);
+  EXPECT_EQ(particle.base, ring.afterBatchOf512);
   const Frame frame = ReadFrame();
   EndFrame();
   EXPECT_NE(frame.At(40, 30), kBlack);
@@ -195,7 +185,7 @@ TEST_P(ParticleDevice, SinglePointsWalkTheRing) {
     float x, y, z;
     Aim(100 + 120 * i, 240, 100.0f, x, y, z);
     EXPECT_EQ(particle.Render(x, y, z), VL_OK);
-    EXPECT_EQ(particle.base, expected.singlePoints[i]) << "point " << i;
+    EXPECT_EQ(particle.base, ring.singlePoints[i]) << "point " << i;
   }
   const Frame frame = ReadFrame();
   EndFrame();
@@ -209,7 +199,8 @@ TEST_P(ParticleDevice, ColourBytesAreTruncated) {
   const Frame frame = ReadFrame();
   EndFrame();
   const Rgb centre = frame.At(kWidth / 2, kHeight / 2);
-  EXPECT_TRUE(Near(centre, expected.truncated, expected.truncatedTolerance)) << centre;
+  const Drawn& expected = Expected(kTruncatedColour);
+  EXPECT_TRUE(Near(centre, expected.colour, expected.tolerance)) << centre;
 }
 
 // Components outside 0..1 are clamped per channel: a slightly negative grey draws nothing
