@@ -109,10 +109,7 @@ const PerBackEnd<float> kAheadSign = {-1.0f, 1.0f};
 }  // namespace
 
 EngineDevice::EngineDevice(const DeviceBackEnd& backEnd, DeviceOptions givenOptions)
-    : options(std::move(givenOptions)),
-      width(options.width),
-      height(options.height),
-      backEnd_(backEnd) {}
+    : options(std::move(givenOptions)), backEnd_(backEnd) {}
 
 void EngineDevice::SetUp() {
   VL_Init(false);
@@ -124,7 +121,7 @@ void EngineDevice::SetUp() {
     ASSERT_FALSE(entered) << options.folder;
   }
   if (!options.window) return;
-  window = OpenTestWindow(width, height);
+  window = OpenTestWindow(options.width, options.height);
   ASSERT_NE(window, VL_NO_WINDOW);
   if (options.open) ASSERT_EQ(OpenDevice(), VL_OK) << backEnd_.name;
 }
@@ -136,14 +133,15 @@ void EngineDevice::TearDown() {
 }
 
 uint32_t EngineDevice::OpenDevice(uint16_t bits) {
-  const uint32_t result = gfx.Init(window, Mode(), static_cast<uint16_t>(width),
-                                   static_cast<uint16_t>(height), bits, 0, options.fullScreen);
+  const uint32_t result =
+      gfx.Init(window, Mode(), static_cast<uint16_t>(options.width),
+               static_cast<uint16_t>(options.height), bits, 0, options.fullScreen);
   open_ = true;  // Uninit also undoes what a failed Init left
   if (result == VL_OK) {
     // SetProjection leaves the projection stack selected; Resize reapplies it and selects the
     // model-view stack, which RenderBegin then pushes.
-    gfx.SetProjection(width, height, options.nearPlane, options.farPlane);
-    gfx.Resize(width, height);
+    gfx.SetProjection(options.width, options.height, options.nearPlane, options.farPlane);
+    gfx.Resize(options.width, options.height);
   }
   return result;
 }
@@ -156,16 +154,17 @@ void EngineDevice::CloseDevice() {
 float EngineDevice::Ahead(float d) const { return Expected(kAheadSign) * d; }
 
 void EngineDevice::BeginFrame(Rgb clear) {
-  gfx.Resize(width, height);  // the model-view stack selected, with the perspective projection
+  gfx.Resize(options.width,
+             options.height);  // the model-view stack selected, with the perspective projection
   gfx.SetClearColor(clear.r / 255.0f, clear.g / 255.0f, clear.b / 255.0f, 1.0f);
   gfx.RenderBegin();
 }
 
 Frame EngineDevice::ReadFrame() {
   Frame frame;
-  frame.width = width;
-  frame.height = height;
-  EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, width, height, frame.pixels))
+  frame.width = options.width;
+  frame.height = options.height;
+  EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, options.width, options.height, frame.pixels))
       << "frame not readable";
   return frame;
 }

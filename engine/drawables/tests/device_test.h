@@ -93,13 +93,6 @@ struct DeviceOptions {
   TestImporters importers = TestImporters::RawImages;
   std::string folder;  // made the current folder before the device opens ("": left as it is)
 };
-// Makes a texture from texels (the engine's Create, nearest filtering unless smooth).
-uint32_t MakeTexture(CVL_TEXTURE& texture, const Texels& texels, bool smooth = false);
-// Writes texels as a raw RGBA file in the test's scratch folder; returns its path.
-std::string WriteImage(const char* name, const Texels& texels);
-// Drops the objects' texture handles before the device closes (and with it the textures made
-// on it), so that no object points at a released texture.
-void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
 
 // A full-screen device at the display's size.
 DeviceOptions FullScreen();
@@ -133,8 +126,7 @@ class EngineDevice : public ::testing::Test {
   Frame ReadFrame();  // the back buffer of the open frame
   void EndFrame();
 
-  DeviceOptions options;
-  int width, height;  // of the window and the device
+  const DeviceOptions options;
   CVL_GFX gfx;
   VL_WINDOW window = VL_NO_WINDOW;
 
@@ -165,6 +157,14 @@ std::string OnDisk(std::string path);
 // The options of the text and model tests: the install folder's importers, the viewer's far
 // plane.
 DeviceOptions ViewerOptions();
+
+// Makes a texture from texels (the engine's Create, nearest filtering unless smooth).
+uint32_t MakeTexture(CVL_TEXTURE& texture, const Texels& texels, bool smooth = false);
+// Writes texels as a raw RGBA file in the test's scratch folder; returns its path.
+std::string WriteImage(const char* name, const Texels& texels);
+// Drops the objects' texture handles before the device closes (and with it the textures made
+// on it), so that no object points at a released texture.
+void ReleaseTextures(CVL_TEXTURE* textures, int count = 1);
 
 // Draws one point of the given pixel size at (x, y, z) in white with lighting off.
 void DrawPoint(float x, float y, float z, float size);
