@@ -13,21 +13,19 @@ std::string RecordPlugin(const char* record) {
   return WinPath(std::string(SV_TEST_BIN_DIR) + "/plugins/record_" + record + ".dii");
 }
 
+// A device with every record importer attached, in a scratch folder.
+DeviceOptions DamagedRecords() {
+  DeviceOptions options;
+  for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
+                             "negative_height", "throws"})
+    options.moreImporters.push_back(RecordPlugin(record));
+  options.scratch = "velo-damaged";
+  return options;
+}
+
 class DamagedImage : public DeviceTest {
  protected:
-  void SetUp() override {
-    EnterScratchFolder(std::string("damaged-") + BackEnd().name);
-    VL_Init(false);  // before the importers are attached
-    static bool attached = false;
-    if (!attached) {
-      for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
-                                 "negative_height", "throws"})
-        ASSERT_EQ(plugins.AttachImageImportPlugin(RecordPlugin(record).c_str()), VL_OK) << record;
-      attached = true;
-    }
-    DeviceTest::SetUp();
-  }
-  CVL_PLUGINS plugins;
+  DamagedImage() : DeviceTest(DamagedRecords()) {}
 };
 
 // The file's extension picks the importer and with it the record (the importers do not read the

@@ -4,7 +4,6 @@
 
 #include <d3d9.h>  // Direct3D state of the device
 #include <d3dx9.h>
-#include "test_images.h"
 
 namespace {
 
@@ -32,13 +31,16 @@ bool PngPixel(IDirect3DDevice9* device, const char* file, int x, int y, Rgb* col
 }
 
 // Each in a scratch folder of its own, where the shots land.
+DeviceOptions InAScratchFolder() {
+  DeviceOptions options;
+  options.scratch = "velo-shots";
+  return options;
+}
+
 template <uint32_t kMode>
 class ScreenShot : public DeviceOn<kMode> {
  protected:
-  void SetUp() override {
-    EnterScratchFolder(std::string("shots-") + this->BackEnd().name);
-    DeviceOn<kMode>::SetUp();
-  }
+  ScreenShot() : DeviceOn<kMode>(InAScratchFolder()) {}
 };
 using ScreenShotDirect3D9 = ScreenShot<VL_MODE_D3D9>;
 using ScreenShotOpenGL = ScreenShot<VL_MODE_OPENGL>;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 
 #include "sv_test_paths.h"
 
@@ -88,10 +89,16 @@ void Texels::Fill(unsigned x0, unsigned y0, unsigned w, unsigned h, Rgb colour, 
 
 namespace {
 
-// Each kind is attached once per process: the engine's registry keeps it.
-void AttachImporters(TestImporters importers) {
+// Each kind and file is attached once per process: the engine's registry keeps it.
+void AttachImporters(TestImporters importers, const std::vector<std::string>& files) {
   static bool raw = false, installed = false;
+  static std::set<std::string> attached;
   CVL_PLUGINS plugins;
+  for (const std::string& file : files) {
+    if (attached.count(file)) continue;
+    ASSERT_EQ(plugins.AttachImageImportPlugin(file.c_str()), VL_OK) << file;
+    attached.insert(file);
+  }
   if (importers == TestImporters::RawImages && !raw) {
     const std::string importer = svtest::TestBinPath("drawables/raw_rgba.dii");
     ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK) << importer;
@@ -113,12 +120,16 @@ EngineDevice::EngineDevice(const DeviceBackEnd& backEnd, DeviceOptions givenOpti
 
 void EngineDevice::SetUp() {
   VL_Init(false);
-  AttachImporters(options.importers);
+  AttachImporters(options.importers, options.moreImporters);
   if (HasFatalFailure()) return;
-  if (!options.folder.empty()) {
+  const std::string folder = !options.folder.empty() ? options.folder
+                             : !options.scratch.empty()
+                                 ? svtest::NewRunFolder(options.scratch + "-" + backEnd_.name)
+                                 : "";
+  if (!folder.empty()) {
     std::error_code entered;
-    std::filesystem::current_path(std::filesystem::u8path(options.folder), entered);
-    ASSERT_FALSE(entered) << options.folder;
+    std::filesystem::current_path(std::filesystem::u8path(folder), entered);
+    ASSERT_FALSE(entered) << folder;
   }
   if (!options.window) return;
   window = OpenTestWindow(options.width, options.height);

@@ -91,7 +91,9 @@ struct DeviceOptions {
   bool open = true;         // SetUp opens the device (else the test calls OpenDevice)
   float nearPlane = 1.0f, farPlane = 20000.0f;
   TestImporters importers = TestImporters::RawImages;
-  std::string folder;  // made the current folder before the device opens ("": left as it is)
+  std::vector<std::string> moreImporters;  // image importer files attached besides (once each)
+  std::string folder;   // made the current folder before the device opens ("": left as it is)
+  std::string scratch;  // else a new folder of this name and the back end's in the run folder
 };
 
 // A full-screen device at the display's size.
