@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "sv_d3d9_present.h"
+
 namespace {
 
 typedef BOOL(WINAPI* SwapIntervalProc)(int);
@@ -45,23 +47,9 @@ bool PresentOpenGL(HWND window) {
 bool PresentDirect3D9(HWND window, int width, int height) {
   IDirect3D9* d3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (!d3d) return false;
-  D3DCAPS9 caps = {};
-  if (FAILED(d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps))) return false;
-  const DWORD behaviour = caps.VertexProcessingCaps != 0 ? D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                                         : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = width;
-  pp.BackBufferHeight = height;
-  pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.Windowed = FALSE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;  // as the saver presents
-  IDirect3DDevice9* device = nullptr;
-  if (FAILED(
-          d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &pp, &device)))
-    return false;
+  D3DPRESENT_PARAMETERS present = svtest::FullScreenPresentParameters(width, height);
+  IDirect3DDevice9* device = svtest::CreateFullScreenDevice(d3d, window, present);
+  if (!device) return false;
   device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, D3DCOLOR_XRGB(64, 96, 128), 1.0f,
                 0);
   device->BeginScene();

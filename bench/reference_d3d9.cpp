@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "reference_backend.h"
+#include "sv_d3d9_present.h"
 
 namespace reference_d3d9 {
 
@@ -89,25 +90,11 @@ bool Open(HWND window, int width, int height, RefScene& scene) {
   starCount = scene.stars;
   d3d = Direct3DCreate9(D3D_SDK_VERSION);
   if (!d3d) return false;
-  // The device the saver opens: the same back buffer, depth and vertex processing.
-  D3DCAPS9 caps = {};
-  if (FAILED(d3d->GetDeviceCaps(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, &caps))) return false;
-  const DWORD behaviour = caps.VertexProcessingCaps != 0 ? D3DCREATE_HARDWARE_VERTEXPROCESSING
-                                                         : D3DCREATE_SOFTWARE_VERTEXPROCESSING;
-  D3DPRESENT_PARAMETERS pp = {};
-  pp.BackBufferWidth = width;
-  pp.BackBufferHeight = height;
-  pp.BackBufferFormat = D3DFMT_A8R8G8B8;
-  pp.BackBufferCount = 1;
-  pp.SwapEffect = D3DSWAPEFFECT_DISCARD;
-  pp.hDeviceWindow = window;
-  pp.Windowed = FALSE;
-  pp.EnableAutoDepthStencil = TRUE;
-  pp.AutoDepthStencilFormat = D3DFMT_D16;
-  pp.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;  // as the saver, paced or not
-  if (FAILED(
-          d3d->CreateDevice(D3DADAPTER_DEFAULT, D3DDEVTYPE_HAL, window, behaviour, &pp, &device)))
-    return false;
+  // The device the saver opens: the same back buffer, depth and vertex processing, presented
+  // at once, paced or not.
+  D3DPRESENT_PARAMETERS present = svtest::FullScreenPresentParameters(width, height);
+  device = svtest::CreateFullScreenDevice(d3d, window, present);
+  if (!device) return false;
   if (empty) return true;
   if (FAILED(D3DXCreateSprite(device, &sprite))) return false;
   for (const RefSky& s : scene.skies) {

@@ -14,12 +14,12 @@ target_include_directories(velo_core_test PRIVATE core)
 add_dependencies(velo_core_test velo_test_raster)
 
 sv_gtest(velo_glx_test
-  SOURCES core/tests/gfx_gl_x11_test.cpp core/tests/device_fixture.cpp
-          core/tests/device_fixture_x11.cpp core/tests/camera_test.cpp
-          core/tests/damaged_image_test.cpp core/tests/frame_test.cpp core/tests/texture_test.cpp
-  LIBS velo_test_window sv_test_frames
+  SOURCES core/tests/gfx_gl_x11_test.cpp core/tests/texture_probe_x11.cpp
+          core/tests/camera_test.cpp core/tests/damaged_image_test.cpp core/tests/frame_test.cpp
+          core/tests/texture_test.cpp
+  LIBS velo_device_fixture sv_test_frames
   X11 TIMEOUT 120)
-add_dependencies(velo_glx_test ImagePngJpeg PngExport velo_test_raster)
+add_dependencies(velo_glx_test ImagePngJpeg PngExport velo_test_raster draw_raw_importer)
 foreach(record good no_pixels short_buffer huge_sides zero_width negative_height throws)
   add_dependencies(velo_glx_test tp_record_${record})
 endforeach()

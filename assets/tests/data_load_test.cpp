@@ -16,13 +16,12 @@
 
 #include "VELO.h"
 #include "bass.h"
-#include "draw_device.h"
+#include "device_test.h"
 #include "sprite_set.h"
 #include "sv_test_paths.h"
 
 namespace {
 
-constexpr int kWidth = 640, kHeight = 480;
 const std::string kDist = svtest::DistPath();
 // A sprite is a CVL_GFX, whose constructor resets the engine's mode word: made before any device.
 CVL_SPRITE logo;
@@ -31,53 +30,32 @@ int Diff(const Rgb& a, const Rgb& b) {
   return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
-class DataOnDevice : public ::testing::TestWithParam<uint32_t> {
+// The descriptions name their images relative to the install folder, as the saver runs, with
+// its importers and its near and far planes.
+DeviceOptions AsTheSaverRuns() {
+  DeviceOptions options;
+  options.folder = kDist;
+  options.importers = TestImporters::InstallFolder;
+  options.nearPlane = 0.1f;
+  options.farPlane = 30000.0f;
+  return options;
+}
+
+class DataOnDevice : public DeviceTest {
  protected:
-  void SetUp() override {
-    VL_Init(false);
-    // The descriptions name their images relative to the install folder, as the saver runs.
-    std::error_code entered;
-    std::filesystem::current_path(std::filesystem::u8path(kDist), entered);
-    ASSERT_FALSE(entered) << kDist;
-    window = OpenTestWindow(kWidth, kHeight);
-    ASSERT_NE(window, VL_NO_WINDOW);
-    ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), 0u);
-    gfx.SetProjection(kWidth, kHeight, 0.1f, 30000.0f);  // the saver's near and far planes
-    gfx.Resize(kWidth, kHeight);
-    static bool attached = false;  // plug-ins stay attached for the process
-    if (!attached) plugins.SearchAndAttachImageImportPlugins("PlugIns");
-    attached = true;
-  }
-  void TearDown() override {
-    if (window != VL_NO_WINDOW) {
-      gfx.Uninit(window);
-      CloseTestWindow(window);
-    }
-  }
-  bool IsGL() const { return GetParam() == VL_MODE_OPENGL; }
+  DataOnDevice() : DeviceTest(AsTheSaverRuns()) {}
 
   // One frame of `sky` seen by a camera at the origin with these angles, cleared to magenta.
   Frame Draw(CVL_SKY& sky, float heading, float pitch) {
-    gfx.Resize(kWidth, kHeight);
-    gfx.SetClearColor(1, 0, 1, 1);
-    gfx.RenderBegin();
+    BeginFrame({255, 0, 255});
     CVL_CAMERA camera;
     camera.orientation.x = pitch;
     camera.orientation.y = heading;
     camera.position = CVL_VECTOR(0, 0, 50);  // where the saver's camera starts; the box ignores it
     sky.Render(camera, false);
-    Frame f = Read();
-    gfx.RenderFinish();
+    Frame f = ReadFrame();
+    EndFrame();
     return f;
-  }
-
-  Frame Read() {
-    Frame frame;
-    frame.width = kWidth;
-    frame.height = kHeight;
-    EXPECT_TRUE(svtest::ReadFrame(vlEngine.device, kWidth, kHeight, frame.pixels))
-        << "frame not readable";
-    return frame;
   }
 
   // Looking straight at an edge puts it on the middle column (vertical edge) or the middle row.
@@ -121,15 +99,11 @@ class DataOnDevice : public ::testing::TestWithParam<uint32_t> {
       float step = EdgeStep(f, v.vertical);
       std::printf(
           "[ measured ] %s heading %g pitch %g: step across the edge %.2f x the step inside\n",
-          IsGL() ? "OpenGL" : "Direct3D 9", v.heading, v.pitch, step);
+          BackEnd().name, v.heading, v.pitch, step);
       worst = std::max(worst, step);
     }
     return worst;
   }
-
-  VL_WINDOW window = VL_NO_WINDOW;
-  CVL_GFX gfx;
-  CVL_PLUGINS plugins;
 };
 
 TEST_P(DataOnDevice, EverySkyDescriptionLoadsWithItsImages) {
@@ -185,7 +159,7 @@ TEST_P(DataOnDevice, ParticleLogoAndShotLoad) {
   EXPECT_EQ(shot.height, 512u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, DataOnDevice, DRAW_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, DataOnDevice, DEVICE_BACKENDS);
 
 TEST(DataFiles, SpriteSetsReadByTheSceneGiveEveryStartPicture) {
   struct Set {

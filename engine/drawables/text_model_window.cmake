@@ -24,13 +24,13 @@ if(WIN32)
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/window_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/model_test.cpp
-    LIBS VELO velo_test_window opengl32 user32 gdi32
+    LIBS velo_device_fixture opengl32 user32 gdi32
     DISPLAY TIMEOUT 300)
 else()
   sv_gtest(text_model_window_test
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/tests/text_test.cpp
             ${CMAKE_CURRENT_LIST_DIR}/tests/model_test.cpp
-    LIBS VELO velo_test_window
+    LIBS velo_device_fixture
     X11 TIMEOUT 300)
   add_dependencies(text_model_window_test ImagePngJpeg ModelOBJ)
 endif()

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "device_fixture.h"
+#include "device_test.h"
 #include "test_images.h"
 #include "vl_failure.h"
 #include "vl_prefetch.h"
@@ -17,23 +17,21 @@ std::string RecordPlugin(const char* record) {
   return WinPath(std::string(SV_TEST_BIN_DIR) + "/plugins/record_" + record + ".dii");
 }
 
+// A device with every record importer attached, in a scratch folder.
+DeviceOptions DamagedRecords() {
+  DeviceOptions options;
+  for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
+                             "negative_height", "throws"})
+    options.moreImporters.push_back(RecordPlugin(record));
+  // The shipped importer reads the PNG files of the failure record's cases.
+  options.moreImporters.push_back(ShippedImageImporter());
+  options.scratch = "velo-damaged";
+  return options;
+}
+
 class DamagedImage : public DeviceTest {
  protected:
-  void SetUp() override {
-    DeviceTest::SetUp();
-    EnterScratchFolder(IsGL() ? "damaged-gl" : "damaged-d3d9");
-    static bool attached = false;
-    if (!attached) {
-      for (const char* record : {"good", "no_pixels", "short_buffer", "huge_sides", "zero_width",
-                                 "negative_height", "throws"})
-        ASSERT_EQ(plugins.AttachImageImportPlugin(RecordPlugin(record).c_str()), VL_OK) << record;
-      // The shipped importer reads the PNG files of the failure record's cases.
-      ASSERT_EQ(plugins.AttachImageImportPlugin(ShippedImageImporter().c_str()), VL_OK);
-      attached = true;
-    }
-    ASSERT_EQ(OpenDevice(), VL_OK);
-  }
-  CVL_PLUGINS plugins;
+  DamagedImage() : DeviceTest(DamagedRecords()) {}
 };
 
 // The file's extension picks the importer and with it the record (the importers do not read the
@@ -65,7 +63,7 @@ TEST_P(DamagedImage, EveryDamagedRecordIsALoadFailureWithItsCode) {
   // The device is still sound: a frame with the good image's texture.
   gfx.SetClearColor(0, 1, 0, 1);
   gfx.RenderBegin();
-  const Rgb centre = ReadPixel(kTestWidth / 2, kTestHeight / 2);
+  const Rgb centre = ReadFrame().At(kWidth / 2, kHeight / 2);
   gfx.RenderFinish();
   EXPECT_EQ(centre.g, 255);
 }

@@ -2,7 +2,7 @@
 // back ends' own state (Direct3D 9's own in frame_d3d9_test.cpp).
 #include <cmath>
 
-#include "device_fixture.h"
+#include "device_test.h"
 
 namespace {
 
@@ -10,7 +10,6 @@ using FrameDevice = DeviceTest;
 
 // RenderBegin clears to the colour set; Direct3D packs it as D3DCOLOR_COLORVALUE.
 TEST_P(FrameDevice, ClearColourReachesThePixels) {
-  ASSERT_EQ(OpenDevice(), VL_OK);
   struct Case {
     float r, g, b;
     Rgb expected;
@@ -25,7 +24,7 @@ TEST_P(FrameDevice, ClearColourReachesThePixels) {
   for (const Case& c : cases) {
     gfx.SetClearColor(c.r, c.g, c.b, 1);
     gfx.RenderBegin();
-    const Rgb p = ReadPixel(kTestWidth / 2, kTestHeight / 2);
+    const Rgb p = ReadFrame().At(kWidth / 2, kHeight / 2);
     EXPECT_NEAR(p.r, c.expected.r, 1);
     EXPECT_NEAR(p.g, c.expected.g, 1);
     EXPECT_NEAR(p.b, c.expected.b, 1);
@@ -33,13 +32,22 @@ TEST_P(FrameDevice, ClearColourReachesThePixels) {
   }
 }
 
-// A height of 0 is taken as 1 (aspect and OpenGL viewport); the distances are stored.
+// A height of 0 is taken as 1 (aspect and OpenGL viewport); the distances are stored. The
+// back ends' own state after it: FrameOpenGL here, FrameDirect3D9 in frame_d3d9_test.cpp.
 TEST_P(FrameDevice, SetProjectionWithHeightZero) {
-  ASSERT_EQ(OpenDevice(), VL_OK);
   gfx.SetProjection(200, 0, 2.0f, 500.0f);
   EXPECT_EQ(vlEngine.nearPlane, 2.0f);
   EXPECT_EQ(vlEngine.farPlane, 500.0f);
-  if (IsGL()) {
+  gfx.Resize(320, 240);  // keeps the distances
+  EXPECT_EQ(vlEngine.nearPlane, 2.0f);
+  EXPECT_EQ(vlEngine.farPlane, 500.0f);
+}
+
+using FrameOpenGL = DeviceOn<VL_MODE_OPENGL>;
+
+TEST_F(FrameOpenGL, ProjectionOfHeightZero) {
+  gfx.SetProjection(200, 0, 2.0f, 500.0f);
+  {
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     EXPECT_EQ(viewport[2], 200);
@@ -52,20 +60,12 @@ TEST_P(FrameDevice, SetProjectionWithHeightZero) {
     const float f = 1.0f / std::tan(65.0f * 3.14159265f / 360.0f);
     EXPECT_NEAR(m[0], f / 200.0f, 1e-5f);
     EXPECT_NEAR(m[5], f, 1e-4f);
-  }                      // Direct3D 9: frame_d3d9_test.cpp
-  gfx.Resize(320, 240);  // keeps the distances
-  EXPECT_EQ(vlEngine.nearPlane, 2.0f);
-  EXPECT_EQ(vlEngine.farPlane, 500.0f);
+  }
 }
 
 // Two Set2DMode and one RenderFinish leave both OpenGL stacks as they were; 2D mode projects
 // the Init size even after Resize, with the origin at the top-left.
-TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
-  VL_Init(false);
-  CVL_GFX gfx;
-  VL_WINDOW window = CreateTestWindow();
-  ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
-  gfx.Resize(kTestWidth, kTestHeight);
+TEST_F(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   GLint modelView = 0, projection = 0, selected = 0;
   glGetIntegerv(GL_MATRIX_MODE, &selected);
   EXPECT_EQ(selected, GL_MODELVIEW);  // Resize leaves the model-view selected
@@ -84,10 +84,10 @@ TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   EXPECT_TRUE(glIsEnabled(GL_TEXTURE_2D));
   EXPECT_TRUE(glIsEnabled(GL_CULL_FACE));  // only remembered
   DrawScreenQuad2D(10, 20, 30, 40);
-  const std::vector<Rgb> frame = ReadFrame(kTestWidth, kTestHeight);
-  EXPECT_EQ(frame[25 * kTestWidth + 15].r, 255);  // y down from the top
-  EXPECT_EQ(frame[15 * kTestWidth + 15].r, 0);
-  EXPECT_EQ(frame[(kTestHeight - 25) * kTestWidth + 15].r, 0);
+  const Frame frame = ReadFrame();
+  EXPECT_EQ(frame.At(15, 25).r, 255);  // y down from the top
+  EXPECT_EQ(frame.At(15, 15).r, 0);
+  EXPECT_EQ(frame.At(15, kHeight - 25).r, 0);
   gfx.RenderFinish();
   GLint modelViewAfter = 0, projectionAfter = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &modelViewAfter);
@@ -109,29 +109,23 @@ TEST(FrameOpenGL, TwoDimensionalPassKeepsStacksAndInitSize) {
   gfx.Resize(320, 240);
   int w = 0, h = 0;
   gfx.GetViewport(&w, &h);
-  EXPECT_EQ(w, kTestWidth);
-  EXPECT_EQ(h, kTestHeight);
+  EXPECT_EQ(w, kWidth);
+  EXPECT_EQ(h, kHeight);
   gfx.RenderBegin();
   gfx.Set2DMode();
   GLfloat m[16];
   glGetFloatv(GL_PROJECTION_MATRIX, m);
-  EXPECT_NEAR(m[0], 2.0f / kTestWidth, 1e-7f);
-  EXPECT_NEAR(m[5], -2.0f / kTestHeight, 1e-7f);
+  EXPECT_NEAR(m[0], 2.0f / kWidth, 1e-7f);
+  EXPECT_NEAR(m[5], -2.0f / kHeight, 1e-7f);
   EXPECT_NEAR(m[12], -1.0f, 1e-6f);
   EXPECT_NEAR(m[13], 1.0f, 1e-6f);
   gfx.RenderFinish();
-  gfx.Uninit(window);
-  CloseTestWindow(window);
 }
 
 // RenderBegin pushes and loads the identity on whichever stack is selected: after
 // SetProjection that is the projection, which RenderFinish pops back.
-TEST(FrameOpenGL, RenderBeginWorksOnTheSelectedStack) {
-  VL_Init(false);
-  CVL_GFX gfx;
-  VL_WINDOW window = CreateTestWindow();
-  ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
-  gfx.SetProjection(kTestWidth, kTestHeight, 1.0f, 100.0f);
+TEST_F(FrameOpenGL, RenderBeginWorksOnTheSelectedStack) {
+  gfx.SetProjection(kWidth, kHeight, 1.0f, 100.0f);
   GLfloat before[16], during[16], after[16];
   glGetFloatv(GL_PROJECTION_MATRIX, before);
   gfx.RenderBegin();
@@ -142,8 +136,6 @@ TEST(FrameOpenGL, RenderBeginWorksOnTheSelectedStack) {
     EXPECT_EQ(during[i], i % 5 == 0 ? 1.0f : 0.0f) << i;
     EXPECT_EQ(after[i], before[i]) << i;
   }
-  gfx.Uninit(window);
-  CloseTestWindow(window);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, FrameDevice, DEVICE_BACKENDS);

@@ -12,12 +12,10 @@
 #include <vector>
 
 #include "VELO.h"
+#include "device_test.h"
 #include "png_file.h"
-#include "sv_frame_readback.h"
-#include "sv_gl.h"
 #include "sv_test_paths.h"
 #include "sv_window_readback.h"
-#include "test_window.h"
 
 // Xlib last: its macros (None, Bool, Status) would clash with names of the headers above.
 #include <X11/Xlib.h>
@@ -27,7 +25,7 @@
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 240;
+constexpr int kWindowWidth = 320, kWindowHeight = 240;
 
 // One connection for the process (the engine's context and the test windows live on it), open
 // until the process ends.
@@ -36,7 +34,7 @@ Display* Connection() {
   return display;
 }
 
-Window MakeWindow(int depth, int width = kWidth, int height = kHeight) {
+Window MakeWindow(int depth, int width = kWindowWidth, int height = kWindowHeight) {
   return svtest::MakeX11Window(Connection(), width, height, depth);
 }
 
@@ -70,32 +68,40 @@ void ClearAndCheck(CVL_GFX& gfx, Window shown, float r, float g, float b) {
   gfx.SetClearColor(r, g, b, 1.0f);
   gfx.RenderBegin();
   std::vector<uint8_t> back;
-  ASSERT_TRUE(svtest::ReadGlFrame(kWidth, kHeight, back));
-  const Colour inFrame = PixelOf(back, kWidth, kWidth / 2, kHeight / 2);
+  ASSERT_TRUE(svtest::ReadGlFrame(kWindowWidth, kWindowHeight, back));
+  const Colour inFrame = PixelOf(back, kWindowWidth, kWindowWidth / 2, kWindowHeight / 2);
   EXPECT_NEAR(inFrame.r, r * 255, 1);
   EXPECT_NEAR(inFrame.g, g * 255, 1);
   EXPECT_NEAR(inFrame.b, b * 255, 1);
   gfx.RenderFinish();
   glFinish();
   std::vector<uint8_t> screen;
-  ASSERT_TRUE(svtest::ReadX11Window(Connection(), shown, kWidth, kHeight, screen));
-  for (const int x : {0, kWidth / 2, kWidth - 1})
-    for (const int y : {0, kHeight / 2, kHeight - 1}) {
-      const Colour seen = PixelOf(screen, kWidth, x, y);
+  ASSERT_TRUE(svtest::ReadX11Window(Connection(), shown, kWindowWidth, kWindowHeight, screen));
+  for (const int x : {0, kWindowWidth / 2, kWindowWidth - 1})
+    for (const int y : {0, kWindowHeight / 2, kWindowHeight - 1}) {
+      const Colour seen = PixelOf(screen, kWindowWidth, x, y);
       EXPECT_NEAR(seen.r, r * 255, 1) << x << "," << y;
       EXPECT_NEAR(seen.g, g * 255, 1) << x << "," << y;
       EXPECT_NEAR(seen.b, b * 255, 1) << x << "," << y;
     }
 }
 
-class GlxDevice : public ::testing::Test {
+// The windows are the tests' subject: each test makes its own and opens the device on it.
+DeviceOptions OwnWindows() {
+  DeviceOptions options;
+  options.window = false;
+  options.open = false;
+  return options;
+}
+
+class GlxDevice : public DeviceOn<VL_MODE_OPENGL> {
  protected:
+  GlxDevice() : DeviceOn(OwnWindows()) {}
   void SetUp() override {
     ASSERT_NE(Connection(), nullptr) << "no X display (run through tools/x11-run)";
-    VL_Init(false);
+    DeviceOn::SetUp();
   }
   VL_WINDOW Handle(Window window) const { return VL_WINDOW{Connection(), window}; }
-  CVL_GFX gfx;
 };
 
 // A 24-bit TrueColor visual whose GLX configuration has (or lacks) a depth buffer and a double
@@ -145,9 +151,10 @@ TEST_F(GlxDevice, DrawsIntoTheWindowOrThroughAChildOfASuitableVisual) {
     ASSERT_NE(c.visual, nullptr) << "Xvfb has no visual for the case";
     // One window at a time: the one read back is not covered by another.
     const Window window =
-        svtest::MakeX11WindowOfVisual(display, kWidth, kHeight, c.visual, c.depth);
-    ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
-    gfx.Resize(kWidth, kHeight);
+        svtest::MakeX11WindowOfVisual(display, kWindowWidth, kWindowHeight, c.visual, c.depth);
+    ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
+              VL_OK);
+    gfx.Resize(kWindowWidth, kWindowHeight);
     const std::vector<Window> children = Children(window);
     ASSERT_EQ(children.size(), c.child ? 1u : 0u);
     const Window shown = c.child ? children[0] : window;
@@ -160,7 +167,8 @@ TEST_F(GlxDevice, DrawsIntoTheWindowOrThroughAChildOfASuitableVisual) {
     EXPECT_EQ(vlEngine.hglrc, nullptr);
     EXPECT_TRUE(Children(window).empty()) << "the child goes with the device";
     // The same window takes a device again.
-    ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
+    ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
+              VL_OK);
     ClearAndCheck(gfx, vlEngine.hdc.drawable, 0.0f, 1.0f, 0.0f);
     gfx.Uninit(Handle(window));
     XDestroyWindow(Connection(), window);
@@ -171,22 +179,23 @@ TEST_F(GlxDevice, DrawsIntoTheWindowOrThroughAChildOfASuitableVisual) {
 // nothing else is, and a full-screen device opens on the window without touching the screen.
 TEST_F(GlxDevice, ModeQuestionsOfASystemThatSetsNoModes) {
   VL_PresetMode(VL_MODE_OPENGL);
-  EXPECT_TRUE(gfx.IsModeSupport(kWidth, kHeight, 32, 0));
+  EXPECT_TRUE(gfx.IsModeSupport(kWindowWidth, kWindowHeight, 32, 0));
   EXPECT_TRUE(gfx.IsModeSupport(1920, 1080, 24, 0));
-  EXPECT_FALSE(gfx.IsModeSupport(kWidth, kHeight, 32, 60));
-  EXPECT_FALSE(gfx.IsModeSupport(kWidth, kHeight, 16, 0));
-  EXPECT_FALSE(gfx.IsModeSupport(0, kHeight, 32, 0));
-  EXPECT_EQ(gfx.GetBestHZ(kWidth, kHeight, 32, 60), 0);
+  EXPECT_FALSE(gfx.IsModeSupport(kWindowWidth, kWindowHeight, 32, 60));
+  EXPECT_FALSE(gfx.IsModeSupport(kWindowWidth, kWindowHeight, 16, 0));
+  EXPECT_FALSE(gfx.IsModeSupport(0, kWindowHeight, 32, 0));
+  EXPECT_EQ(gfx.GetBestHZ(kWindowWidth, kWindowHeight, 32, 60), 0);
 
   Display* display = Connection();
   const int screenWidth = DisplayWidth(display, DefaultScreen(display));
   const Window window = MakeWindow(24);
-  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, true), VL_OK);
+  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, true),
+            VL_OK);
   EXPECT_EQ(DisplayWidth(display, DefaultScreen(display)), screenWidth);
   ClearAndCheck(gfx, window, 0.0f, 0.0f, 1.0f);
   gfx.Uninit(Handle(window));
   // A rate that nobody reports is not offered: the full-screen device is refused.
-  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 60, true),
+  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 60, true),
             VL_ERR_MODE_NOT_OFFERED);
   gfx.Uninit(Handle(window));
   XDestroyWindow(display, window);
@@ -196,8 +205,9 @@ TEST_F(GlxDevice, ModeQuestionsOfASystemThatSetsNoModes) {
 // with both bits OpenGL opens, as everywhere.
 TEST_F(GlxDevice, TheDirect3D9ModeWordNamesNoBackEndHere) {
   const Window window = MakeWindow(24);
-  EXPECT_FALSE(gfx.IsModeSupport(kWidth, kHeight, 32, 0)) << "the constructor's Direct3D word";
-  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_D3D9, kWidth, kHeight, 32, 0, false),
+  EXPECT_FALSE(gfx.IsModeSupport(kWindowWidth, kWindowHeight, 32, 0))
+      << "the constructor's Direct3D word";
+  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_D3D9, kWindowWidth, kWindowHeight, 32, 0, false),
             VL_ERR_NO_BACKEND);
   EXPECT_EQ(vlEngine.hglrc, nullptr);
   CVL_TEXTURE texture;
@@ -205,7 +215,8 @@ TEST_F(GlxDevice, TheDirect3D9ModeWordNamesNoBackEndHere) {
   EXPECT_EQ(texture.Create(texel, 1, 1, false), VL_ERR_NO_BACKEND);
   gfx.Uninit(Handle(window));
 
-  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL | VL_MODE_D3D9, kWidth, kHeight, 32, 0, false),
+  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL | VL_MODE_D3D9, kWindowWidth, kWindowHeight, 32,
+                     0, false),
             VL_OK);
   EXPECT_NE(vlEngine.hglrc, nullptr);
   ClearAndCheck(gfx, window, 1.0f, 1.0f, 0.0f);
@@ -219,11 +230,12 @@ TEST_F(GlxDevice, AWindowThatIsGoneOpensNothing) {
   const Window window = MakeWindow(24);
   XDestroyWindow(Connection(), window);
   XSync(Connection(), False);
-  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false),
+  EXPECT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
             VL_ERR_DESCRIBE_PIXEL_FORMAT);
   gfx.Uninit(Handle(window));
-  EXPECT_EQ(gfx.Init(VL_WINDOW{nullptr, 0}, VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false),
-            VL_ERR_DESCRIBE_PIXEL_FORMAT);
+  EXPECT_EQ(
+      gfx.Init(VL_WINDOW{nullptr, 0}, VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
+      VL_ERR_DESCRIBE_PIXEL_FORMAT);
   gfx.Uninit(VL_WINDOW{nullptr, 0});
   EXPECT_EQ(vlEngine.hglrc, nullptr);
 }
@@ -240,7 +252,8 @@ TEST_F(GlxDevice, AWindowDestroyedUnderTheDeviceCostsOnlyFrames) {
   XSetErrorHandler(CountOtherErrors);
   const Window window = MakeWindow(32);
   ASSERT_NE(window, 0u);
-  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
+  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
+            VL_OK);
   gfx.RenderBegin();
   gfx.RenderFinish();
   XDestroyWindow(Connection(), window);  // the child goes with it
@@ -270,8 +283,9 @@ TEST_F(GlxDevice, TextureFromAPngThroughTheShippedImporter) {
   CVL_PLUGINS plugins;
   ASSERT_EQ(plugins.AttachImageImportPlugin(importer.c_str()), VL_OK);
   const Window window = MakeWindow(24);
-  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
-  gfx.Resize(kWidth, kHeight);
+  ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWindowWidth, kWindowHeight, 32, 0, false),
+            VL_OK);
+  gfx.Resize(kWindowWidth, kWindowHeight);
 
   testpng::Image image(100, 30);
   image.Fill(0, 0, 99, 29, 250, 200, 10, 255);
@@ -305,8 +319,9 @@ TEST_F(GlxDevice, TextureFromAPngThroughTheShippedImporter) {
   glVertex2f(128, 0);
   glEnd();
   std::vector<uint8_t> back;
-  ASSERT_TRUE(svtest::ReadGlFrame(kWidth, kHeight, back));
-  const Colour corner = PixelOf(back, kWidth, 0, 0), inside = PixelOf(back, kWidth, 50, 15);
+  ASSERT_TRUE(svtest::ReadGlFrame(kWindowWidth, kWindowHeight, back));
+  const Colour corner = PixelOf(back, kWindowWidth, 0, 0),
+               inside = PixelOf(back, kWindowWidth, 50, 15);
   EXPECT_EQ(corner.b, 250);
   EXPECT_EQ(inside.r, 250);
   EXPECT_EQ(inside.g, 200);

@@ -2,10 +2,10 @@
 // it, and the engine going on drawing once the device is back.
 #include <gtest/gtest.h>
 
-#include "device_fixture.h"
+#include "device_test.h"
+#include "sv_d3d9_present.h"
 
 #include <d3d9.h>  // Direct3D state of the device
-#include <d3dx9.h>
 
 namespace {
 
@@ -17,25 +17,17 @@ struct RawFullScreenDevice {
   D3DPRESENT_PARAMETERS present = {};
 
   bool Open() {
-    window = CreateTestWindow(kDisplayWidth, kDisplayHeight);
+    window = OpenTestWindow(kDisplayWidth, kDisplayHeight);
     d3d = Direct3DCreate9(D3D_SDK_VERSION);
     if (!window || !d3d) return false;
-    present.BackBufferWidth = kDisplayWidth;
-    present.BackBufferHeight = kDisplayHeight;
-    present.BackBufferFormat = D3DFMT_A8R8G8B8;
-    present.SwapEffect = D3DSWAPEFFECT_DISCARD;
-    present.Windowed = FALSE;
-    present.EnableAutoDepthStencil = TRUE;
-    present.AutoDepthStencilFormat = D3DFMT_D16;
-    present.PresentationInterval = D3DPRESENT_INTERVAL_IMMEDIATE;
-    return SUCCEEDED(d3d->CreateDevice(0, D3DDEVTYPE_HAL, window,
-                                       D3DCREATE_SOFTWARE_VERTEXPROCESSING, &present, &device));
+    present = svtest::FullScreenPresentParameters(kDisplayWidth, kDisplayHeight);
+    device = svtest::CreateFullScreenDevice(d3d, window, present);
+    return device != nullptr;
   }
   ~RawFullScreenDevice() {
     if (device) device->Release();
     if (d3d) d3d->Release();
-    if (window) DestroyWindow(window);
-    PumpMessages();
+    if (window) CloseTestWindow(window);
   }
 };
 
@@ -43,11 +35,11 @@ struct RawFullScreenDevice {
 // window is told that its application is no longer active, then that it is again.
 void Deactivate(HWND window) {
   SendMessageA(window, WM_ACTIVATEAPP, FALSE, 0);
-  PumpMessages();
+  FlushTestDisplay();
 }
 void Reactivate(HWND window) {
   SendMessageA(window, WM_ACTIVATEAPP, TRUE, 0);
-  PumpMessages();
+  FlushTestDisplay();
 }
 
 const char* Name(HRESULT result) {

@@ -1,10 +1,9 @@
 // screenshot_test.cpp - MakeScreenShot: shot0.png, shot1.png, shot2.png whose pixels are the
 // frames that were shown (the back buffer just before Present); OpenGL writes nothing.
-#include "device_fixture.h"
+#include "device_test.h"
 
 #include <d3d9.h>  // Direct3D state of the device
 #include <d3dx9.h>
-#include "test_images.h"
 
 namespace {
 
@@ -31,13 +30,22 @@ bool PngPixel(IDirect3DDevice9* device, const char* file, int x, int y, Rgb* col
   return ok;
 }
 
-TEST(ScreenShotDirect3D9, ThreeShotsHoldTheirFrames) {
-  EnterScratchFolder("shots-d3d9");
-  VL_Init(false);
-  CVL_GFX gfx;
-  HWND window = CreateTestWindow();
-  ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
-  gfx.Resize(kTestWidth, kTestHeight);
+// Each in a scratch folder of its own, where the shots land.
+DeviceOptions InAScratchFolder() {
+  DeviceOptions options;
+  options.scratch = "velo-shots";
+  return options;
+}
+
+template <uint32_t kMode>
+class ScreenShot : public DeviceOn<kMode> {
+ protected:
+  ScreenShot() : DeviceOn<kMode>(InAScratchFolder()) {}
+};
+using ScreenShotDirect3D9 = ScreenShot<VL_MODE_D3D9>;
+using ScreenShotOpenGL = ScreenShot<VL_MODE_OPENGL>;
+
+TEST_F(ScreenShotDirect3D9, ThreeShotsHoldTheirFrames) {
   const Rgb colours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
   // Asked for inside the frame: that frame. The clear alpha of 0 does not make the file
   // transparent.
@@ -54,7 +62,7 @@ TEST(ScreenShotDirect3D9, ThreeShotsHoldTheirFrames) {
     Rgb pixel{};
     UINT width = 0;
     ASSERT_TRUE(PngPixel(vlEngine.device, name, 320, 240, &pixel, &width)) << name;
-    EXPECT_EQ(width, static_cast<UINT>(kTestWidth)) << name;  // the window's client area
+    EXPECT_EQ(width, static_cast<UINT>(kWidth)) << name;  // the window's client area
     EXPECT_EQ(pixel.r, colours[i].r) << name;
     EXPECT_EQ(pixel.g, colours[i].g) << name;
     EXPECT_EQ(pixel.b, colours[i].b) << name;
@@ -74,23 +82,14 @@ TEST(ScreenShotDirect3D9, ThreeShotsHoldTheirFrames) {
   EXPECT_EQ(pixel.g, 255);
   EXPECT_EQ(pixel.b, 0);
   EXPECT_EQ(vlEngine.shotCounter, 4);
-  gfx.Uninit(window);
-  DestroyWindow(window);
 }
 
-TEST(ScreenShotOpenGL, WritesNothing) {
-  EnterScratchFolder("shots-gl");
-  VL_Init(false);
-  CVL_GFX gfx;
-  HWND window = CreateTestWindow();
-  ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, kTestWidth, kTestHeight, 32, 0, false), VL_OK);
+TEST_F(ScreenShotOpenGL, WritesNothing) {
   gfx.RenderBegin();
   gfx.RenderFinish();
   gfx.MakeScreenShot();
   EXPECT_EQ(vlEngine.shotCounter, 0);
   EXPECT_EQ(GetFileAttributesA("shot0.png"), INVALID_FILE_ATTRIBUTES);
-  gfx.Uninit(window);
-  DestroyWindow(window);
 }
 
 }  // namespace

@@ -4,7 +4,9 @@
 
 #include "texture_probe.h"
 
-std::vector<unsigned char> ReadD3D9Texels(const CVL_TEXTURE& texture) {
+namespace {
+
+std::vector<unsigned char> D3D9Texels(const CVL_TEXTURE& texture) {
   std::vector<unsigned char> texels(static_cast<size_t>(texture.width) * texture.height * 4);
   // A managed texture is locked; one in the default pool (the device's only copy) is copied
   // to a render target by the device and read back from there.
@@ -50,6 +52,20 @@ std::vector<unsigned char> ReadD3D9Texels(const CVL_TEXTURE& texture) {
   return texels;
 }
 
+bool D3D9IsBound(const CVL_TEXTURE& texture) {
+  IDirect3DBaseTexture9* bound = nullptr;
+  vlEngine.device->GetTexture(0, &bound);
+  if (bound) bound->Release();
+  return bound != nullptr && bound == texture.d3dTexture;
+}
+
+bool D3D9EmptyIsBound() {
+  IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
+  vlEngine.device->GetTexture(0, &bound);
+  if (bound) bound->Release();
+  return bound == nullptr;
+}
+
 bool D3D9SamplerIsLinear(bool magnification) {
   DWORD filter = 0;
   vlEngine.device->GetSamplerState(0, magnification ? D3DSAMP_MAGFILTER : D3DSAMP_MINFILTER,
@@ -67,12 +83,12 @@ bool D3D9MinFilterIsAnisotropic() {
   return filter == static_cast<DWORD>(D3DTEXF_ANISOTROPIC);
 }
 
-bool D3D9TextureIsBound() {
-  IDirect3DBaseTexture9* bound = reinterpret_cast<IDirect3DBaseTexture9*>(1);
-  vlEngine.device->GetTexture(0, &bound);
-  if (bound) bound->Release();
-  return bound != nullptr;
-}
+void D3D9ClearErrors() {}  // results come with each call
+
+}  // namespace
+
+const TextureProbe kDirect3D9TextureProbe = {D3D9Texels, D3D9IsBound, D3D9EmptyIsBound,
+                                             D3D9SamplerIsLinear, D3D9ClearErrors};
 
 namespace {
 
@@ -116,8 +132,18 @@ TEST_P(Direct3D9TextureDevice, OnlyTheDeviceHoldsAFileTexture) {
   EXPECT_EQ(desc.Pool, D3DPOOL_MANAGED);
 }
 
+// The filter is the texture's: making one changes no sampler state, binding it does.
+TEST_P(Direct3D9TextureDevice, MakingATextureChangesNoSamplerStateBindingItDoes) {
+  unsigned char texels[2 * 2 * 4] = {};
+  CVL_TEXTURE texture;
+  D3D9SetAnisotropicMinFilter();
+  ASSERT_EQ(texture.Create(texels, 2, 2, true), VL_OK);
+  EXPECT_TRUE(D3D9MinFilterIsAnisotropic());
+  texture.Bind();
+  EXPECT_TRUE(D3D9SamplerIsLinear(false));  // minification
+}
+
 // OpenGL has no pools, and its textures go with their context.
-INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9TextureDevice,
-                         ::testing::Values(static_cast<int>(VL_MODE_D3D9)), BackEndName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9TextureDevice, DIRECT3D9_BACKEND);
 
 }  // namespace

@@ -2,23 +2,50 @@
 // powers of two, alpha of 24-bit images, Direct3D's red/blue swap, Bind of an empty object.
 #include <cstring>
 
-#include "device_fixture.h"
+#include "device_test.h"
 #include "test_images.h"
 #include "texture_probe.h"
 
 namespace {
 
-// The texture's texels as R, G, B, A, rows top first.
-std::vector<unsigned char> ReadTexels(const CVL_TEXTURE& texture) {
+std::vector<unsigned char> GLTexels(const CVL_TEXTURE& texture) {
   std::vector<unsigned char> texels(static_cast<size_t>(texture.width) * texture.height * 4);
-  if (!vlEngine.device) {  // OpenGL
-    glBindTexture(GL_TEXTURE_2D, texture.glTexture);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
-    return texels;
-  }
-  return ReadD3D9Texels(texture);
+  glBindTexture(GL_TEXTURE_2D, texture.glTexture);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+  return texels;
 }
+
+GLuint GLBoundTexture() {
+  GLint bound = 0;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  return static_cast<GLuint>(bound);
+}
+
+bool GLIsBound(const CVL_TEXTURE& texture) { return GLBoundTexture() == texture.glTexture; }
+bool GLEmptyIsBound() { return GLBoundTexture() == VL_NO_TEXTURE; }
+
+bool GLLinear(bool magnification) {
+  GLint filter = 0;
+  glGetTexParameteriv(GL_TEXTURE_2D, magnification ? GL_TEXTURE_MAG_FILTER : GL_TEXTURE_MIN_FILTER,
+                      &filter);
+  return filter == GL_LINEAR;
+}
+
+void GLClearErrors() {
+  while (glGetError() != GL_NO_ERROR) {
+  }
+}
+
+}  // namespace
+
+const TextureProbe kOpenGLTextureProbe = {GLTexels, GLIsBound, GLEmptyIsBound, GLLinear,
+                                          GLClearErrors};
+
+namespace {
+
+// Making a texture binds it on OpenGL; Direct3D 9 binds only in Bind.
+const PerBackEnd<bool> kMakingBinds = {true, false};
 
 TEST_P(TextureDevice, ImageIsPaddedToPowersOfTwoAtTheTopLeft) {
   ASSERT_TRUE(WriteTestRaster("wide.vtr", 100, 30, 24, Channel));
@@ -26,7 +53,7 @@ TEST_P(TextureDevice, ImageIsPaddedToPowersOfTwoAtTheTopLeft) {
   ASSERT_EQ(texture.LoadFromFile("wide.vtr"), VL_OK);
   EXPECT_EQ(texture.width, 128u);
   EXPECT_EQ(texture.height, 32u);
-  const std::vector<unsigned char> texels = ReadTexels(texture);
+  const std::vector<unsigned char> texels = probe.texels(texture);
   ASSERT_EQ(texels.size(), 128u * 32 * 4);
   for (int y = 0; y < 30; ++y)
     for (int x = 0; x < 100; ++x) {
@@ -36,12 +63,7 @@ TEST_P(TextureDevice, ImageIsPaddedToPowersOfTwoAtTheTopLeft) {
       ASSERT_EQ(t[2], Channel(x, y, 2)) << x << "," << y;
       ASSERT_EQ(t[3], 255) << x << "," << y;  // 24-bit: opaque
     }
-  if (IsGL()) {
-    GLint bound = 0, mode = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    glGetIntegerv(GL_MATRIX_MODE, &mode);
-    EXPECT_EQ(static_cast<GLuint>(bound), texture.glTexture);
-  }
+  EXPECT_EQ(probe.isBound(texture), Expected(kMakingBinds));
 }
 
 TEST_P(TextureDevice, ThirtyTwoBitSquareKeepsSizeAndAlpha) {
@@ -50,7 +72,7 @@ TEST_P(TextureDevice, ThirtyTwoBitSquareKeepsSizeAndAlpha) {
   ASSERT_EQ(texture.LoadFromFile("square.vtr", true), VL_OK);
   EXPECT_EQ(texture.width, 64u);
   EXPECT_EQ(texture.height, 64u);
-  const std::vector<unsigned char> texels = ReadTexels(texture);
+  const std::vector<unsigned char> texels = probe.texels(texture);
   ASSERT_EQ(texels.size(), 64u * 64 * 4);
   EXPECT_EQ(texels[(10 * 64 + 20) * 4 + 3], 77);
   EXPECT_EQ(texels[(10 * 64 + 20) * 4 + 0], Channel(20, 10, 0));
@@ -60,7 +82,13 @@ TEST_P(TextureDevice, ThirtyTwoBitSquareKeepsSizeAndAlpha) {
 }
 
 // Create on Direct3D 9 turns the caller's buffer into BGRA, so a second Create of the same
-// buffer has red and blue exchanged. OpenGL leaves the buffer alone.
+// buffer has red and blue exchanged (and the buffer, swapped twice, is as it was). OpenGL
+// leaves the buffer alone.
+struct RedAndBlue {
+  int red, blue;
+};
+const PerBackEnd<RedAndBlue> kSecondCreate = {{10, 30}, {30, 10}};
+
 TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
   unsigned char buffer[2 * 2 * 4];
   for (int i = 0; i < 4; ++i) {
@@ -71,48 +99,35 @@ TEST_P(TextureDevice, CreateTwiceSwapsRedAndBlueOnDirect3D) {
   }
   CVL_TEXTURE texture;
   ASSERT_EQ(texture.Create(buffer, 2, 2, false), VL_OK);
-  std::vector<unsigned char> first = ReadTexels(texture);
+  std::vector<unsigned char> first = probe.texels(texture);
   ASSERT_EQ(first.size(), 16u);
   EXPECT_EQ(first[0], 10);
   EXPECT_EQ(first[2], 30);
   ASSERT_EQ(texture.Create(buffer, 2, 2, false), VL_OK);
-  std::vector<unsigned char> second = ReadTexels(texture);
+  std::vector<unsigned char> second = probe.texels(texture);
   ASSERT_EQ(second.size(), 16u);
-  if (IsGL()) {
-    EXPECT_EQ(buffer[0], 10);
-    EXPECT_EQ(second[0], 10);
-    EXPECT_EQ(second[2], 30);
-  } else {
-    EXPECT_EQ(buffer[0], 10);  // swapped twice: back to R, G, B, A
-    EXPECT_EQ(second[0], 30);
-    EXPECT_EQ(second[2], 10);
-    // The filter is the texture's: making one changes no sampler state, binding it does.
-    D3D9SetAnisotropicMinFilter();
-    ASSERT_EQ(texture.Create(buffer, 2, 2, true), VL_OK);
-    EXPECT_TRUE(D3D9MinFilterIsAnisotropic());
-    texture.Bind();
-    EXPECT_TRUE(D3D9SamplerIsLinear(false));  // minification
-  }
+  EXPECT_EQ(buffer[0], 10);
+  EXPECT_EQ(second[0], Expected(kSecondCreate).red);
+  EXPECT_EQ(second[2], Expected(kSecondCreate).blue);
   EXPECT_EQ(second[1], 20);
   EXPECT_EQ(second[3], 40);
 }
 
 // A size beyond the device's limit: Direct3D 9 refuses it (D3DX would shrink the texture and
-// the rows would overrun it); OpenGL takes the call and reports nothing.
+// the rows would overrun it) and keeps no texture; OpenGL takes the call and reports nothing.
+struct Oversized {
+  uint32_t result, width;
+};
+constexpr uint32_t kOversized = 65536;
+const PerBackEnd<Oversized> kOversizedCreate = {{VL_OK, kOversized}, {VL_ERR_CREATE_TEXTURE, 0}};
+
 TEST_P(TextureDevice, OversizedTextureOnDirect3DIsRefused) {
-  const uint32_t wide = 65536;
-  std::vector<unsigned char> row(static_cast<size_t>(wide) * 4, 0x55);
+  std::vector<unsigned char> row(static_cast<size_t>(kOversized) * 4, 0x55);
   CVL_TEXTURE texture;
-  const uint32_t result = texture.Create(row.data(), wide, 1, false);
-  if (IsGL()) {
-    EXPECT_EQ(result, VL_OK);
-    while (glGetError() != GL_NO_ERROR) {
-    }
-  } else {
-    EXPECT_EQ(result, VL_ERR_CREATE_TEXTURE);
-    EXPECT_EQ(texture.d3dTexture, nullptr);
-    EXPECT_EQ(texture.width, 0u);
-  }
+  EXPECT_EQ(texture.Create(row.data(), kOversized, 1, false), Expected(kOversizedCreate).result);
+  probe.clearErrors();
+  EXPECT_EQ(texture.d3dTexture, nullptr);
+  EXPECT_EQ(texture.width, Expected(kOversizedCreate).width);
 }
 
 // Each texture is drawn with the filter it was made with, whichever was made last.
@@ -127,15 +142,8 @@ TEST_P(TextureDevice, BindSelectsTheTexturesOwnFilter) {
   };
   for (const Case& c : {Case{&smooth, true}, Case{&sharp, false}, Case{&smooth, true}}) {
     c.texture->Bind();
-    if (IsGL()) {
-      GLint min = 0, mag = 0;
-      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &min);
-      glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &mag);
-      EXPECT_EQ(mag, c.linear ? GL_LINEAR : GL_NEAREST);
-    } else {
-      EXPECT_EQ(D3D9SamplerIsLinear(false), c.linear);
-      EXPECT_EQ(D3D9SamplerIsLinear(true), c.linear);
-    }
+    EXPECT_EQ(probe.linear(false), c.linear);
+    EXPECT_EQ(probe.linear(true), c.linear);
   }
 }
 
@@ -146,13 +154,7 @@ TEST_P(TextureDevice, BindOfAnEmptyObject) {
   ASSERT_EQ(loaded.Create(texel, 1, 1, false), VL_OK);
   loaded.Bind();
   empty.Bind();
-  if (IsGL()) {
-    GLint bound = 0;
-    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
-    EXPECT_EQ(bound, static_cast<GLint>(VL_NO_TEXTURE));
-  } else {
-    EXPECT_FALSE(D3D9TextureIsBound());
-  }
+  EXPECT_TRUE(probe.emptyIsBound());
 }
 
 // The real plug-ins: a PNG written by the install folder's PNG exporter, read back through the
@@ -180,7 +182,7 @@ TEST_P(TextureDevice, PngThroughTheRealImporter) {
   ASSERT_EQ(texture.LoadFromFile("real.PNG"), VL_OK);
   EXPECT_EQ(texture.width, 128u);
   EXPECT_EQ(texture.height, 32u);
-  const std::vector<unsigned char> texels = ReadTexels(texture);
+  const std::vector<unsigned char> texels = probe.texels(texture);
   ASSERT_EQ(texels.size(), 128u * 32 * 4);
   for (int y = 0; y < 30; y += 7)
     for (int x = 0; x < 100; x += 9)

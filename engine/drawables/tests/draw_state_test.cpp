@@ -3,7 +3,7 @@
 // a device in the state it starts with. And what the engine's handles guarantee: a copy of a
 // released texture never draws the texture that took its name or address since; with both
 // back-end bits every drawable follows the back end that opened.
-#include "draw_device.h"
+#include "device_test.h"
 #include "sv_frame_readback.h"
 #include "sv_test_paths.h"
 
@@ -138,6 +138,33 @@ void PoisonOpenGL() {
   glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);
 }
 
+// The device's state as it starts, kept to go back to before each drawable's first frame.
+IDirect3DStateBlock9* freshDirect3D = nullptr;
+
+void KeepOpenGL() { glPushAttrib(GL_ALL_ATTRIB_BITS); }
+void BackToOpenGL() {
+  glPopAttrib();
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+}
+void DropOpenGL() {}
+void KeepDirect3D() {
+  ASSERT_EQ(vlEngine.device->CreateStateBlock(D3DSBT_ALL, &freshDirect3D), D3D_OK);
+}
+void BackToDirect3D() { freshDirect3D->Apply(); }
+void DropDirect3D() {
+  if (freshDirect3D) freshDirect3D->Release();
+  freshDirect3D = nullptr;
+}
+
+struct HostileState {
+  void (*keep)(), (*backToFresh)(), (*drop)(), (*poison)();
+  float pointSize;  // the stars' points at the distance drawn
+};
+const PerBackEnd<HostileState> kHostileState = {
+    /*OpenGL*/ {KeepOpenGL, BackToOpenGL, DropOpenGL, PoisonOpenGL, 60.0f},
+    /*Direct3D 9*/ {KeepDirect3D, BackToDirect3D, DropDirect3D, PoisonDirect3D, 80.0f},
+};
+
 // ---- the drawables -----------------------------------------------------------------------------
 
 class PoisonedState : public DeviceTest {
@@ -145,17 +172,13 @@ class PoisonedState : public DeviceTest {
   void SetUp() override {
     DeviceTest::SetUp();
     if (HasFatalFailure()) return;
-    // The device as it starts, to go back to before each drawable's first frame.
-    if (IsGL()) {
-      glPushAttrib(GL_ALL_ATTRIB_BITS);
-    } else {
-      ASSERT_EQ(vlEngine.device->CreateStateBlock(D3DSBT_ALL, &fresh), D3D_OK);
-    }
+    hostile.keep();
+    if (HasFatalFailure()) return;
     ASSERT_EQ(box.LoadFromXML(WriteSky("state_box", 100, {200, 40, 40}, 255).c_str()), VL_OK);
     ASSERT_EQ(layer.LoadFromXML(WriteSky("state_layer", 90, {40, 40, 200}, 128).c_str()), VL_OK);
     Texels star(16, 16, {255, 255, 255});
     star.Fill(4, 4, 8, 8, {255, 220, 120});
-    particle.size = IsGL() ? 60.0f : 80.0f;
+    particle.size = hostile.pointSize;
     particle.color[0] = 0.9f, particle.color[1] = 0.8f, particle.color[2] = 0.6f;
     particle.color[3] = 1.0f;
     ASSERT_EQ(particle.Create(WriteImage("state_star.rga", star).c_str()), VL_OK);
@@ -164,17 +187,8 @@ class PoisonedState : public DeviceTest {
     ASSERT_EQ(sprite.LoadFromFile(WriteImage("state_logo.rga", logo).c_str()), VL_OK);
   }
   void TearDown() override {
-    if (fresh) fresh->Release();
+    hostile.drop();
     DeviceTest::TearDown();
-  }
-
-  void Fresh() {
-    if (IsGL()) {
-      glPopAttrib();
-      glPushAttrib(GL_ALL_ATTRIB_BITS);
-    } else {
-      fresh->Apply();
-    }
   }
 
   std::string WriteSky(const char* name, float distance, Rgb colour, int alpha) {
@@ -196,7 +210,7 @@ class PoisonedState : public DeviceTest {
   // One frame of `draw`, with the state poisoned first when asked.
   Frame DrawFrame(const std::function<void()>& draw, bool poison) {
     BeginFrame({0, 30, 0});
-    if (poison) IsGL() ? PoisonOpenGL() : PoisonDirect3D();
+    if (poison) hostile.poison();
     camera.Apply();
     draw();
     const Frame frame = ReadFrame();
@@ -204,7 +218,7 @@ class PoisonedState : public DeviceTest {
     return frame;
   }
 
-  IDirect3DStateBlock9* fresh = nullptr;
+  const HostileState& hostile = Expected(kHostileState);
   CVL_SKY box, layer;
   CVL_PARTICLE particle;
   CVL_SPRITE sprite;
@@ -238,7 +252,7 @@ TEST_P(PoisonedState, EveryDrawableSetsTheStateItDrawsWith) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Fresh();
+    hostile.backToFresh();
     const Frame expected = DrawFrame(c.draw, false);
     const Frame poisoned = DrawFrame(c.draw, true);
     int lit = 0, differing = 0;
@@ -254,15 +268,43 @@ TEST_P(PoisonedState, EveryDrawableSetsTheStateItDrawsWith) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PoisonedState, DRAW_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, PoisonedState, DEVICE_BACKENDS);
 
 // ---- checked handles ---------------------------------------------------------------------------
 
 using StaleCopies = DeviceTest;
 
-// The texture a copy shares is replaced, and a new one takes the old one's address (Direct3D:
-// textures are made until one does) or name (OpenGL: made under that name). The copy draws
-// nothing of it.
+// A new texture made where the copy's released one was: OpenGL under its name (returned, for the
+// test to delete), Direct3D 9 at its address (textures are made until one takes it).
+GLuint GreenUnderTheName(const CVL_SPRITE& copy, CVL_SPRITE&, const Texels& green) {
+  const GLuint taken = copy.texture.glTexture;
+  EXPECT_FALSE(glIsTexture(taken)) << "the red texture's name was not released";
+  glBindTexture(GL_TEXTURE_2D, taken);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE, green.bytes.data());
+  return taken;
+}
+GLuint GreenAtTheAddress(const CVL_SPRITE& copy, CVL_SPRITE& original, const Texels& green) {
+  CVL_TEXTURE others[32];
+  bool reused = original.texture.d3dTexture == copy.texture.d3dTexture;
+  for (int i = 0; i < 32 && !reused; ++i) {
+    EXPECT_EQ(MakeTexture(others[i], green), VL_OK);
+    reused = others[i].d3dTexture == copy.texture.d3dTexture;
+  }
+  EXPECT_TRUE(reused) << "no new texture took the released one's address";
+  return 0;
+}
+
+struct StaleDraw {
+  GLuint (*reuse)(const CVL_SPRITE& copy, CVL_SPRITE& original, const Texels& green);
+  uint32_t result;  // of drawing the copy: OpenGL draws it bound to no texture
+};
+const PerBackEnd<StaleDraw> kStaleDraw = {{GreenUnderTheName, VL_OK},
+                                          {GreenAtTheAddress, VL_ERR_SPRITE_NO_TEXTURE}};
+
+// The texture a copy shares is replaced, and a new one takes the old one's address (Direct3D)
+// or name (OpenGL). The copy draws nothing of it.
 TEST_P(StaleCopies, AReleasedTextureReachedThroughAReusedAddressDrawsNothingOfTheNewOne) {
   CVL_SPRITE original;
   ASSERT_EQ(MakeTexture(original.texture, Texels(32, 32, {250, 0, 0})), VL_OK);
@@ -270,35 +312,18 @@ TEST_P(StaleCopies, AReleasedTextureReachedThroughAReusedAddressDrawsNothingOfTh
   const CVL_SPRITE copy = original;
   Texels green(32, 32, {0, 250, 0});
   ASSERT_EQ(MakeTexture(original.texture, green), VL_OK);  // releases the red one
-  GLuint taken = 0;
-  if (IsGL()) {
-    taken = copy.texture.glTexture;
-    ASSERT_FALSE(glIsTexture(taken)) << "the red texture's name was not released";
-    glBindTexture(GL_TEXTURE_2D, taken);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 32, 32, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 green.bytes.data());
-  } else {
-    CVL_TEXTURE others[32];
-    bool reused = original.texture.d3dTexture == copy.texture.d3dTexture;
-    for (int i = 0; i < 32 && !reused; ++i) {
-      ASSERT_EQ(MakeTexture(others[i], green), VL_OK);
-      reused = others[i].d3dTexture == copy.texture.d3dTexture;
-    }
-    ASSERT_TRUE(reused) << "no new texture took the released one's address";
-  }
+  const GLuint taken = Expected(kStaleDraw).reuse(copy, original, green);
+  ASSERT_FALSE(HasFailure());
   BeginFrame();
   CVL_SPRITE stale = copy;
-  const uint32_t drawn = stale.Render(200, 200, 0, 0);
+  EXPECT_EQ(stale.Render(200, 200, 0, 0), Expected(kStaleDraw).result);
   const Frame frame = ReadFrame();
   EndFrame();
-  if (!IsGL()) EXPECT_EQ(drawn, VL_ERR_SPRITE_NO_TEXTURE);
   EXPECT_NE(frame.At(216, 216), (Rgb{0, 250, 0})) << "the copy drew the new texture";
   if (taken) glDeleteTextures(1, &taken);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, StaleCopies, DRAW_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, StaleCopies, DEVICE_BACKENDS);
 
 // ---- both back-end bits ------------------------------------------------------------------------
 
@@ -338,9 +363,8 @@ TEST_P(BothBackEndBits, EveryDrawableDrawsOnTheBackEndThatOpened) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OpenGLAndDirect3D9, BothBackEndBits,
-                         ::testing::Values(uint32_t(VL_MODE_OPENGL | VL_MODE_D3D9)),
-                         [](const ::testing::TestParamInfo<uint32_t>&) {
-                           return std::string("BothBits");
-                         });
+                         ::testing::Values(DeviceBackEnd{VL_MODE_OPENGL | VL_MODE_D3D9,
+                                                         "BothBits"}),
+                         BackEndName);
 
 }  // namespace

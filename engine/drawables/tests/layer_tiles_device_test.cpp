@@ -1,14 +1,13 @@
 // Layers without their clear tiles draw exactly the picture of their whole faces: frames read
 // back with and without the tiles, at several camera angles, every pixel compared; and the
 // tiles do leave the clear rest out (an occlusion query counts the pixels the layer touches).
-#include "draw_device.h"
+#include "device_test.h"
 #include "sv_test_paths.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +54,10 @@ Texels LayerFace(int plane) {
   t.Fill(400, 20, 20, 20, {90, 20, 200}, 0);
   return t;
 }
+
+// Occlusion queries of each back end.
+const PerBackEnd<unsigned (*)(const std::function<void()>&)> kSamplesDrawn = {GLSamplesDrawn,
+                                                                              D3DSamplesDrawn};
 
 class LayerTilesDevice : public DeviceTest {
  protected:
@@ -117,32 +120,8 @@ class LayerTilesDevice : public DeviceTest {
   unsigned Samples(CVL_SKY& layer, const CVL_CAMERA& view) {
     BeginFrame();
     EXPECT_EQ(box.Render(view, false), VL_OK);
-    unsigned samples = 0;
-    if (IsGL()) {
-      using GenQueries = void(APIENTRY*)(GLsizei, GLuint*);
-      using QueryOp = void(APIENTRY*)(GLenum, GLuint);
-      using EndQuery = void(APIENTRY*)(GLenum);
-      using QueryResult = void(APIENTRY*)(GLuint, GLenum, GLuint*);
-      auto gen = reinterpret_cast<GenQueries>(GLEntryPoint("glGenQueries"));
-      auto begin = reinterpret_cast<QueryOp>(GLEntryPoint("glBeginQuery"));
-      auto end = reinterpret_cast<EndQuery>(GLEntryPoint("glEndQuery"));
-      auto result = reinterpret_cast<QueryResult>(GLEntryPoint("glGetQueryObjectuiv"));
-      using DeleteQueries = void(APIENTRY*)(GLsizei, const GLuint*);
-      auto release = reinterpret_cast<DeleteQueries>(GLEntryPoint("glDeleteQueries"));
-      EXPECT_TRUE(gen && begin && end && result && release) << "no occlusion queries";
-      if (gen && begin && end && result && release) {
-        const GLenum kSamplesPassed = 0x8914, kQueryResult = 0x8866;
-        GLuint query = 0;
-        gen(1, &query);
-        begin(kSamplesPassed, query);
-        EXPECT_EQ(layer.Render(view, true), VL_OK);
-        end(kSamplesPassed);
-        result(query, kQueryResult, &samples);
-        release(1, &query);
-      }
-    } else {
-      samples = D3DSamplesDrawn([&] { EXPECT_EQ(layer.Render(view, true), VL_OK); });
-    }
+    const unsigned samples =
+        Expected(kSamplesDrawn)([&] { EXPECT_EQ(layer.Render(view, true), VL_OK); });
     EndFrame();
     return samples;
   }
@@ -200,6 +179,6 @@ TEST_P(LayerTilesDevice, TilesLeaveThePictureAsTheWholeFacesDrawIt) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, LayerTilesDevice, DRAW_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, LayerTilesDevice, DEVICE_BACKENDS);
 
 }  // namespace

@@ -1,7 +1,7 @@
 // A full-screen Direct3D 9 device that is lost (its application deactivated, as a lock screen
 // or a prompt does) and comes back: the engine skips frames while it waits, then resets the
 // device and draws as before, with its point buffers, textures, sprite and states.
-#include "draw_device.h"
+#include "device_test.h"
 
 #include <d3d9.h>
 
@@ -14,21 +14,15 @@
 
 namespace {
 
-constexpr int kScreenWidth = 1280, kScreenHeight = 1024;  // the test display
+constexpr int kScreenWidth = kDisplayWidth, kScreenHeight = kDisplayHeight;
 
+// A full-screen device, as the saver's.
 class LostDevice : public DeviceTest {
  protected:
+  LostDevice() : DeviceTest(FullScreen()) {}
   void SetUp() override {
-    DeviceTest::SetUp();  // VL_Init and the image importer, on a windowed device
+    DeviceTest::SetUp();
     if (HasFatalFailure()) return;
-    gfx.Uninit(window);
-    DestroyWindow(window);
-    window = CreateWindowExA(0, "STATIC", "lost device", WS_POPUP | WS_VISIBLE, 0, 0, kScreenWidth,
-                             kScreenHeight, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-    ASSERT_NE(window, nullptr);
-    Pump();
-    ASSERT_EQ(gfx.Init(window, VL_MODE_D3D9, kScreenWidth, kScreenHeight, 32, 0, true), VL_OK);
-    gfx.SetProjection(kScreenWidth, kScreenHeight, 1.0f, 20000.0f);
     gfx.SetClearColor(0.0f, 0.0f, 0.5f, 1.0f);
     image = WriteImage("lost_white.rga", Texels(16, 16, {255, 255, 255}));
     particle.size = 350.0f;
@@ -38,13 +32,9 @@ class LostDevice : public DeviceTest {
     vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);  // kept across the Reset
   }
 
-  static void Pump() {
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
   void SetActive(bool active) {
     SendMessageA(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
-    Pump();
+    FlushTestDisplay();
   }
 
   // One frame: 1200 stars in a batch (three segments and a part) at the point that projects to
@@ -105,7 +95,7 @@ TEST_P(LostDevice, SkipsFramesWhileLostThenResetsAndDrawsAgain) {
     EXPECT_EQ(worst, VL_OK);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30))
         << "a lost device is not polled in a tight loop";
-    Pump();
+    FlushTestDisplay();
   }
 
   SetActive(true);
@@ -208,7 +198,6 @@ TEST_P(LostDevice, AResetWithTheImagesGoneBringsEveryTextureBack) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Direct3D9, LostDevice, ::testing::Values(uint32_t(VL_MODE_D3D9)),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(Direct3D9, LostDevice, DIRECT3D9_BACKEND);
 
 }  // namespace

@@ -11,9 +11,8 @@
 
 #include <GL/gl.h>
 
-#include "view_device.h"
-
-using viewtest::Device;
+#include "device_test.h"
+#include "sv_test_paths.h"
 
 namespace {
 
@@ -58,23 +57,26 @@ const char kCubeObj[] =
     "f 1//3 2//3 6//3\nf 1//3 6//3 5//3\nf 4//4 8//4 7//4\nf 4//4 7//4 3//4\n"
     "f 1//5 5//5 8//5\nf 1//5 8//5 4//5\nf 2//6 3//6 7//6\nf 2//6 7//6 6//6\n";
 
-class ModelGL : public ::testing::Test {
+class ModelGL : public DeviceOn<VL_MODE_OPENGL> {
  protected:
-  Device device;
+  ModelGL() : DeviceOn(ViewerOptions()) {}
   CVL_MODEL model;
   CVL_LIGHT light;
-  void SetUp() override { device.Open(VL_MODE_OPENGL); }
-  void TearDown() override { model.Create(); }
+  Frame shown;  // the last frame read back
+  void TearDown() override {
+    model.Create();
+    DeviceOn::TearDown();
+  }
 
   // Draws the model at the position in an unlit or lit frame whose model-view is the identity.
   void DrawAndRead(float x, float y, float z, bool lit) {
-    device.gfx().RenderBegin();
+    gfx.RenderBegin();
     glDisable(GL_LIGHTING);
     glEnable(GL_DEPTH_TEST);
     if (lit) light.Enable();
     model.Render(x, y, z, 0, 0, 0);
-    device.ReadBack();
-    device.gfx().RenderFinish();
+    shown = ReadFrame();
+    gfx.RenderFinish();
   }
 };
 
@@ -84,17 +86,17 @@ TEST_F(ModelGL, PositionZIsNegated) {
   // front face, 4.5 away, spans about +-0.5 / 4.5 / tan(32.5 deg) of the half height.
   DrawAndRead(0, 0, 5, false);
   const int half = static_cast<int>(240 * 0.5 / 4.5 / 0.637);
-  EXPECT_GT(device.At(320, 240).Sum(), 600);
-  EXPECT_EQ(device.LitPixels(320 - half + 3, 240 - half + 3, 320 + half - 3, 240 + half - 3),
+  EXPECT_GT(shown.At(320, 240).Sum(), 600);
+  EXPECT_EQ(shown.LitPixels(320 - half + 3, 240 - half + 3, 320 + half - 3, 240 + half - 3),
             (2 * half - 5) * (2 * half - 5));
-  EXPECT_EQ(device.LitPixels(0, 0, 639, 240 - half - 3), 0);
+  EXPECT_EQ(shown.LitPixels(0, 0, 639, 240 - half - 3), 0);
   // At (0, 0, -5) it would be behind the viewer: nothing.
   DrawAndRead(0, 0, -5, false);
-  EXPECT_EQ(device.LitPixels(0, 0, 639, 479), 0);
+  EXPECT_EQ(shown.LitPixels(0, 0, 639, 479), 0);
   // x and y are not negated: (1.5, 1, 5) lands right of and above the centre.
   DrawAndRead(1.5f, 1.0f, 5, false);
-  EXPECT_EQ(device.At(320, 240).Sum(), 0);
-  EXPECT_GT(device
+  EXPECT_EQ(shown.At(320, 240).Sum(), 0);
+  EXPECT_GT(shown
                 .At(320 + static_cast<int>(240 * 1.5 / 5 / 0.637),
                     240 - static_cast<int>(240 * 1.0 / 5 / 0.637))
                 .Sum(),
@@ -102,11 +104,11 @@ TEST_F(ModelGL, PositionZIsNegated) {
 }
 
 TEST_F(ModelGL, EmptyModelDrawsNothingButSetsMaterialAndBalancesTheStack) {
-  device.gfx().RenderBegin();
+  gfx.RenderBegin();
   glDisable(GL_COLOR_MATERIAL);
-  const GLint depth = viewtest::StackDepth(GL_MODELVIEW_STACK_DEPTH);
+  const GLint depth = StackDepth(GL_MODELVIEW_STACK_DEPTH);
   model.Render(0, 0, 5, 10, 20, 30);
-  EXPECT_EQ(viewtest::StackDepth(GL_MODELVIEW_STACK_DEPTH), depth);
+  EXPECT_EQ(StackDepth(GL_MODELVIEW_STACK_DEPTH), depth);
   EXPECT_TRUE(glIsEnabled(GL_COLOR_MATERIAL));
   GLint colorMaterial = 0;
   glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &colorMaterial);
@@ -120,9 +122,9 @@ TEST_F(ModelGL, EmptyModelDrawsNothingButSetsMaterialAndBalancesTheStack) {
   EXPECT_FLOAT_EQ(emission[0], 0.0f);
   EXPECT_FLOAT_EQ(specular[1], 1.0f);
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-  device.ReadBack();
-  device.gfx().RenderFinish();
-  EXPECT_EQ(device.LitPixels(0, 0, 639, 479), 0);
+  shown = ReadFrame();
+  gfx.RenderFinish();
+  EXPECT_EQ(shown.LitPixels(0, 0, 639, 479), 0);
 }
 
 TEST_F(ModelGL, FacesWithIndicesPastTheArraysAreSkipped) {
@@ -136,11 +138,10 @@ TEST_F(ModelGL, FacesWithIndicesPastTheArraysAreSkipped) {
   }
   DrawAndRead(0, 0, 5, false);
   const int farHalf = static_cast<int>(240 * 0.5 / 5.5 / 0.637);
-  EXPECT_GT(device.At(320, 240).Sum(), 600);
-  EXPECT_EQ(
-      device.LitPixels(0, 0, 639, 479),
-      device.LitPixels(320 - farHalf - 2, 240 - farHalf - 2, 320 + farHalf + 2, 240 + farHalf + 2));
-  EXPECT_LT(device.LitPixels(0, 0, 639, 479), (2 * farHalf + 5) * (2 * farHalf + 5));
+  EXPECT_GT(shown.At(320, 240).Sum(), 600);
+  EXPECT_EQ(shown.LitPixels(0, 0, 639, 479), shown.LitPixels(320 - farHalf - 2, 240 - farHalf - 2,
+                                                             320 + farHalf + 2, 240 + farHalf + 2));
+  EXPECT_LT(shown.LitPixels(0, 0, 639, 479), (2 * farHalf + 5) * (2 * farHalf + 5));
 }
 
 TEST_F(ModelGL, LightIsBrighterOnTheFaceTowardLightZero) {
@@ -154,9 +155,9 @@ TEST_F(ModelGL, LightIsBrighterOnTheFaceTowardLightZero) {
     return static_cast<int>(240 - (cubeY > 0 ? ndc : -ndc) * 240);
   };
   DrawAndRead(0, 2, 5, true);
-  const int bottomFace = device.At(320, faceRow(2)).Sum();
+  const int bottomFace = shown.At(320, faceRow(2)).Sum();
   DrawAndRead(0, -2, 5, true);
-  const int topFace = device.At(320, faceRow(-2)).Sum();
+  const int topFace = shown.At(320, faceRow(-2)).Sum();
   EXPECT_GT(bottomFace, topFace + 150) << "bottom " << bottomFace << ", top " << topFace;
   EXPECT_GT(topFace, 0);  // ambient and LIGHT1 still light the top
   EXPECT_TRUE(glIsEnabled(GL_LIGHTING) && glIsEnabled(GL_LIGHT0) && glIsEnabled(GL_LIGHT1));
@@ -170,8 +171,8 @@ TEST_F(ModelGL, LightIsBrighterOnTheFaceTowardLightZero) {
 }
 
 TEST_F(ModelGL, LoadsAnObjThroughThePlugInAndDrawsIt) {
-  const std::string dir = viewtest::ScratchDir("model");
-  std::ofstream(viewtest::OnDisk(dir + "\\cube.obj"), std::ios::binary) << kCubeObj;
+  const std::string dir = svtest::NewRunFolder("model");
+  std::ofstream(OnDisk(dir + "\\cube.obj"), std::ios::binary) << kCubeObj;
   char path[260];
   std::snprintf(path, sizeof path, "%s\\cube.obj", dir.c_str());
   ASSERT_EQ(model.Load(path), 0u) << "is the OBJ model-import plug-in in " << SV_DIST_DIR
@@ -180,17 +181,17 @@ TEST_F(ModelGL, LoadsAnObjThroughThePlugInAndDrawsIt) {
   EXPECT_EQ(model.mesh.faceCount, 12u);
   DrawAndRead(0, 0, 5, false);
   const int half = static_cast<int>(240 * 0.5 / 4.5 / 0.637);
-  EXPECT_EQ(device.LitPixels(320 - half + 3, 240 - half + 3, 320 + half - 3, 240 + half - 3),
+  EXPECT_EQ(shown.LitPixels(320 - half + 3, 240 - half + 3, 320 + half - 3, 240 + half - 3),
             (2 * half - 5) * (2 * half - 5));
-  EXPECT_EQ(device.LitPixels(0, 0, 639, 240 - half - 3), 0);
+  EXPECT_EQ(shown.LitPixels(0, 0, 639, 240 - half - 3), 0);
   // Loading again releases the first arrays (ASan-free here; the counts tell).
   ASSERT_EQ(model.Load(path), 0u);
   EXPECT_EQ(model.mesh.faceCount, 12u);
 }
 
 TEST_F(ModelGL, LoadFailuresLeaveTheModelAsItWas) {
-  const std::string dir = viewtest::ScratchDir("model");
-  std::ofstream(viewtest::OnDisk(dir + "\\cube.xyz"), std::ios::binary) << kCubeObj;
+  const std::string dir = svtest::NewRunFolder("model");
+  std::ofstream(OnDisk(dir + "\\cube.xyz"), std::ios::binary) << kCubeObj;
   char unknown[260], missing[260];
   std::snprintf(unknown, sizeof unknown, "%s\\cube.xyz", dir.c_str());
   std::snprintf(missing, sizeof missing, "%s\\missing.obj", dir.c_str());

@@ -1,8 +1,6 @@
 // Point particles on a real device: on-screen sizes against each back end's formula, the
 // Direct3D segment ring, colours, and the failure branches of Create.
-#include "draw_device.h"
-
-#include <GL/gl.h>
+#include "device_test.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,6 +11,40 @@ namespace {
 
 const Rgb kBlack{0, 0, 0};
 constexpr float kHalfFov = 32.5f * 3.14159265f / 180.0f;  // half of the 65-degree field of view
+
+// What the back ends do differently with points: their sizes, ...
+struct PointSizes {
+  float maxPointSize;  // what Create finds: OpenGL asks the driver, Direct3D 9 keeps 0
+  float sceneSize;     // the size the scene gives its stars
+  float smallSize;     // about 4 px at distance 100
+  // On-screen side of a point of that size at distance d, before the clamp at 255.
+  float (*side)(float size, float distance);
+};
+float OpenGLSide(float size, float d) { return size / std::sqrt(1.0f + 0.01f * d * d); }
+float Direct3D9Side(float size, float d) { return kHeight * (size / 100.0f) / d; }
+const PerBackEnd<PointSizes> kPointSizes = {{255.0f, 350.5f, 40.0f, OpenGLSide},
+                                            {0.0f, 350.0f, 83.0f, Direct3D9Side}};
+
+// ... the segment of Direct3D 9's ring of four segments of 512 that a batch starts each 512
+// points at, ends at, and the next batch starts at (OpenGL has none and keeps 0) ...
+struct Ring {
+  std::vector<uint32_t> batchOf1200;
+  uint32_t batchEnd, nextBatch;
+  uint32_t afterBatchOf512;
+  std::vector<uint32_t> singlePoints;  // after each of four single points
+};
+const PerBackEnd<Ring> kRing = {
+    /*OpenGL*/ {{0, 0, 0}, 0, 0, 0, {0, 0, 0, 0}},
+    /*Direct3D 9*/ {{512, 1024, 1536}, 1536, 0, 1024, {512, 1024, 1536, 0}},
+};
+
+// ... and the colour (1, 0.5, 0.25) drawn: Direct3D 9's D3DCOLOR bytes (1.0 -> 255,
+// 0.5 -> 127, 0.25 -> 63), OpenGL converts the floats itself.
+struct Drawn {
+  Rgb colour;
+  int tolerance;
+};
+const PerBackEnd<Drawn> kTruncatedColour = {{{255, 128, 64}, 1}, {{255, 127, 63}, 0}};
 
 class ParticleDevice : public DeviceTest {
  protected:
@@ -65,36 +97,33 @@ class ParticleDevice : public DeviceTest {
   CVL_PARTICLE particle;
   CVL_CAMERA camera;  // at the origin, all angles 0
   std::string image;
+  const PointSizes& sizes = Expected(kPointSizes);
+  const Ring& ring = Expected(kRing);
 };
 
 TEST_P(ParticleDevice, PointSizeFollowsTheBackEndsAttenuation) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   EXPECT_EQ(particle.texture.pixels, nullptr);  // the device alone holds the image
-  if (IsGL()) {
-    EXPECT_EQ(particle.maxPointSize, 255.0f);
-  }
-  particle.size = IsGL() ? 350.5f : 350.0f;  // the scene's two sizes
+  EXPECT_EQ(particle.maxPointSize, sizes.maxPointSize);
+  particle.size = sizes.sceneSize;
   struct Case {
     float distance;
   } cases[] = {{50}, {100}, {3}};
   for (const Case& c : cases) {
-    // Direct3D 9: viewport height x size/100 / d; OpenGL: size / sqrt(1 + 0.01 d^2); both at most
-    // 255.
-    const float formula = IsGL() ? particle.size / std::sqrt(1.0f + 0.01f * c.distance * c.distance)
-                                 : kHeight * (particle.size / 100.0f) / c.distance;
-    const float expected = std::fmin(formula, 255.0f);
+    const float formula = sizes.side(particle.size, c.distance);
+    const float side = std::fmin(formula, 255.0f);  // both at most 255
     int height = 0;
-    const int side = MeasuredSide(c.distance, &height);
-    EXPECT_NEAR(side, expected, 1.0f) << "distance " << c.distance << " formula " << formula;
-    EXPECT_NEAR(height, expected, 1.0f) << "distance " << c.distance;
-    std::printf("[ measured ] %s distance %g: %d x %d px, formula %.2f\n",
-                IsGL() ? "OpenGL" : "Direct3D 9", c.distance, side, height, formula);
+    const int measured = MeasuredSide(c.distance, &height);
+    EXPECT_NEAR(measured, side, 1.0f) << "distance " << c.distance << " formula " << formula;
+    EXPECT_NEAR(height, side, 1.0f) << "distance " << c.distance;
+    std::printf("[ measured ] %s distance %g: %d x %d px, formula %.2f\n", BackEnd().name,
+                c.distance, measured, height, formula);
   }
 }
 
 TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
-  particle.size = IsGL() ? 40.0f : 83.0f;  // about 4 px at distance 100
+  particle.size = sizes.smallSize;
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
   std::vector<uint32_t> bases;
@@ -107,11 +136,9 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
   const Frame frame = ReadFrame();
   EndFrame();
-  if (!IsGL()) {
-    // Segments 1, 2, 3: 512 + 512 points drawn by RenderMass, the last 176 by RenderMassFinish.
-    EXPECT_EQ(bases, (std::vector<uint32_t>{512, 1024, 1536}));
-    EXPECT_EQ(particle.base, 1536u);
-  }
+  // Segments 1, 2, 3: 512 + 512 points drawn by RenderMass, the last 176 by RenderMassFinish.
+  EXPECT_EQ(bases, ring.batchOf1200);
+  EXPECT_EQ(particle.base, ring.batchEnd);
   int missing = 0;
   for (int i = 0; i < 1200; ++i)
     missing += frame.At(40 + 14 * (i % 40), 30 + 14 * (i / 40)) == kBlack;
@@ -121,9 +148,7 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
   // The next batch wraps to segment 0 (locked with DISCARD) and draws there.
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
-  if (!IsGL()) {
-    EXPECT_EQ(particle.base, 0u);
-  }
+  EXPECT_EQ(particle.base, ring.nextBatch);
   float x, y, z;
   Aim(100, 100, 100.0f, x, y, z);
   particle.RenderMass(x, y, z);
@@ -136,7 +161,7 @@ TEST_P(ParticleDevice, BatchOf1200PointsDrawsEveryPointThroughThreeSegments) {
 
 TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
-  particle.size = IsGL() ? 40.0f : 83.0f;
+  particle.size = sizes.smallSize;
   BeginPoints();
   ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
   for (int i = 0; i < 512; ++i) {
@@ -145,13 +170,8 @@ TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
     particle.RenderMass(x, y, z);
   }
   EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
-  if (!IsGL()) {
-    EXPECT_EQ(particle.base, 1024u);  // the 512 were drawn from segment 1, segment 2 is empty
-    // The point states are reset.
-    EXPECT_FALSE(D3DRenderStateOn(D3DState::PointSprites));
-    EXPECT_FALSE(D3DRenderStateOn(D3DState::AlphaBlend));
-    EXPECT_TRUE(D3DRenderStateOn(D3DState::DepthWrites));
-  }
+  // Direct3D 9: the 512 were drawn from segment 1, segment 2 is empty.
+  EXPECT_EQ(particle.base, ring.afterBatchOf512);
   const Frame frame = ReadFrame();
   EndFrame();
   EXPECT_NE(frame.At(40, 30), kBlack);
@@ -161,14 +181,11 @@ TEST_P(ParticleDevice, BatchEndingOnASegmentBoundaryDrawsNoEmptyBatch) {
 TEST_P(ParticleDevice, SinglePointsWalkTheRing) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
   BeginPoints();
-  const uint32_t walk[] = {512, 1024, 1536, 0};
   for (int i = 0; i < 4; ++i) {
     float x, y, z;
     Aim(100 + 120 * i, 240, 100.0f, x, y, z);
     EXPECT_EQ(particle.Render(x, y, z), VL_OK);
-    if (!IsGL()) {
-      EXPECT_EQ(particle.base, walk[i]) << "point " << i;
-    }
+    EXPECT_EQ(particle.base, ring.singlePoints[i]) << "point " << i;
   }
   const Frame frame = ReadFrame();
   EndFrame();
@@ -182,11 +199,8 @@ TEST_P(ParticleDevice, ColourBytesAreTruncated) {
   const Frame frame = ReadFrame();
   EndFrame();
   const Rgb centre = frame.At(kWidth / 2, kHeight / 2);
-  if (IsGL()) {
-    EXPECT_TRUE(Near(centre, {255, 128, 64}, 1)) << centre;  // OpenGL converts the floats itself
-  } else {
-    EXPECT_EQ(centre, (Rgb{255, 127, 63}));  // D3DCOLOR bytes: 1.0 -> 255, 0.5 -> 127, 0.25 -> 63
-  }
+  const Drawn& expected = Expected(kTruncatedColour);
+  EXPECT_TRUE(Near(centre, expected.colour, expected.tolerance)) << centre;
 }
 
 // Components outside 0..1 are clamped per channel: a slightly negative grey draws nothing
@@ -226,14 +240,17 @@ TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
 
 // Without GL_ARB_point_parameters Create fails before it loads the image. The driver's
 // extension list is cut with Mesa's override variable, which only takes effect for a process
-// started with it: ctest runs this test once more on its own as draw_no_point_parameters, with
-// the variable and this marker set; in the ordinary run it is skipped.
+// started with it: ctest runs this test on its own as draw_no_point_parameters, with the
+// variable and this marker set; the ordinary run has no instance of it.
 using OpenGLParticleDevice = ParticleDevice;
 using Direct3D9ParticleDevice = ParticleDevice;
 
+std::vector<DeviceBackEnd> OpenGLWithoutPointParameters() {
+  if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS")) return {};
+  return OpenGLBackEnd();
+}
+
 TEST_P(OpenGLParticleDevice, CreateWithoutPointParametersLoadsNoImage) {
-  if (!std::getenv("DRAW_TEST_NO_POINT_PARAMETERS"))
-    GTEST_SKIP() << "runs as draw_no_point_parameters";
   const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   ASSERT_NE(extensions, nullptr);
   ASSERT_EQ(std::strstr(extensions, "GL_ARB_point_parameters"), nullptr)
@@ -260,6 +277,20 @@ TEST_P(Direct3D9ParticleDevice, PointsWithoutALockedSegmentAreRefused) {
   EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);  // the batch's point
 }
 
+// A batch leaves the point states as it found them: point sprites and blending off, depth
+// writes on.
+TEST_P(Direct3D9ParticleDevice, ABatchResetsThePointStates) {
+  ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
+  BeginPoints();
+  ASSERT_EQ(particle.RenderMassBegin(), VL_OK);
+  for (int i = 0; i < 512; ++i) EXPECT_EQ(particle.RenderMass(0, 0, Ahead(100)), VL_OK);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  EXPECT_FALSE(D3DRenderStateOn(D3DState::PointSprites));
+  EXPECT_FALSE(D3DRenderStateOn(D3DState::AlphaBlend));
+  EXPECT_TRUE(D3DRenderStateOn(D3DState::DepthWrites));
+  EndFrame();
+}
+
 // A second Create makes a new point buffer and lets the first one go.
 TEST_P(Direct3D9ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
   ASSERT_EQ(particle.Create(image.c_str()), VL_OK);
@@ -279,12 +310,12 @@ TEST_P(Direct3D9ParticleDevice, CreateAgainReleasesTheEarlierBuffer) {
   EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, ParticleDevice, DRAW_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, ParticleDevice, DEVICE_BACKENDS);
 // An OpenGL extension; Direct3D's point buffer.
-INSTANTIATE_TEST_SUITE_P(Backends, OpenGLParticleDevice,
-                         ::testing::Values(uint32_t(VL_MODE_OPENGL)), BackendName);
-INSTANTIATE_TEST_SUITE_P(Backends, Direct3D9ParticleDevice, ::testing::ValuesIn(Direct3D9BackEnd()),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(BackEnds, OpenGLParticleDevice,
+                         ::testing::ValuesIn(OpenGLWithoutPointParameters()), BackEndName);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(OpenGLParticleDevice);
+INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9ParticleDevice, DIRECT3D9_BACKEND);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Direct3D9ParticleDevice);
 
 }  // namespace

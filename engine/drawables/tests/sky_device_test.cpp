@@ -1,11 +1,10 @@
 // Sky sets on a real device: which image faces which way, loading from XML, blended layers.
-#include "draw_device.h"
+#include "device_test.h"
 #include "sv_test_paths.h"
-
-#include <GL/gl.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -15,6 +14,9 @@ enum { FRONT, BACK, LEFT, RIGHT, TOP, BOTTOM };
 const char* const kPlaneNames[] = {"Front", "Back", "Left", "Right", "Top", "Bottom"};
 const Rgb kPlaneColours[] = {{255, 0, 0},   {0, 255, 0},   {0, 0, 255},
                              {255, 255, 0}, {255, 0, 255}, {0, 255, 255}};
+// The plane straight ahead at heading 0: the OpenGL viewer looks along -z at the quad carrying
+// the Back image, the Direct3D viewer along +z at the Front plane.
+const PerBackEnd<int> kPlaneAhead = {BACK, FRONT};
 
 class SkyDevice : public DeviceTest {
  protected:
@@ -69,6 +71,9 @@ class SkyDevice : public DeviceTest {
     return camera;
   }
 
+  void BuildCopyAndDrop(const std::function<void(const CVL_SKY&)>& built,
+                        const std::function<void()>& gone);
+
   CVL_SKY sky;
 };
 
@@ -82,14 +87,14 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
   }
   struct Case {
     float heading, pitch;
-    int gl, d3d;  // the plane seen
+    PerBackEnd<int> seen;  // the plane seen
   } cases[] = {
-      {0, 0, BACK, FRONT},    {90, 0, LEFT, LEFT}, {180, 0, FRONT, BACK},
-      {270, 0, RIGHT, RIGHT}, {0, 90, TOP, TOP},   {0, -90, BOTTOM, BOTTOM},
+      {0, 0, {BACK, FRONT}},    {90, 0, {LEFT, LEFT}}, {180, 0, {FRONT, BACK}},
+      {270, 0, {RIGHT, RIGHT}}, {0, 90, {TOP, TOP}},   {0, -90, {BOTTOM, BOTTOM}},
   };
   for (const Case& c : cases) {
     const Frame frame = Draw(sky, Camera(c.heading, c.pitch), false);
-    const int seen = IsGL() ? c.gl : c.d3d;
+    const int seen = Expected(c.seen);
     // Around the centre: three points in the plane's colour, one in its image's white quadrant.
     const int offsets[4][2] = {{-40, -40}, {40, -40}, {-40, 40}, {40, 40}};
     int planeColoured = 0, marked = -1;
@@ -108,15 +113,12 @@ TEST_P(SkyDevice, EachHeadingAndPitchFacesItsPlane) {
     }
     std::printf(
         "[ measured ] %s heading %g pitch %g: %s plane, its top-left quadrant at screen %s\n",
-        IsGL() ? "OpenGL" : "Direct3D 9", c.heading, c.pitch, kPlaneNames[seen],
+        BackEnd().name, c.heading, c.pitch, kPlaneNames[seen],
         marked < 0
             ? "-"
             : (const char*[]){"top-left", "top-right", "bottom-left", "bottom-right"}[marked]);
   }
   EXPECT_NE(sky.geometry, -1);
-  if (!IsGL()) {
-    EXPECT_EQ(sky.geometry, 1);
-  }
 }
 
 // Faces meet without a dark line: with plain white 4 x 4 images (linear filtering, so the outer
@@ -151,6 +153,9 @@ TEST_P(SkyDevice, CameraFarFromTheOriginSeesTheSameBox) {
   EXPECT_NE(farAway.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
+const PerBackEnd<Rgb> kUnblendedLayer = {kBlack, {0, 0, 127}};
+const PerBackEnd<int> kUnblendedTolerance = {0, 2};
+
 TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
   // Layers: black at half alpha on every plane.
@@ -170,15 +175,10 @@ TEST_P(SkyDevice, BlendedLayerMixesWithTheBoxBehindIt) {
       << frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
 
   // Without blending: OpenGL draws the layer opaque; Direct3D 9 switches alpha blending on in
-  // every call whatever the flag says.
+  // every call whatever the flag says (Direct3D9SkyDevice below: and it stays on).
   frame = Draw(sky, view, false, &opaque, false);
   const Rgb centre = frame.At(kWidth / 2 + 40, kHeight / 2 + 40);
-  if (IsGL()) {
-    EXPECT_EQ(centre, kBlack);
-  } else {
-    EXPECT_TRUE(Near(centre, halfBlue)) << centre;
-    EXPECT_TRUE(D3DRenderStateOn(D3DState::AlphaBlend));  // and it stays on after the call
-  }
+  EXPECT_TRUE(Near(centre, Expected(kUnblendedLayer), Expected(kUnblendedTolerance))) << centre;
   ReleaseTextures(blended.planes, 6);
   ReleaseTextures(opaque.planes, 6);
 }
@@ -242,7 +242,7 @@ TEST_P(SkyDevice, PrefetchedFacesAreTheOnesUploadedOnce) {
   const std::string xml = WriteBox("sky_prefetch.xml", 100);
   const std::string folder = InvertingImporterFolder();
   const char* descriptions[] = {xml.c_str(), "no_such_description.xml", nullptr};
-  const int seen = IsGL() ? BACK : FRONT;
+  const int seen = Expected(kPlaneAhead);
   // Each load into a sky of its own (a sky's geometry is built by its first Render).
   auto loadAndDraw = [&](CVL_SKY& target) {
     EXPECT_EQ(target.LoadFromXML(xml.c_str()), VL_OK);
@@ -269,7 +269,7 @@ TEST_P(SkyDevice, PrefetchedFacesAreTheOnesUploadedOnce) {
 // load of the file takes what a worker decoded, a later one decodes it again.
 TEST_P(SkyDevice, PrefetchedImageFilesAreTakenByTheirFirstLoad) {
   const std::string xml = WriteBox("sky_files.xml", 100);
-  const int seen = IsGL() ? BACK : FRONT;
+  const int seen = Expected(kPlaneAhead);
   const std::string face =
       svtest::RunPath((std::string("sky_") + kPlaneNames[seen] + ".rga").c_str());
   const char* files[] = {face.c_str(), nullptr};
@@ -316,37 +316,70 @@ TEST_P(SkyDevice, NoBackEndBuildsNothing) {
 }
 
 // The sky that built the geometry releases it when it goes while the device is open; copies,
-// which share it, release nothing.
-TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
-  GLuint list = 0;
-  IDirect3DVertexBuffer9* buffer = nullptr;
-  unsigned long holdersWithSky = 0;
+// which share it, release nothing. `built` sees the geometry once a copy of the sky has come
+// and gone, `gone` after the sky went.
+void SkyDevice::BuildCopyAndDrop(const std::function<void(const CVL_SKY&)>& built,
+                                 const std::function<void()>& gone) {
   {
     CVL_SKY local;
     ASSERT_EQ(local.LoadFromXML(WriteBox("sky_local.xml", 100).c_str()), VL_OK);
     Draw(local, Camera(0, 0), false);
     ASSERT_NE(local.geometry, -1);
-    list = static_cast<GLuint>(local.geometry);
-    buffer = local.vertexBuffer;
-    if (buffer) D3DAddRef(buffer);
     { CVL_SKY copy = local; }
-    if (IsGL()) {
-      EXPECT_TRUE(glIsList(list));
-    } else {
-      ASSERT_NE(buffer, nullptr);
-      holdersWithSky = D3DHolders(buffer);
-    }
+    built(local);
     EXPECT_NE(Draw(local, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
     ReleaseTextures(local.planes, 6);
   }
-  if (IsGL()) {
-    EXPECT_FALSE(glIsList(list));
-  } else {
-    EXPECT_EQ(D3DHolders(buffer), holdersWithSky - 1);
-    D3DRelease(buffer);
-  }
+  gone();
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SkyDevice, DRAW_BACKENDS);
+// OpenGL: a display list; Direct3D 9: a vertex buffer, its first Render marks the geometry built.
+using OpenGLSkyDevice = SkyDevice;
+using Direct3D9SkyDevice = SkyDevice;
+
+TEST_P(OpenGLSkyDevice, TheBuilderReleasesItsListCopiesDoNot) {
+  GLuint list = 0;
+  BuildCopyAndDrop(
+      [&](const CVL_SKY& sky) {
+        list = static_cast<GLuint>(sky.geometry);
+        EXPECT_TRUE(glIsList(list));
+      },
+      [&] { EXPECT_FALSE(glIsList(list)); });
+}
+
+TEST_P(Direct3D9SkyDevice, TheBuilderReleasesItsBufferCopiesDoNot) {
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  unsigned long holdersWithSky = 0;
+  BuildCopyAndDrop(
+      [&](const CVL_SKY& sky) {
+        EXPECT_EQ(sky.geometry, 1);
+        buffer = sky.vertexBuffer;
+        ASSERT_NE(buffer, nullptr);
+        D3DAddRef(buffer);
+        holdersWithSky = D3DHolders(buffer);
+      },
+      [&] {
+        ASSERT_NE(buffer, nullptr);
+        EXPECT_EQ(D3DHolders(buffer), holdersWithSky - 1);
+        D3DRelease(buffer);
+      });
+}
+
+// Direct3D 9 switches alpha blending on for a layer whatever the flag says, and leaves it on.
+TEST_P(Direct3D9SkyDevice, AnUnblendedLayerLeavesAlphaBlendingOn) {
+  const std::string shade = WriteImage("sky_shade.rga", Texels(16, 16, kBlack, 128));
+  ASSERT_EQ(sky.Load(shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(), shade.c_str(),
+                     shade.c_str()),
+            VL_OK);
+  BeginFrame();
+  EXPECT_EQ(sky.Render(Camera(90, 0), false), VL_OK);
+  EXPECT_TRUE(D3DRenderStateOn(D3DState::AlphaBlend));
+  EndFrame();
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, SkyDevice, DEVICE_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, OpenGLSkyDevice, OPENGL_BACKEND);
+INSTANTIATE_TEST_SUITE_P(BackEnds, Direct3D9SkyDevice, DIRECT3D9_BACKEND);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(Direct3D9SkyDevice);
 
 }  // namespace

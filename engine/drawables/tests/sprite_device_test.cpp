@@ -1,5 +1,5 @@
 // Sprites on a real device: frame tables, anchors, and where the pixels land.
-#include "draw_device.h"
+#include "device_test.h"
 #include "sv_test_paths.h"
 
 #include <GL/gl.h>
@@ -24,6 +24,17 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
+// A frame's rectangle in the texture: OpenGL keeps its last texel inclusive, Direct3D 9 its
+// right and bottom edges exclusive.
+struct FrameRects {
+  RECT wholeTexture;  // of the 256 x 64 texture as one frame
+  RECT cellFive;      // of the 64 x 64 grid of a 256 x 256 texture
+};
+const PerBackEnd<FrameRects> kFrameRects = {
+    /*OpenGL*/ {{0, 0, 255, 63}, {64, 64, 127, 127}},
+    /*Direct3D 9*/ {{0, 0, 256, 64}, {64, 64, 128, 128}},
+};
+
 class SpriteDevice : public DeviceTest {
  protected:
   void TearDown() override {
@@ -47,8 +58,7 @@ TEST_P(SpriteDevice, LoadFromFileMakesOneFrameOfTheWholeTexture) {
   EXPECT_EQ(tw, 256u);
   EXPECT_EQ(th, 64u);
   EXPECT_EQ(sprite.frameCount, 1);
-  const RECT whole = IsGL() ? RECT{0, 0, 255, 63} : RECT{0, 0, 256, 64};
-  EXPECT_TRUE(SameRect(sprite.frames[0], whole));
+  EXPECT_TRUE(SameRect(sprite.frames[0], Expected(kFrameRects).wholeTexture));
 
   // The cutting forms: anchor 0, or the one given.
   ASSERT_EQ(sprite.LoadFromFile(path.c_str(), 64, 32, 8), VL_OK);
@@ -108,8 +118,7 @@ TEST_P(SpriteDevice, CreateChecksAndCutsTheGridRowByRow) {
   EXPECT_EQ(sprite.Create(64, 64, 0, 0), VL_ERR_SPRITE_FRAMES);
 
   ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
-  const RECT five = IsGL() ? RECT{64, 64, 127, 127} : RECT{64, 64, 128, 128};
-  EXPECT_TRUE(SameRect(sprite.frames[5], five));
+  EXPECT_TRUE(SameRect(sprite.frames[5], Expected(kFrameRects).cellFive));
   const unsigned listBase = sprite.listBase;
 
   // Seventeen do not fit: no frame field changes.
@@ -125,12 +134,6 @@ TEST_P(SpriteDevice, CreateChecksAndCutsTheGridRowByRow) {
   EXPECT_EQ(sprite.frameCount, 10);
   EXPECT_EQ(sprite.frames[9].left, 64);
   EXPECT_EQ(sprite.frames[9].top, 128);
-  if (IsGL()) {
-    // The lists of the earlier Create were released; the new ones are there.
-    EXPECT_TRUE(glIsList(sprite.listBase));
-    EXPECT_NE(sprite.listBase, listBase);
-    EXPECT_FALSE(glIsList(listBase));
-  }
 }
 
 // A copy shares the frame table and lists; its own Create leaves them to the original.
@@ -144,9 +147,6 @@ TEST_P(SpriteDevice, ACopysCreateLeavesTheOriginalsFrames) {
     EXPECT_NE(copy.frames, sprite.frames);
   }
   EXPECT_EQ(sprite.frames[5].left, 64);
-  if (IsGL()) {
-    EXPECT_TRUE(glIsList(sprite.listBase + 5));
-  }
   BeginFrame();
   EXPECT_EQ(sprite.Render(100, 50, 0, 5), VL_OK);
   const Frame frame = ReadFrame();
@@ -270,6 +270,34 @@ TEST_P(SpriteDevice, BadFrameOrNoBackEndDrawsNothing) {
   EXPECT_EQ(frame.At(20, 20), kBlack);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, SpriteDevice, DRAW_BACKENDS);
+// OpenGL draws each frame through a display list of its own.
+using OpenGLSpriteDevice = SpriteDevice;
+
+// A new Create releases the lists of the earlier one and makes its own.
+TEST_P(OpenGLSpriteDevice, CreateAgainReplacesTheDisplayLists) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  const unsigned listBase = sprite.listBase;
+  EXPECT_EQ(sprite.Create(64, 64, 17, 0), VL_ERR_SPRITE_FRAMES);  // refused: the lists stay
+  EXPECT_TRUE(glIsList(listBase));
+  ASSERT_EQ(sprite.Create(64, 64, 10, 0), VL_OK);
+  EXPECT_TRUE(glIsList(sprite.listBase));
+  EXPECT_NE(sprite.listBase, listBase);
+  EXPECT_FALSE(glIsList(listBase));
+}
+
+// A copy's own Create leaves the original's lists.
+TEST_P(OpenGLSpriteDevice, ACopysCreateLeavesTheOriginalsLists) {
+  ASSERT_EQ(MakeTexture(sprite.texture, Grid256()), VL_OK);
+  ASSERT_EQ(sprite.Create(64, 64, 16, 0), VL_OK);
+  {
+    CVL_SPRITE copy = sprite;
+    ASSERT_EQ(copy.Create(32, 32, 4, 0), VL_OK);
+  }
+  EXPECT_TRUE(glIsList(sprite.listBase + 5));
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, SpriteDevice, DEVICE_BACKENDS);
+INSTANTIATE_TEST_SUITE_P(BackEnds, OpenGLSpriteDevice, OPENGL_BACKEND);
 
 }  // namespace

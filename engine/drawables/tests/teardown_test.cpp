@@ -1,7 +1,8 @@
 // Closing the device: every Direct3D object the engine made on it goes with it, so the device
 // and the Direct3D object have no references left; drawables on a closed device draw nothing
 // and say so.
-#include "draw_device.h"
+#include "device_test.h"
+#include "sv_test_paths.h"
 
 #include <d3d9.h>
 
@@ -22,9 +23,7 @@ class Teardown : public DeviceTest {
   }
 
   std::string WriteSky() {
-    char folder[MAX_PATH] = {};
-    GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + "teardown_sky.xml";
+    const std::string path = svtest::RunPath("teardown_sky.xml");
     std::FILE* file = std::fopen(path.c_str(), "w");
     EXPECT_NE(file, nullptr);
     if (!file) return path;
@@ -37,10 +36,7 @@ class Teardown : public DeviceTest {
   }
 
   // Opens the device again on the fixture's window.
-  void Reopen() {
-    ASSERT_EQ(gfx.Init(window, static_cast<int>(GetParam()), kWidth, kHeight, 32, 0, false), VL_OK);
-    gfx.SetProjection(kWidth, kHeight, 1.0f, 20000.0f);
-  }
+  void Reopen() { ASSERT_EQ(OpenDevice(), VL_OK); }
 
   std::string image, sky;
 };
@@ -149,27 +145,31 @@ TEST_P(Teardown, ObjectsOfAClosedDeviceNeverTouchItsReleasedResources) {
   EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), (Rgb{0, 0, 0}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Direct3D9, Teardown, ::testing::Values(uint32_t(VL_MODE_D3D9)),
-                         BackendName);
+INSTANTIATE_TEST_SUITE_P(Direct3D9, Teardown, DIRECT3D9_BACKEND);
 
 // The OpenGL back end gives back the Direct3D object that mode questions asked under the
 // Direct3D mode word left behind.
-TEST(TeardownGL, UninitReleasesTheDirect3DObjectOfModeQuestions) {
-  VL_Init(false);
+class TeardownGL : public DeviceOn<VL_MODE_OPENGL> {
+ protected:
+  TeardownGL() : DeviceOn(SmallUnopened()) {}
+  static DeviceOptions SmallUnopened() {
+    DeviceOptions options;
+    options.width = options.height = 64;
+    options.open = false;
+    return options;
+  }
+};
+
+TEST_F(TeardownGL, UninitReleasesTheDirect3DObjectOfModeQuestions) {
   VL_PresetMode(VL_MODE_D3D9);
-  CVL_GFX gfx;
   gfx.IsModeSupport(1280, 1024, 32, 0);
   IDirect3D9* d3d = vlEngine.d3d;
   ASSERT_NE(d3d, nullptr);
   d3d->AddRef();
-  HWND window = CreateWindowExA(0, "STATIC", "teardown", WS_POPUP | WS_VISIBLE, 0, 0, 64, 64,
-                                nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
-  ASSERT_NE(window, nullptr);
-  ASSERT_EQ(gfx.Init(window, VL_MODE_OPENGL, 64, 64, 32, 0, false), VL_OK);
-  gfx.Uninit(window);
+  ASSERT_EQ(OpenDevice(), VL_OK);
+  CloseDevice();
   EXPECT_EQ(vlEngine.d3d, nullptr);
   EXPECT_EQ(d3d->Release(), 0u);
-  DestroyWindow(window);
 }
 
 }  // namespace

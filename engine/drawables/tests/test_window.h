@@ -22,6 +22,9 @@ void FlushTestDisplay();
 // has none.
 std::string ShippedImageImporter();
 std::string ShippedPngExporter();
+// Draws one white point of the given pixel size at (x, y, z) on the open Direct3D 9 device,
+// lighting and texture off.
+void D3DDrawWhitePoint(float x, float y, float z, float size);
 // Points are unlit XYZ|DIFFUSE vertices: Direct3D 9 lights them black until lighting is off;
 // OpenGL draws them unlit already.
 void MakePointsUnlit();

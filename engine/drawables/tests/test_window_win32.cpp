@@ -11,7 +11,21 @@
 
 namespace {
 
-const char kWindowClass[] = "DrawDeviceTest";
+// The tests' one window class: its own device context, as the saver's window has.
+const char* WindowClass() {
+  static const char* name = [] {
+    WNDCLASSEXA wc = {};
+    wc.cbSize = sizeof wc;
+    wc.style = CS_OWNDC;
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszClassName = "VeloDeviceTest";
+    RegisterClassExA(&wc);
+    return "VeloDeviceTest";
+  }();
+  return name;
+}
 
 void PumpMessages() {
   MSG msg;
@@ -29,13 +43,9 @@ std::vector<uint32_t> DrawBackEnds() { return {VL_MODE_OPENGL, VL_MODE_D3D9}; }
 bool HasDirect3D9() { return true; }
 
 VL_WINDOW OpenTestWindow(int width, int height) {
-  WNDCLASSA wc = {};
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.lpszClassName = kWindowClass;
-  RegisterClassA(&wc);  // fails harmlessly when already registered
-  HWND window = CreateWindowExA(0, kWindowClass, "drawables", WS_POPUP | WS_VISIBLE, 0, 0, width,
-                                height, nullptr, nullptr, wc.hInstance, nullptr);
+  HWND window =
+      CreateWindowExA(0, WindowClass(), "VELO device test", WS_POPUP | WS_VISIBLE, 0, 0, width,
+                      height, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
   PumpMessages();
   return window;
 }
@@ -55,6 +65,24 @@ std::string ShippedImageImporter() {
 std::string ShippedPngExporter() {
   const std::string exporter = svtest::DistPath("PlugIns/PngWIC.die");
   return GetFileAttributesA(exporter.c_str()) == INVALID_FILE_ATTRIBUTES ? "" : exporter;
+}
+
+namespace {
+struct PointVertex {
+  float x, y, z;
+  D3DCOLOR colour;
+};
+}  // namespace
+
+void D3DDrawWhitePoint(float x, float y, float z, float size) {
+  IDirect3DDevice9* device = Device();
+  if (!device) return;
+  device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  device->SetTexture(0, nullptr);
+  device->SetRenderState(D3DRS_POINTSIZE, *reinterpret_cast<DWORD*>(&size));
+  device->SetFVF(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+  const PointVertex point = {x, y, z, 0xFFFFFFFF};
+  device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &point, sizeof point);
 }
 
 void MakePointsUnlit() {

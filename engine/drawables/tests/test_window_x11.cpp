@@ -56,6 +56,10 @@ std::string ShippedPngExporter() {
   return access(exporter.c_str(), R_OK) == 0 ? exporter : "";
 }
 
+void D3DDrawWhitePoint(float, float, float, float) {
+  ADD_FAILURE() << "no Direct3D 9 in the Linux build";
+}
+
 void MakePointsUnlit() {}
 
 bool D3DRenderStateOn(D3DState) {

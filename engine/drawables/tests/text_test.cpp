@@ -7,11 +7,8 @@
 #include <string>
 
 #include "png_file.h"
-#include "view_device.h"
-
-using viewtest::Device;
-using viewtest::OnDisk;
-using viewtest::Rgb;
+#include "device_test.h"
+#include "sv_test_paths.h"
 
 namespace {
 
@@ -62,19 +59,19 @@ bool Near(Rgb c, int r, int g, int b) {
   return std::abs(c.r - r) < 40 && std::abs(c.g - g) < 40 && std::abs(c.b - b) < 40;
 }
 
-class TextGL : public ::testing::Test {
+class TextGL : public DeviceOn<VL_MODE_OPENGL> {
  protected:
+  TextGL() : DeviceOn(ViewerOptions()) {}
   CVL_TEXT text;  // before the device: its construction resets the mode word
-  Device device;
-  std::string dir = viewtest::ScratchDir("text");
-  void SetUp() override { device.Open(VL_MODE_OPENGL); }
+  std::string dir = svtest::NewRunFolder("text");
+  Frame shown;  // the last frame read back
 
   // Prints one text on a cleared frame and reads the frame back.
   void PrintAndRead(float x, float y, const char* chars) {
-    device.gfx().RenderBegin();
-    ASSERT_EQ(text.Print(x, y, viewtest::kWidth, viewtest::kHeight, "%s", chars), VL_OK);
-    device.ReadBack();
-    device.gfx().RenderFinish();
+    gfx.RenderBegin();
+    ASSERT_EQ(text.Print(x, y, kWidth, kHeight, "%s", chars), VL_OK);
+    shown = ReadFrame();
+    gfx.RenderFinish();
   }
 };
 
@@ -109,25 +106,25 @@ TEST_F(TextGL, GridFontCellsAndPenRules) {
   };
   for (const Case& c : cases) {
     PrintAndRead(100, 100, c.text);
-    EXPECT_TRUE(Near(device.At(c.x + 8, c.y + 8), c.r, c.g, c.b)) << c.text;
+    EXPECT_TRUE(Near(shown.At(c.x + 8, c.y + 8), c.r, c.g, c.b)) << c.text;
     if (c.r + c.g + c.b) {
-      EXPECT_EQ(device.LitPixels(c.x, c.y, c.x + 15, c.y + 15), 256) << c.text;
+      EXPECT_EQ(shown.LitPixels(c.x, c.y, c.x + 15, c.y + 15), 256) << c.text;
     }
   }
   PrintAndRead(100, 100, "AB");
-  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1), 2 * 256);
-  EXPECT_EQ(device.LitPixels(100, 100, 131, 115), 2 * 256);
+  EXPECT_EQ(shown.LitPixels(0, 0, kWidth - 1, kHeight - 1), 2 * 256);
+  EXPECT_EQ(shown.LitPixels(100, 100, 131, 115), 2 * 256);
 }
 
 TEST_F(TextGL, PrintMeasuresInItsOwnScreen) {
   ASSERT_EQ(text.Load(GridFont(dir).c_str()), VL_OK);
   // A 320 x 240 screen on a 640 x 480 frame: everything doubles.
-  device.gfx().RenderBegin();
+  gfx.RenderBegin();
   ASSERT_EQ(text.Print(50, 50, 320, 240, "A"), VL_OK);
-  device.ReadBack();
-  device.gfx().RenderFinish();
-  EXPECT_EQ(device.LitPixels(100, 100, 163, 163), 32 * 32);
-  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1), 32 * 32);
+  shown = ReadFrame();
+  gfx.RenderFinish();
+  EXPECT_EQ(shown.LitPixels(100, 100, 163, 163), 32 * 32);
+  EXPECT_EQ(shown.LitPixels(0, 0, kWidth - 1, kHeight - 1), 32 * 32);
 }
 
 TEST_F(TextGL, ByAlphaAdvancesByInkWidthAndLeadIn) {
@@ -140,16 +137,15 @@ TEST_F(TextGL, ByAlphaAdvancesByInkWidthAndLeadIn) {
   // A's rectangle starts at 100 + 1, its ink at 111..118; B's rectangle 10 further, at 111,
   // so its ink lands at 121..124.
   PrintAndRead(100, 100, "AB");
-  EXPECT_EQ(device.LitPixels(111, 104, 118, 119), 8 * 16);
-  EXPECT_TRUE(Near(device.At(114, 110), 255, 0, 0));
-  EXPECT_EQ(device.LitPixels(119, 100, 120, 131), 0);
-  EXPECT_EQ(device.LitPixels(121, 102, 124, 125), 4 * 24);
-  EXPECT_TRUE(Near(device.At(122, 110), 0, 255, 0));
-  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1),
-            8 * 16 + 4 * 24 + 2);
+  EXPECT_EQ(shown.LitPixels(111, 104, 118, 119), 8 * 16);
+  EXPECT_TRUE(Near(shown.At(114, 110), 255, 0, 0));
+  EXPECT_EQ(shown.LitPixels(119, 100, 120, 131), 0);
+  EXPECT_EQ(shown.LitPixels(121, 102, 124, 125), 4 * 24);
+  EXPECT_TRUE(Near(shown.At(122, 110), 0, 255, 0));
+  EXPECT_EQ(shown.LitPixels(0, 0, kWidth - 1, kHeight - 1), 8 * 16 + 4 * 24 + 2);
   // Second line: y + lineHeight.
   PrintAndRead(100, 100, "A\nA");
-  EXPECT_EQ(device.LitPixels(111, 104 + 23, 118, 119 + 23), 8 * 16);
+  EXPECT_EQ(shown.LitPixels(111, 104 + 23, 118, 119 + 23), 8 * 16);
 }
 
 TEST_F(TextGL, MinvalueZeroCountsOnlyFullAlpha) {
@@ -180,9 +176,9 @@ TEST_F(TextGL, UnmeasuredFontKeepsFileWidthsOnOneLine) {
   EXPECT_EQ(text.glyphWidth['A'], 32);
   EXPECT_FLOAT_EQ(text.glyphs['A'].disp, 0.0f);
   PrintAndRead(100, 100, "A\n A");  // the line feed and the space do not move the pen
-  EXPECT_EQ(device.LitPixels(0, 0, viewtest::kWidth - 1, viewtest::kHeight - 1), 8 * 16);
+  EXPECT_EQ(shown.LitPixels(0, 0, kWidth - 1, kHeight - 1), 8 * 16);
   PrintAndRead(100, 100, "AA");  // the second A 32 pixels on
-  EXPECT_EQ(device.LitPixels(100 + 32 + 10, 104, 100 + 32 + 17, 119), 8 * 16);
+  EXPECT_EQ(shown.LitPixels(100 + 32 + 10, 104, 100 + 32 + 17, 119), 8 * 16);
 }
 
 TEST_F(TextGL, RefusesBrokenDescriptions) {
@@ -234,26 +230,26 @@ TEST_F(TextGL, PrintLeavesBlendTextureOffDepthOnAndRestoresTheRest) {
   const Case cases[] = {
       {false, false, false}, {false, true, true}, {true, false, false}, {true, true, false}};
   for (const Case& c : cases) {
-    device.gfx().RenderBegin();
+    gfx.RenderBegin();
     c.lighting ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
     c.culling ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    if (c.in2D) device.gfx().Set2DMode();  // texturing on, depth test off, lighting off
+    if (c.in2D) gfx.Set2DMode();  // texturing on, depth test off, lighting off
     const bool lightingBefore = glIsEnabled(GL_LIGHTING);
-    const GLint modelView = viewtest::StackDepth(GL_MODELVIEW_STACK_DEPTH);
-    const GLint projection = viewtest::StackDepth(GL_PROJECTION_STACK_DEPTH);
+    const GLint modelView = StackDepth(GL_MODELVIEW_STACK_DEPTH);
+    const GLint projection = StackDepth(GL_PROJECTION_STACK_DEPTH);
     GLint matrixMode = 0;
-    ASSERT_EQ(text.Print(10, 10, viewtest::kWidth, viewtest::kHeight, "A%d\n%s", 5, "B"), VL_OK);
+    ASSERT_EQ(text.Print(10, 10, kWidth, kHeight, "A%d\n%s", 5, "B"), VL_OK);
     EXPECT_FALSE(glIsEnabled(GL_BLEND));
     EXPECT_FALSE(glIsEnabled(GL_TEXTURE_2D));
     EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
     EXPECT_EQ(glIsEnabled(GL_LIGHTING), lightingBefore);
     EXPECT_EQ(static_cast<bool>(glIsEnabled(GL_CULL_FACE)), c.culling);
-    EXPECT_EQ(viewtest::StackDepth(GL_MODELVIEW_STACK_DEPTH), modelView);
-    EXPECT_EQ(viewtest::StackDepth(GL_PROJECTION_STACK_DEPTH), projection);
+    EXPECT_EQ(StackDepth(GL_MODELVIEW_STACK_DEPTH), modelView);
+    EXPECT_EQ(StackDepth(GL_PROJECTION_STACK_DEPTH), projection);
     glGetIntegerv(GL_MATRIX_MODE, &matrixMode);
     EXPECT_EQ(matrixMode, GL_MODELVIEW);
-    device.gfx().RenderFinish();
+    gfx.RenderFinish();
   }
 }
 
@@ -263,65 +259,76 @@ TEST_F(TextGL, LongTextIsCutNotOverrun) {
   // after them would be drawn on a second line; it is cut off with the rest.
   const std::string longText = std::string(3000, 'A') + "\rB";
   PrintAndRead(0, 0, longText.c_str());
-  EXPECT_TRUE(Near(device.At(8, 8), 255, 0, 0));  // not overprinted by the B
+  EXPECT_TRUE(Near(shown.At(8, 8), 255, 0, 0));  // not overprinted by the B
 }
 
-TEST(TextD3D9, LoadsTheImageButHasNoText) {
-  if (!HasDirect3D9()) GTEST_SKIP() << "no Direct3D 9 in this build";
+// Direct3D 9 has no text (no instance in a build without Direct3D 9).
+class TextD3D9 : public DeviceTest {
+ protected:
+  TextD3D9() : DeviceTest(ViewerOptions()) {}
   CVL_TEXT text;
-  Device device;
-  device.Open(VL_MODE_D3D9);
-  const std::string dir = viewtest::ScratchDir("text-d3d9");
+};
+
+TEST_P(TextD3D9, LoadsTheImageButHasNoText) {
+  const std::string dir = svtest::NewRunFolder("text-d3d9");
   EXPECT_EQ(text.Load(GridFont(dir).c_str()), VL_ERR_NO_BACKEND);
   EXPECT_NE(text.texture.d3dTexture, nullptr);
   EXPECT_EQ(text.lineHeight, 16);
   EXPECT_EQ(text.LoadFromXML(MeasuredFont(dir, "d3d", "0").c_str()), VL_ERR_NO_BACKEND);
   EXPECT_EQ(text.glyphWidth['A'], 9);  // measured all the same
   EXPECT_EQ(text.listBase, 0u);
-  device.gfx().RenderBegin();
+  gfx.RenderBegin();
   EXPECT_EQ(text.Print(0, 0, 640, 480, "%d fps", 60), VL_ERR_NO_BACKEND);
-  device.gfx().RenderFinish();
+  gfx.RenderFinish();
 }
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, TextD3D9, DIRECT3D9_BACKEND);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(TextD3D9);
 
 // The names and objects that a font and a sprite set make go with them: loaded and dropped 100
 // times, the live GL names (OpenGL) or the device's references (Direct3D 9) stay as many.
-class FontsAndSprites : public ::testing::TestWithParam<uint32_t> {};
+int LiveGLNames() {
+  int names = 0;
+  for (GLuint name = 1; name <= 2048; ++name) names += glIsList(name) + glIsTexture(name);
+  return names;
+}
+int DeviceReferences() { return static_cast<int>(D3DHolders(vlEngine.device)); }
+
+struct LoadAndDrop {
+  int (*live)();
+  uint32_t fontLoad;  // Direct3D 9 has no text
+};
+const PerBackEnd<LoadAndDrop> kLoadAndDrop = {{LiveGLNames, VL_OK},
+                                              {DeviceReferences, VL_ERR_NO_BACKEND}};
+
+class FontsAndSprites : public DeviceTest {
+ protected:
+  FontsAndSprites() : DeviceTest(ViewerOptions()) {}
+};
 
 TEST_P(FontsAndSprites, LoadedAndDroppedAHundredTimesLeaveNothingBehind) {
-  Device device;
-  device.Open(GetParam());
-  const std::string dir = viewtest::ScratchDir("load-drop");
+  const LoadAndDrop& expected = Expected(kLoadAndDrop);
+  const std::string dir = svtest::NewRunFolder("load-drop");
   const std::string font = GridFont(dir);
   testpng::Image sheet(64, 64);
   sheet.Fill(0, 0, 63, 63, 200, 100, 50, 255);
   const std::string sprites = dir + "\\sheet.png";
   ASSERT_TRUE(sheet.Save(OnDisk(sprites)));
-  const bool gl = GetParam() == VL_MODE_OPENGL;
-  auto live = [&] {
-    if (!gl) return static_cast<int>(D3DHolders(vlEngine.device));
-    int names = 0;
-    for (GLuint name = 1; name <= 2048; ++name) names += glIsList(name) + glIsTexture(name);
-    return names;
-  };
   auto loadAndDrop = [&] {
     CVL_TEXT text;  // constructed with the device open: the back end that opened stays
-    EXPECT_EQ(text.Load(font.c_str()), gl ? VL_OK : VL_ERR_NO_BACKEND);
+    EXPECT_EQ(text.Load(font.c_str()), expected.fontLoad);
     CVL_SPRITE set;
     EXPECT_EQ(set.LoadFromFile(sprites.c_str(), 32, 32, 4), VL_OK);
-    device.gfx().RenderBegin();
+    gfx.RenderBegin();
     EXPECT_EQ(set.Render(10, 10, 0, 3), VL_OK);
-    device.gfx().RenderFinish();
+    gfx.RenderFinish();
   };
   loadAndDrop();
-  const int before = live();
+  const int before = expected.live();
   for (int i = 0; i < 100; ++i) loadAndDrop();
-  EXPECT_EQ(live(), before);
+  EXPECT_EQ(expected.live(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, FontsAndSprites, ::testing::ValuesIn(DrawBackEnds()),
-                         [](const ::testing::TestParamInfo<uint32_t>& info) {
-                           return std::string(info.param == VL_MODE_OPENGL ? "OpenGL"
-                                                                           : "Direct3D9");
-                         });
+INSTANTIATE_TEST_SUITE_P(BackEnds, FontsAndSprites, DEVICE_BACKENDS);
 
 }  // namespace
