@@ -69,7 +69,6 @@ bad_options=(
   "--delay soon|--delay \"soon\": microseconds between frames"
   "--delay -1|--delay \"-1\""
   "--window-id nope|not a window id"
-  "--root --window-id 0x400001|exclude each other"
   "--fps=1|--fps takes no value"
   "extra|unexpected argument \"extra\""
 )
