@@ -39,6 +39,9 @@ class SceneEngine {
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
+  // The open device's window has a new size: what the device draws through, its 2D pass and
+  // the projection (its aspect, the viewport) follow; the near and far planes stay.
+  virtual void ResizeView(int width, int height) {}
   virtual void AttachImagePlugins(const char* folder) = 0;
   virtual uint32_t LoadSky(SkyPart part, const char* path) = 0;
   // Starts decoding the images of these sky descriptions on worker threads, so that the
@@ -55,4 +58,6 @@ class SceneEngine {
   virtual void SoundUninit() = 0;
   virtual void GfxUninit() = 0;
   virtual void ResetTimer() = 0;
+  // Whether the host asked to stop while the scene starts: the start-up ends at its next step.
+  virtual bool StopRequested() { return false; }
 };

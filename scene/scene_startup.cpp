@@ -62,6 +62,14 @@ bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code) {
   return false;
 }
 
+// A stop the host asked for while the scene starts ends the start-up before its next step;
+// PluginDestroy then releases what the steps so far took.
+bool StopAsked(SceneState& scene, SceneEngine& engine) {
+  if (!engine.StopRequested()) return false;
+  scene.log.WriteLine("Stop requested");
+  return true;
+}
+
 }  // namespace
 
 bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
@@ -99,6 +107,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   }
   log.Write("(Mode: %i)  ", mode);
   engine.SetVerticalSync(s.iSync != 0);
+  if (StopAsked(scene, engine)) return false;
   if (engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate) != 0) {
     log.WriteError("FAILED");
     return false;  // PluginDestroy releases the rest
@@ -110,22 +119,26 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.AttachImagePlugins("PlugIns");
 
   uint32_t code;
+  if (StopAsked(scene, engine)) return false;
   log.Write("Load SkyBox \xAB%s\xBB... ", kSkyBoxFiles[sky]);
   if ((code = engine.LoadSky(SkyPart::Box, kSkyBoxFiles[sky])) != 0)
     return LoadFailed(scene, engine, code);
   log.WriteLine("OK");
+  if (StopAsked(scene, engine)) return false;
   if (s.iFog != 0) {
     log.Write("Load fogs \xAB%s\xBB... ", kFogFiles[sky]);
     if ((code = engine.LoadSky(SkyPart::Fog, kFogFiles[sky])) != 0)
       return LoadFailed(scene, engine, code);
     log.WriteLine("OK");
   }
+  if (StopAsked(scene, engine)) return false;
   if (s.iPln != 0) {
     log.Write("Load planets \xAB%s\xBB... ", kPlanetFiles[sky]);
     if ((code = engine.LoadSky(SkyPart::Planets, kPlanetFiles[sky])) != 0)
       return LoadFailed(scene, engine, code);
     log.WriteLine("OK");
   }
+  if (StopAsked(scene, engine)) return false;
   if (s.iCld != 0) {
     const char* clouds = CloudFile(sky);
     log.Write("Load clouds...");
@@ -134,6 +147,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
     log.WriteLine("OK");
   }
 
+  if (StopAsked(scene, engine)) return false;
   log.Write("Init particles... ");
   if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, kParticleImage)) != 0)
     return LoadFailed(scene, engine, code);
@@ -142,6 +156,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
     return LoadFailed(scene, engine, code);
   log.WriteLine("OK");
 
+  if (StopAsked(scene, engine)) return false;
   const int spr = Quality(s.iSpr);
   log.WriteLine("Load sprites \xAB%s\xBB", kSpriteFiles[spr]);
   if (!scene.sprites.LoadFromFile(kSpriteFiles[spr])) {
@@ -162,10 +177,12 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   scene.animation.Start(setup);
   PlaceStars(scene.stars, scene.sprites.StarCount());
 
+  if (StopAsked(scene, engine)) return false;
   log.WriteLine("Load logo");
   engine.LoadLogo(kLogoImage);
   log.WriteLine("OK");
 
+  if (StopAsked(scene, engine)) return false;
   if (s.iMus != 0) {
     log.Write("Load sound track... ");
     code = scene.soundOpen ? engine.SoundLoad(kSoundTrack) : soundDevice;
@@ -183,6 +200,15 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.ResetTimer();
   scene.animation.ChooseFirstPicture(scene.sprites.UsablePictures());
   return true;
+}
+
+void SceneResize(SceneState& scene, SceneEngine& engine, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  scene.width = width;
+  scene.height = height;
+  scene.animation.setup.width = width;
+  scene.animation.setup.height = height;
+  engine.ResizeView(width, height);
 }
 
 void SceneStop(SceneState& scene, SceneEngine& engine) {

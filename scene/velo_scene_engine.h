@@ -18,6 +18,7 @@ class VeloSceneEngine : public SceneEngine {
   void SetVerticalSync(bool on) override;
   uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
   void SetView(int width, int height, float nearPlane, float farPlane) override;
+  void ResizeView(int width, int height) override;
   void AttachImagePlugins(const char* folder) override;
   uint32_t LoadSky(SkyPart part, const char* path) override;
   void PrefetchSkyImages(const char* const* descriptions, int count) override;
@@ -30,6 +31,7 @@ class VeloSceneEngine : public SceneEngine {
   void SoundUninit() override;
   void GfxUninit() override;
   void ResetTimer() override;
+  bool StopRequested() override;
 };
 
 class VeloFrameRenderer : public FrameRenderer {
