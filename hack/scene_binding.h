@@ -1,6 +1,6 @@
 // scene_binding.h - the scene module (a shared object) loaded by its full path and bound by its
-// five entry points, as the Windows saver binds SVan.ssp, and the Linux one through which the
-// hack fills the module's settings store.
+// five entry points, as the Windows saver binds SVan.ssp, and the Linux ones through which the
+// hack fills the module's settings store and names its stop request.
 #pragma once
 #include <string>
 
@@ -14,6 +14,7 @@ struct SceneBinding {
   SceneWindowProc PluginInitPreview = nullptr;
   SceneProc PluginPreview = nullptr;
   SceneSettingsProc PluginSetSettings = nullptr;
+  SceneStopCheckProc PluginSetStopCheck = nullptr;
 };
 
 // Loads path (never searched for: a full path) and resolves the entry points. False with a

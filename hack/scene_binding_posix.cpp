@@ -27,6 +27,7 @@ bool BindScene(const std::string& path, SceneBinding& scene, std::string& error)
       {SCENE_EXPORT_INIT_PREVIEW, reinterpret_cast<void**>(&bound.PluginInitPreview)},
       {SCENE_EXPORT_PREVIEW, reinterpret_cast<void**>(&bound.PluginPreview)},
       {SCENE_EXPORT_SET_SETTINGS, reinterpret_cast<void**>(&bound.PluginSetSettings)},
+      {SCENE_EXPORT_SET_STOP_CHECK, reinterpret_cast<void**>(&bound.PluginSetStopCheck)},
   };
   for (const Entry& e : entries) {
     *e.slot = dlsym(library, e.name);
