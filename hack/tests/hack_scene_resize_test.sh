@@ -13,46 +13,7 @@ here=$(dirname "$0")
 deb=$1 test_window=$2
 hk_work
 hs_install "$deb" "$hk_dir/root"
-logo=$hk_dir/root/usr/share/starvane/data/logo.png
 read -r screen_w screen_h < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
-
-# drawn <x> <y> <w> <h>: the screen's rectangle shows the sky (hundreds of colours), not black.
-drawn() {
-  [ "$(import -display "$DISPLAY" -window root -crop "$3x$4+$1+$2" -depth 8 -format %k info:- 2>/dev/null)" -gt 200 ]
-}
-
-# logo_at <x> <y>: the logo's letters (its pixels of alpha 200 and more) are on the screen with
-# their top-left corner at x, y, each colour channel within 40 of the file's.
-logo_at() {
-  import -display "$DISPLAY" -window root -crop "256x128+$1+$2" -depth 8 "rgb:$hk_dir/logo-shot.rgb" 2>/dev/null
-  convert "$logo" -depth 8 "rgba:$hk_dir/logo.rgba"
-  python3 - "$hk_dir/logo.rgba" "$hk_dir/logo-shot.rgb" <<'PY'
-import sys
-logo = open(sys.argv[1], "rb").read()
-shot = open(sys.argv[2], "rb").read()
-if len(shot) != 256 * 128 * 3:
-    sys.exit(1)
-letters = matched = 0
-for i in range(256 * 128):
-    if logo[4 * i + 3] < 200:
-        continue
-    letters += 1
-    if all(abs(logo[4 * i + c] - shot[3 * i + c]) <= 40 for c in range(3)):
-        matched += 1
-sys.exit(0 if letters > 1000 and matched >= 0.9 * letters else 1)
-PY
-}
-
-# whole_picture <w> <h>: the visible part of a window of that size at 0,0 shows the picture
-# drawn at that size: sky in each corner, the logo 270, 180 from the bottom-right corner (when
-# that is on the screen).
-whole_picture() {
-  local w=$1 h=$2 vw vh
-  vw=$((w < screen_w ? w : screen_w)) vh=$((h < screen_h ? h : screen_h))
-  drawn 0 0 100 100 && drawn $((vw - 100)) 0 100 100 && drawn 0 $((vh - 100)) 100 100 &&
-    drawn $((vw - 100)) $((vh - 100)) 100 100 &&
-    { [ "$w" -gt "$screen_w" ] || [ "$h" -gt "$screen_h" ] || logo_at $((w - 270)) $((h - 180)); }
-}
 
 # follow <name> <window> <sizes...>: for each size, the window is resized to it and the picture
 # follows within ten seconds, the hack still running.
@@ -61,8 +22,8 @@ follow() {
   shift 2
   for size in "$@"; do
     xdotool windowsize "$win" "${size%x*}" "${size#*x}"
-    hk_wait 10 whole_picture "${size%x*}" "${size#*x}" ||
-      hk_fail "$name: resized to $size, the screen shows: corners $(for c in "0 0" "$((${size%x*} - 100)) 0"; do drawn $c 100 100 && echo -n "drawn " || echo -n "black "; done)logo $(logo_at $((${size%x*} - 270)) $((${size#*x} - 180)) && echo at its place || echo missing)"
+    hk_wait 10 hs_whole_picture "${size%x*}" "${size#*x}" ||
+      hk_fail "$name: resized to $size, the screen shows: corners $(for c in "0 0" "$((${size%x*} - 100)) 0"; do hs_drawn $c 100 100 && echo -n "drawn " || echo -n "black "; done)logo $(hs_logo_at $((${size%x*} - 270)) $((${size#*x} - 180)) && echo at its place || echo missing)"
     hk_alive "$hk_pid" || hk_fail "$name: the hack ended after the resize to $size: $(tail -3 "$hk_dir/$name.err")"
     hk_ok "$name: resized to $size, the whole picture at that size"
   done
@@ -84,7 +45,7 @@ run() {
     hk_start "$hk_dir/$name" env "${hs_vars[@]}" "$hack" --root --window-id "$win" --no-music
     hk_wait 60 hs_log_started "$hs_log" || hk_fail "$name: no start: $(hs_log_text "$hs_log")"
   fi
-  hk_wait 20 whole_picture "${start%x*}" "${start#*x}" || hk_fail "$name: no picture at $start"
+  hk_wait 20 hs_whole_picture "${start%x*}" "${start#*x}" || hk_fail "$name: no picture at $start"
   follow "$name" "$win" "$@"
   hk_stop "$hk_pid" TERM
   [ "$hk_status" = 0 ] || hk_fail "$name: exit status $hk_status; $(tail -3 "$hk_dir/$name.err")"
