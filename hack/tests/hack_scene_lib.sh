@@ -34,10 +34,11 @@ hs_drawn() {
   [ "$(import -display "$DISPLAY" -window root -crop "$3x$4+$1+$2" -depth 8 -format %k info:- 2>/dev/null)" -gt 200 ]
 }
 
-# hs_logo_at <x> <y>: the letters of the installed logo.png (its pixels of alpha 200 and more)
-# are on the screen with the logo's top-left corner at x, y, each channel within 40 of the file's.
+# hs_logo_at <x> <y> [<window>]: the letters of the installed logo.png (its pixels of alpha 200
+# and more) are on the screen (in the window, by default the root) with the logo's top-left
+# corner at x, y, each colour channel within 40 of the file's.
 hs_logo_at() {
-  import -display "$DISPLAY" -window root -crop "256x128+$1+$2" -depth 8 "rgb:$hk_dir/logo-shot.rgb" 2>/dev/null
+  import -display "$DISPLAY" -window "${3:-root}" -crop "256x128+$1+$2" -depth 8 "rgb:$hk_dir/logo-shot.rgb" 2>/dev/null
   convert "$hk_dir/root/usr/share/starvane/data/logo.png" -depth 8 "rgba:$hk_dir/logo.rgba"
   python3 - "$hk_dir/logo.rgba" "$hk_dir/logo-shot.rgb" <<'PY'
 import sys
