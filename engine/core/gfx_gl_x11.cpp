@@ -234,11 +234,14 @@ int PresetWindowRate() {
 // Nothing to keep: the display is never switched.
 void gl_window::SaveDesktopMode() { vlEngine.desktopMode = VL_DISPLAY_MODE{}; }
 
-// The one mode is the window's own size at the refresh rate of its monitor (0 where XRandR
-// tells none, as on Xvfb); any size is offered as a window of that size, in 24 or 32 bits.
+// The one mode is the window's own size at the refresh rate of its monitor (where XRandR tells
+// one), or at 0, the display's own rate, which is always offered: a monitor whose rate the
+// start-up's search does not reach (above 99 Hz) still opens. Any size is offered as a window of
+// that size, in 24 or 32 bits.
 bool gl_window::IsModeOffered(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                               uint16_t refreshRate) {
-  if (width == 0 || height == 0 || refreshRate != PresetWindowRate()) return false;
+  if (width == 0 || height == 0) return false;
+  if (refreshRate != 0 && refreshRate != PresetWindowRate()) return false;
   if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
   vlEngine.displayMode = VL_DISPLAY_MODE{width, height, bitsPerPixel, refreshRate};
   return true;

@@ -49,6 +49,16 @@ rate_logged 50 || hk_fail "on a 50 Hz monitor: $(grep -o 'Searching best refresh
 hk_stop "$hk_pid" TERM
 hk_ok "50 Hz monitor: the scene paces at 50 Hz"
 
+# A rate above the search's 99 Hz: none found (the pacer's 60 Hz), the device opens all the same.
+xrandr --output DUMMY0 --mode 1024x768_120
+hs_env root120
+hk_start "$hk_dir/root120" env "${hs_vars[@]}" "$hack" --root --no-music
+hk_wait 60 hs_log_started "$hs_log" || hk_fail "120 Hz: no start: $(hs_log_text "$hs_log")"
+rate_logged 0 || hk_fail "on a 120 Hz monitor: $(grep -o 'Searching best refresh rate[.]* [0-9]*' "$hs_log")"
+hs_log_clean "$hs_log" || hk_fail "120 Hz: a failure in the log: $(hs_log_text "$hs_log")"
+hk_stop "$hk_pid" TERM
+hk_ok "120 Hz monitor: the scene starts (paced at 60 Hz: the search goes to 99 Hz)"
+
 # The daemon blanks the screen with the hack, the screen's mode changes under it.
 xrandr --output DUMMY0 --mode 1280x1024_75
 home=$hk_dir/home run=$hk_dir/daemon-run
