@@ -46,7 +46,9 @@ for sig in TERM INT; do
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 
   # The signal as soon as the scene's start-up has reached a step (its log line); high quality,
-  # the longest start-up. The start-up stops at its next step.
+  # the longest start-up. The start-up stops at its next step: from the first two steps on, what
+  # is left of it takes far longer than the signal takes to arrive, so it is cut short there (the
+  # log says so); from the later ones it may be done first.
   for step in "Initialize graphic adapter" "Attach PlugIns" "Load planets" "Init particles"; do
     hs_env "loading-$sig"
     hk_start "$hk_dir/loading-$sig" env "${hs_vars[@]}" "$hack" --fullscreen --sky high --sprites high
@@ -56,6 +58,10 @@ for sig in TERM INT; do
     hk_stop "$hk_pid" "$sig"
     check_end "loading-$sig"
     [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at \"$step\": ended after $hk_ms ms"
+    if [[ $step == Initialize* || $step == Attach* ]]; then
+      grep -q "Stop requested" "$hs_log" && ! hs_log_started "$hs_log" ||
+        hk_fail "SIG$sig at \"$step\": the start-up was not stopped: $(hs_log_text "$hs_log")"
+    fi
     [ ! -s "$hk_dir/loading-$sig.err" ] || hk_fail "SIG$sig at \"$step\": said $(cat "$hk_dir/loading-$sig.err")"
     hk_ok "SIG$sig while the scene starts (\"$step\"): clean end in $hk_ms ms"
     rm -rf "$hk_dir/loading-$sig"
