@@ -77,6 +77,9 @@ HackOptionsResult ParseHackOptions(int argc, const char* const* argv,
   HackOptionsResult r;
   HackOptions& o = r.options;
   o.settings.iMod = 1;  // OpenGL: the one back end on Linux
+  // xscreensaver's hacks take these as its resources do: the window of --window-id wins (the
+  // settings program appends it to the list's command, "--root" included), and of --root and a
+  // window of its own the option given last counts.
   bool rootOption = false;
   bool idOption = false;
 
@@ -110,12 +113,15 @@ HackOptionsResult ParseHackOptions(int argc, const char* const* argv,
     } else if (w.name == "root") {
       if (!flag()) return fail(option + " takes no value");
       rootOption = true;
+      o.windowOption = false;
     } else if (w.name == "window") {
       if (!flag()) return fail(option + " takes no value");
       o.windowOption = true;
+      rootOption = false;
     } else if (w.name == "fullscreen") {
       if (!flag()) return fail(option + " takes no value");
       o.fullscreen = true;
+      rootOption = false;
     } else if (w.name == "fps") {
       if (!flag()) return fail(option + " takes no value");
       o.showFps = true;
@@ -152,10 +158,8 @@ HackOptionsResult ParseHackOptions(int argc, const char* const* argv,
     }
   }
 
-  if (idOption + rootOption + o.windowOption > 1)
-    return fail("--root, --window and --window-id exclude each other");
-  if (o.fullscreen && (idOption || rootOption))
-    return fail("--fullscreen is for a window of its own, not with --root or --window-id");
+  // Covering the screen is for a window of its own only.
+  if (idOption || rootOption) o.fullscreen = false;
 
   // The daemon names its window in the environment; a window of its own is asked for by name.
   unsigned long inherited = 0;
@@ -184,7 +188,7 @@ std::string HackUsage(const char* program) {
          " [options]\n"
          "Starvane: a slow flight through space, stars that form pictures, calm music.\n"
          "\n"
-         "Window (one of):\n"
+         "Window (--window-id wins; of the others the last one given counts):\n"
          "  --window            draw in a window of its own (the default); a key ends it\n"
          "  --fullscreen        a window of its own that covers the screen\n"
          "  --root              draw on the screen saver's window (XSCREENSAVER_WINDOW)\n"

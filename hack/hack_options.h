@@ -16,7 +16,7 @@ enum class WindowChoice {
 
 struct HackOptions {
   WindowChoice window = WindowChoice::Own;
-  bool windowOption = false;   // --window was given (a window of its own even under the daemon)
+  bool windowOption = false;   // --window given after any --root (its own even under the daemon)
   unsigned long windowId = 0;  // the X window of --window-id or XSCREENSAVER_WINDOW
   bool fullscreen = false;
   bool showFps = false;

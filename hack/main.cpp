@@ -122,10 +122,15 @@ int main(int argc, char** argv) {
   const SceneWindow sceneWindow = {window.display, window.window};
   int status = 0;
   scene.PluginSetSettings(&options.settings);
+  // A stop while the scene starts ends its start-up at the next step (not at its end).
+  scene.PluginSetStopCheck(StopRequested);
   SceneStarting();
   if (!scene.PluginInit(sceneWindow)) {
-    SaySceneDidNotStart(scene);
-    status = 1;
+    // A stop during the start-up is no failure.
+    if (!StopRequested()) {
+      SaySceneDidNotStart(scene);
+      status = 1;
+    }
   } else {
     std::unique_ptr<FpsOverlay> fps;
     if (options.showFps) fps.reset(new FpsOverlay(window));

@@ -6,8 +6,8 @@
 // SceneStarting is called a stop signal ends the process at once: nothing is open yet that
 // needs closing (the X server removes a window of a connection that ends, the kernel the lock).
 bool InstallStopSignals();
-// From here on a stop signal is a request that the frame loop answers through the scene's
-// destroy path.
+// From here on a stop signal is a request that the scene's start-up (through its stop check)
+// and the frame loop answer through the scene's destroy path.
 void SceneStarting();
 // True once one of the signals arrived.
 bool StopRequested();

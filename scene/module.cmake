@@ -28,6 +28,7 @@ else()
     module_platform_x11.cpp
     module_settings_posix.cpp
     module_host_notes_posix.cpp
+    module_stop_posix.cpp
     preview_x11.cpp)
   target_link_libraries(SVan PRIVATE svan_core sv_settings sv_scene_module_api VELO KorPlugInC
     X11::X11)

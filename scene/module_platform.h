@@ -17,5 +17,15 @@ VL_WINDOW EngineWindow(SceneWindow window);
 void ChooseSceneResolution(const SaverSettings& settings, SceneWindow window, int& width,
                            int& height);
 
+// The window's size now, for a scene that follows its window; false where the scene keeps the
+// size it started at. Windows: always false (the saver's window covers the screen at the mode
+// it set). Linux: the window may be resized under the scene (the settings program's pane, the
+// root window after a change of the screen's size); false when it cannot be asked (gone).
+bool SceneWindowSize(SceneWindow window, int& width, int& height);
+
+// Whether the host asked the scene to stop while it starts. Windows: never (the saver's window
+// closes after the start-up). Linux: the stop check the hack named (PluginSetStopCheck).
+bool HostAskedToStop();
+
 // Whether this build has the Direct3D 9 back end (iMod 0 asks for it).
 bool HasDirect3D9();

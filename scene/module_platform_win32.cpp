@@ -16,4 +16,8 @@ void ChooseSceneResolution(const SaverSettings& s, SceneWindow, int& width, int&
   height = size[1];
 }
 
+bool SceneWindowSize(SceneWindow, int&, int&) { return false; }
+
+bool HostAskedToStop() { return false; }
+
 bool HasDirect3D9() { return true; }

@@ -12,6 +12,18 @@ int NoteError(Display*, XErrorEvent*) {
   requestFailed = true;
   return 0;
 }
+
+// The same for the frame's question, without a round trip of its own: only an error about the
+// window asked is the answer, any other goes on to the handler that was there.
+unsigned long askedWindow = 0;
+int (*handlerBefore)(Display*, XErrorEvent*) = nullptr;
+int NoteErrorOfWindow(Display* display, XErrorEvent* error) {
+  if (error->resourceid == askedWindow) {
+    requestFailed = true;
+    return 0;
+  }
+  return handlerBefore ? handlerBefore(display, error) : 0;
+}
 }  // namespace
 
 // A window that cannot be asked (gone, or no connection) has no size: the device then fails
@@ -29,6 +41,25 @@ void ChooseSceneResolution(const SaverSettings&, SceneWindow window, int& width,
   if (!asked || requestFailed) return;
   width = attributes.width;
   height = attributes.height;
+}
+
+// One round trip a frame (XGetGeometry waits for its answer, and for an error about it).
+bool SceneWindowSize(SceneWindow window, int& width, int& height) {
+  if (!window.display || !window.window) return false;
+  requestFailed = false;
+  askedWindow = window.window;
+  handlerBefore = XSetErrorHandler(NoteErrorOfWindow);
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned w = 0, h = 0, border = 0, depth = 0;
+  const bool asked =
+      XGetGeometry(window.display, window.window, &root, &x, &y, &w, &h, &border, &depth) != 0;
+  XSetErrorHandler(handlerBefore);
+  handlerBefore = nullptr;
+  if (!asked || requestFailed || w == 0 || h == 0) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
 }
 
 bool HasDirect3D9() { return false; }

@@ -47,6 +47,9 @@ class SceneEngine {
   // Opens the device full screen on the scene window.
   virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
+  // The open device's window has a new size: what the device draws through, its 2D pass and
+  // the projection (its aspect, the viewport) follow; the near and far planes stay.
+  virtual void ResizeView(int width, int height) {}
   // Attaches the image importers of the folder; the number attached.
   virtual int AttachImagePlugins(const char* folder) = 0;
   virtual uint32_t LoadSky(SkyPart part, const char* path) = 0;
@@ -71,4 +74,6 @@ class SceneEngine {
   virtual bool LastFailure(StepFailure& failure) { return false; }
   // The same for the music: the device's or the track's failure, wherever it was opened.
   virtual bool SoundFailure(StepFailure& failure) { return false; }
+  // Whether the host asked to stop while the scene starts: the start-up ends at its next step.
+  virtual bool StopRequested() { return false; }
 };

@@ -3,9 +3,24 @@
 #include <ctime>
 
 #include "frame_clock.h"
+#include "module_platform.h"
 #include "scene_exports.h"
 #include "scene_objects.h"
 #include "velo_scene_engine.h"
+
+namespace {
+
+// A window resized under the scene (the settings program's pane, the root window after the
+// screen's size changed) is drawn whole at its new size from this frame on.
+void FollowWindowSize() {
+  int width = scene.width, height = scene.height;
+  if (!SceneWindowSize(sceneWindow, width, height)) return;
+  if (width == scene.width && height == scene.height) return;
+  VeloSceneEngine engine;
+  SceneResize(scene, engine, width, height);
+}
+
+}  // namespace
 
 extern "C" {
 
@@ -20,6 +35,7 @@ SVAN_EXPORT bool PluginInit(SceneWindow window) {
 // the call returns without a frame, so input still ends the saver at once.
 SVAN_EXPORT bool PluginExecute() {
   if (!AwaitFrame(scene.pacer)) return true;
+  FollowWindowSize();
   const float dt = frameTimer.GetTimerShift();
   frameTimer.Reset();
   VeloFrameRenderer out;

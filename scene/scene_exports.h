@@ -19,6 +19,8 @@ SVAN_EXPORT bool PluginInitPreview(SceneWindow window);  // true: the preview pi
 SVAN_EXPORT bool PluginPreview();                        // true: painted
 // Linux: fills the settings store before PluginInit (module_settings_posix.cpp).
 SVAN_EXPORT void PluginSetSettings(const SaverSettings* settings);
+// Linux: names the host's stop request, asked between the start-up's steps (module_stop_posix.cpp).
+SVAN_EXPORT void PluginSetStopCheck(SceneStopCheck check);
 // Why the latest PluginInit failed, in words; "" when it did not.
 SVAN_EXPORT const char* PluginLastError();
 // Linux: the host switched the music off for this reason (module_host_notes_posix.cpp).

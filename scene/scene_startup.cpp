@@ -104,6 +104,14 @@ bool LoadFailed(SceneState& scene, SceneEngine& engine, uint32_t code, const cha
   return false;
 }
 
+// A stop the host asked for while the scene starts ends the start-up before its next step;
+// PluginDestroy then releases what the steps so far took.
+bool StopAsked(SceneState& scene, SceneEngine& engine) {
+  if (!engine.StopRequested()) return false;
+  scene.log.WriteLine("Stop requested");
+  return true;
+}
+
 }  // namespace
 
 bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
@@ -142,6 +150,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   }
   log.Write("(Mode: %i)  ", mode);
   engine.SetVerticalSync(s.iSync != 0);
+  if (StopAsked(scene, engine)) return false;
   if (const uint32_t failed = engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate)) {
     log.WriteError("FAILED");
     scene.failure = "the graphics device did not open (engine code " + std::to_string(failed) +
@@ -165,11 +174,13 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   }
 
   uint32_t code;
+  if (StopAsked(scene, engine)) return false;
   log.Write("Load SkyBox \xAB%s\xBB... ", kSkyBoxFiles[sky]);
   engine.ClearFailure();
   if ((code = engine.LoadSky(SkyPart::Box, kSkyBoxFiles[sky])) != 0)
     return LoadFailed(scene, engine, code, kSkyBoxFiles[sky]);
   log.WriteLine("OK");
+  if (StopAsked(scene, engine)) return false;
   if (s.iFog != 0) {
     log.Write("Load fogs \xAB%s\xBB... ", kFogFiles[sky]);
     engine.ClearFailure();
@@ -177,6 +188,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
       return LoadFailed(scene, engine, code, kFogFiles[sky]);
     log.WriteLine("OK");
   }
+  if (StopAsked(scene, engine)) return false;
   if (s.iPln != 0) {
     log.Write("Load planets \xAB%s\xBB... ", kPlanetFiles[sky]);
     engine.ClearFailure();
@@ -184,6 +196,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
       return LoadFailed(scene, engine, code, kPlanetFiles[sky]);
     log.WriteLine("OK");
   }
+  if (StopAsked(scene, engine)) return false;
   if (s.iCld != 0) {
     const char* clouds = CloudFile(sky);
     log.Write("Load clouds...");
@@ -193,6 +206,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
     log.WriteLine("OK");
   }
 
+  if (StopAsked(scene, engine)) return false;
   log.Write("Init particles... ");
   engine.ClearFailure();
   if ((code = engine.CreateParticles(StarBatch::Picture, 350.5f, kParticleImage)) != 0)
@@ -203,6 +217,7 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
     return LoadFailed(scene, engine, code, kParticleImage);
   log.WriteLine("OK");
 
+  if (StopAsked(scene, engine)) return false;
   const int spr = Quality(s.iSpr);
   log.WriteLine("Load sprites \xAB%s\xBB", kSpriteFiles[spr]);
   if (!scene.sprites.LoadFromFile(kSpriteFiles[spr])) {
@@ -224,10 +239,12 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   scene.animation.Start(setup);
   PlaceStars(scene.stars, scene.sprites.StarCount());
 
+  if (StopAsked(scene, engine)) return false;
   log.WriteLine("Load logo");
   engine.LoadLogo(kLogoImage);
   log.WriteLine("OK");
 
+  if (StopAsked(scene, engine)) return false;
   if (s.iMus == 0 && !scene.musicOffReason.empty()) {
     // The host meant to play it and could not: said where the track would load.
     log.Write("Load sound track... ");
@@ -254,6 +271,15 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.ResetTimer();
   scene.animation.ChooseFirstPicture(scene.sprites.UsablePictures());
   return true;
+}
+
+void SceneResize(SceneState& scene, SceneEngine& engine, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  scene.width = width;
+  scene.height = height;
+  scene.animation.setup.width = width;
+  scene.animation.setup.height = height;
+  engine.ResizeView(width, height);
 }
 
 void SceneStopWithoutDisplay(SceneState& scene, SceneEngine& engine) {

@@ -32,6 +32,9 @@ struct SceneState {
 // PluginInit after VL_Init: opens the log, seeds the generator with seed, reads the settings
 // and builds the scene. False on the first failing step (logged; see the failure paths).
 bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed);
+// The window has a new size (width and height above 0): the frames from the next one on are
+// drawn at it, the view's aspect and the logo's place with them.
+void SceneResize(SceneState& scene, SceneEngine& engine, int width, int height);
 // PluginDestroy: closes the log, stops the music, releases the device. Safe after any
 // half-finished start-up.
 void SceneStop(SceneState& scene, SceneEngine& engine);

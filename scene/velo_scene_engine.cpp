@@ -60,7 +60,11 @@ void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& 
 }
 
 bool VeloSceneEngine::HasDirect3D9() { return ::HasDirect3D9(); }
-void VeloSceneEngine::PresetMode(int mode) { VL_PresetMode(mode); }
+// The mode questions that follow ask about the monitor of the scene's window.
+void VeloSceneEngine::PresetMode(int mode) {
+  VL_PresetMode(mode);
+  VL_PresetWindow(EngineWindow(sceneWindow));
+}
 
 int VeloSceneEngine::GetBestHZ(int width, int height, int bits, int maxRate) {
   return sceneGfx.GetBestHZ(U16(width), U16(height), U16(bits), U16(maxRate));
@@ -104,6 +108,11 @@ uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int
 void VeloSceneEngine::SetView(int width, int height, float nearPlane, float farPlane) {
   sceneGfx.Resize(U16(width), U16(height));
   sceneGfx.SetProjection(U16(width), U16(height), nearPlane, farPlane);
+}
+
+void VeloSceneEngine::ResizeView(int width, int height) {
+  VL_ResizeSurface(U16(width), U16(height));
+  sceneGfx.Resize(U16(width), U16(height));
 }
 
 int VeloSceneEngine::AttachImagePlugins(const char* folder) {
@@ -164,6 +173,7 @@ void VeloSceneEngine::GfxUninit() {
   sceneGfx.Uninit(EngineWindow(sceneWindow));
 }
 void VeloSceneEngine::ResetTimer() { frameTimer.Reset(); }
+bool VeloSceneEngine::StopRequested() { return HostAskedToStop(); }
 
 void VeloSceneEngine::ClearFailure() { VL_ClearLastFailure(); }
 

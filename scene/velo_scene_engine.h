@@ -18,6 +18,7 @@ class VeloSceneEngine : public SceneEngine {
   void SetVerticalSync(bool on) override;
   uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
   void SetView(int width, int height, float nearPlane, float farPlane) override;
+  void ResizeView(int width, int height) override;
   int AttachImagePlugins(const char* folder) override;
   uint32_t LoadSky(SkyPart part, const char* path) override;
   void PrefetchSkyImages(const char* const* descriptions, int count) override;
@@ -33,6 +34,7 @@ class VeloSceneEngine : public SceneEngine {
   void ClearFailure() override;
   bool LastFailure(StepFailure& failure) override;
   bool SoundFailure(StepFailure& failure) override;
+  bool StopRequested() override;
 };
 
 class VeloFrameRenderer : public FrameRenderer {

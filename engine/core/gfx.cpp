@@ -12,6 +12,26 @@ const vl::GfxOps* Gfx() {
 }
 }  // namespace
 
+namespace {
+VL_WINDOW presetWindow = VL_NO_WINDOW;
+unsigned presetWindowSerial = 0;
+}  // namespace
+
+VL_WINDOW vl::PresetWindow() { return presetWindow; }
+unsigned vl::PresetWindowSerial() { return presetWindowSerial; }
+
+void VL_PresetWindow(VL_WINDOW window) {
+  presetWindow = window;
+  ++presetWindowSerial;
+}
+
+void VL_ResizeSurface(uint16_t width, uint16_t height) {
+  vlEngine.screenWidth = width;
+  vlEngine.screenHeight = height;
+  const vl::GfxOps* gfx = Gfx();
+  if (gfx && gfx->resizeSurface) gfx->resizeSurface(width, height);
+}
+
 CVL_GFX::CVL_GFX() {
   vlEngine.mode = VL_MODE_D3D9 | VL_MODE_3D;
   vlEngine.nearPlane = 1.0f;

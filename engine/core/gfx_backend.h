@@ -31,7 +31,14 @@ struct GfxOps {
   void (*begin2D)();
   void (*end2D)();
   void (*makeScreenShot)();  // may be null: the back end writes no shots
+  // The window has a new size (VL_ResizeSurface); may be null: nothing follows it.
+  void (*resizeSurface)(uint16_t width, uint16_t height);
 };
+
+// The window VL_PresetWindow named (VL_NO_WINDOW when none), and a number that changes with
+// each call, so that what a back end learnt about the window is asked again.
+VL_WINDOW PresetWindow();
+unsigned PresetWindowSerial();
 
 }  // namespace vl
 

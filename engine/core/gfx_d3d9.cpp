@@ -335,6 +335,7 @@ const vl::GfxOps kOps = {
     Begin2D,                   // begin2D
     End2D,                     // end2D
     gfx_d3d9::MakeScreenShot,  // makeScreenShot
+    nullptr,                   // resizeSurface: the back buffer keeps its size
 };
 
 }  // namespace gfx_d3d9

@@ -112,6 +112,7 @@ const vl::GfxOps kOps = {
     Begin2D,                     // begin2D
     End2D,                       // end2D
     nullptr,                     // makeScreenShot: no shots on OpenGL
+    gl_window::ResizeSurface,    // resizeSurface
 };
 
 }  // namespace gfx_gl

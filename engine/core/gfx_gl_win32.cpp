@@ -129,6 +129,9 @@ void gl_window::SwapBuffers() { ::SwapBuffers(vlEngine.hdc); }
 // draw nothing.
 void gl_window::CheckSurface() {}
 
+// The context draws into the window itself: its surface is the window's.
+void gl_window::ResizeSurface(uint16_t, uint16_t) {}
+
 // WGL_EXT_swap_control's entry point, when the driver has it.
 bool gl_window::SetSwapInterval(int frames) {
   const auto setInterval = reinterpret_cast<SwapIntervalProc>(GetProcAddress("wglSwapIntervalEXT"));

@@ -40,6 +40,8 @@ void SwapBuffers();
 // and the context with it, so that nothing draws or presents into it any more: the frame's
 // calls then do nothing.
 void CheckSurface();
+// The window has a new size: what the context draws into follows it.
+void ResizeSurface(uint16_t width, uint16_t height);
 // Frames between two presents (0: as fast as possible); false when the system cannot set it.
 bool SetSwapInterval(int frames);
 // An OpenGL entry point of the current context; null when it has none.

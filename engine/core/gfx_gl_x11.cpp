@@ -1,6 +1,7 @@
 // gfx_gl_x11.cpp - the OpenGL back end's window system on Linux: GLX contexts on the caller's
 // X window, glXSwapBuffers, swap control and entry points. No display mode is ever set: the
-// window's size is the resolution, so full screen changes nothing on the display.
+// window's size is the resolution, so full screen changes nothing on the display; the refresh
+// rate is that of the monitor the window is on (XRandR).
 //
 // The context is made for the window's own visual. A window whose visual OpenGL cannot draw
 // into with a double buffer and a depth buffer (xscreensaver may hand over a 32-bit window, or
@@ -13,11 +14,14 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xrandr.h>
 // glx.h after Xlib.h; GLX_GLXEXT_PROTOTYPES stays off: extension entry points are looked up.
 #include <GL/glx.h>
 
+#include <cmath>
 #include <cstring>
 
+#include "gfx_backend.h"
 #include "vl_engine.h"
 
 namespace {
@@ -152,14 +156,92 @@ void ForgetSurface() {
 
 }  // namespace
 
+namespace {
+
+// The frames a second of a mode, as its timings give them; 0 when they give none (Xvfb's one
+// mode has no dot clock).
+double ModeRate(const XRRModeInfo& mode) {
+  double lines = mode.vTotal;
+  if (mode.modeFlags & RR_DoubleScan) lines *= 2;
+  if (mode.modeFlags & RR_Interlace) lines /= 2;
+  if (mode.dotClock == 0 || mode.hTotal == 0 || lines <= 0) return 0;
+  return static_cast<double>(mode.dotClock) / (mode.hTotal * lines);
+}
+
+// The refresh rate, in whole Hz, of the monitor that shows the window's centre (else of the
+// primary output, else of the first lit one); 0 when XRandR (1.2 or later) tells none.
+int RefreshRateOfWindow(Display* display, Window window) {
+  int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+  if (!XRRQueryExtension(display, &eventBase, &errorBase) ||
+      !XRRQueryVersion(display, &major, &minor) || (major == 1 && minor < 2))
+    return 0;
+  CaughtErrors errors(display);
+  XWindowAttributes attributes = {};
+  if (!XGetWindowAttributes(display, window, &attributes) || errors.Failed()) return 0;
+  int x = 0, y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, window, attributes.root, attributes.width / 2,
+                        attributes.height / 2, &x, &y, &child);
+  XRRScreenResources* screen = XRRGetScreenResourcesCurrent(display, attributes.root);
+  if (!screen || errors.Failed()) {
+    if (screen) XRRFreeScreenResources(screen);
+    return 0;
+  }
+  RRCrtc primary = 0;
+  if (const RROutput output = XRRGetOutputPrimary(display, attributes.root)) {
+    if (XRROutputInfo* info = XRRGetOutputInfo(display, screen, output)) {
+      primary = info->crtc;
+      XRRFreeOutputInfo(info);
+    }
+  }
+  double underCentre = 0, ofPrimary = 0, first = 0;
+  for (int i = 0; i < screen->ncrtc; ++i) {
+    XRRCrtcInfo* crtc = XRRGetCrtcInfo(display, screen, screen->crtcs[i]);
+    if (!crtc) continue;
+    double rate = 0;
+    for (int m = 0; crtc->mode != 0 && m < screen->nmode; ++m)
+      if (screen->modes[m].id == crtc->mode) rate = ModeRate(screen->modes[m]);
+    if (rate > 0) {
+      if (first == 0) first = rate;
+      if (screen->crtcs[i] == primary) ofPrimary = rate;
+      if (underCentre == 0 && x >= crtc->x && y >= crtc->y &&
+          x < crtc->x + static_cast<int>(crtc->width) &&
+          y < crtc->y + static_cast<int>(crtc->height))
+        underCentre = rate;
+    }
+    XRRFreeCrtcInfo(crtc);
+  }
+  XRRFreeScreenResources(screen);
+  const double rate = underCentre > 0 ? underCentre : ofPrimary > 0 ? ofPrimary : first;
+  return static_cast<int>(std::lround(rate));
+}
+
+// The rate of the window VL_PresetWindow named, asked once per naming: the start-up's search
+// asks about up to a hundred rates.
+int PresetWindowRate() {
+  static unsigned askedSerial = 0;
+  static int rate = 0;
+  if (askedSerial != vl::PresetWindowSerial()) {
+    askedSerial = vl::PresetWindowSerial();
+    const VL_WINDOW window = vl::PresetWindow();
+    rate = window.display && window.window ? RefreshRateOfWindow(window.display, window.window) : 0;
+  }
+  return rate;
+}
+
+}  // namespace
+
 // Nothing to keep: the display is never switched.
 void gl_window::SaveDesktopMode() { vlEngine.desktopMode = VL_DISPLAY_MODE{}; }
 
-// The one mode is the window's own size, at a refresh rate nobody reports (0, as Xvfb and Wine
-// give it); any size is offered as a window of that size, in 24 or 32 bits.
+// The one mode is the window's own size at the refresh rate of its monitor (where XRandR tells
+// one), or at 0, the display's own rate, which is always offered: a monitor whose rate the
+// start-up's search does not reach (above 99 Hz) still opens. Any size is offered as a window of
+// that size, in 24 or 32 bits.
 bool gl_window::IsModeOffered(uint16_t width, uint16_t height, uint16_t bitsPerPixel,
                               uint16_t refreshRate) {
-  if (width == 0 || height == 0 || refreshRate != 0) return false;
+  if (width == 0 || height == 0) return false;
+  if (refreshRate != 0 && refreshRate != PresetWindowRate()) return false;
   if (bitsPerPixel != 24 && bitsPerPixel != 32) return false;
   vlEngine.displayMode = VL_DISPLAY_MODE{width, height, bitsPerPixel, refreshRate};
   return true;
@@ -269,6 +351,15 @@ void gl_window::CheckSurface() {
     return;
   surfaceGone = true;
   glXMakeCurrent(surface.display, None, nullptr);
+}
+
+// A child window made for the context covers its parent at any size; a context on the window
+// itself follows it by itself (GLX asks the window's size at each frame).
+void gl_window::ResizeSurface(uint16_t width, uint16_t height) {
+  const VL_DEVICE_CONTEXT& surface = vlEngine.hdc;
+  if (!surface.display || !surface.child || surfaceGone || width == 0 || height == 0) return;
+  CaughtErrors errors(surface.display);
+  XResizeWindow(surface.display, surface.child, width, height);
 }
 
 // GLX_EXT_swap_control sets the interval of the drawable, GLX_MESA_swap_control that of the

@@ -65,6 +65,14 @@ VELO_API void VL_PresetMode(int mode);
 // vertical blank (OpenGL's swap interval 1 where the driver offers WGL_EXT_swap_control;
 // Direct3D 9 presents at once either way); 0 presents at once, as fast as frames are drawn.
 VELO_API void VL_PresetSync(int interval);
+// Names the window the next Init opens the device on, before the mode questions: on Linux they
+// ask about that window's monitor (its refresh rate through XRandR); Windows asks the display
+// itself and keeps no window.
+VELO_API void VL_PresetWindow(VL_WINDOW window);
+// The window the open device draws into has a new size: the 2D pass and GetViewport use it,
+// and what the back end draws through follows (on Linux a child window made for the context).
+// The projection stays the caller's (CVL_GFX::Resize). Direct3D 9 keeps its back buffer.
+VELO_API void VL_ResizeSurface(uint16_t width, uint16_t height);
 // The engine version number (data, not a function): 5.
 VELO_API extern uint32_t VL_GetVersion;
 }

@@ -108,14 +108,29 @@ TEST(HackOptions, WindowChoice) {
       {{"--window-id", "0x400001"}, "0x1a00007", WindowChoice::Given, 0x400001, false},
       {{"--window-id=4194305"}, nullptr, WindowChoice::Given, 4194305, false},
       {{"-window-id", "0X400001"}, nullptr, WindowChoice::Given, 0x400001, false},
+      // The settings program's preview: the list's command with --window-id appended. The given
+      // window wins over every other choice, wherever it stands.
+      {{"--root", "--window-id", "0x200E54"}, nullptr, WindowChoice::Given, 0x200e54, false},
+      {{"-root", "-window-id", "0x200E54"}, "0x1a00007", WindowChoice::Given, 0x200e54, false},
+      {{"--window-id", "0x200E54", "--root"}, nullptr, WindowChoice::Given, 0x200e54, false},
+      {{"--window", "--window-id", "0x200E54"}, nullptr, WindowChoice::Given, 0x200e54, false},
+      {{"--fullscreen", "--window-id=0x200E54"}, nullptr, WindowChoice::Given, 0x200e54, false},
+      // Of --root and a window of its own, the last one given counts.
+      {{"--root", "--window"}, nullptr, WindowChoice::Own, 0, false},
+      {{"--window", "--root"}, nullptr, WindowChoice::Root, 0, false},
+      {{"--window", "--root"}, "0x1a00007", WindowChoice::Root, 0x1a00007, false},
+      {{"--root", "--window"}, "0x1a00007", WindowChoice::Own, 0, false},
+      {{"--root", "--fullscreen"}, "0x1a00007", WindowChoice::Own, 0, true},
+      {{"--fullscreen", "--root"}, nullptr, WindowChoice::Root, 0, false},
   };
   for (const Row& row : rows) {
     std::vector<const char*> argv = {"starvane"};
     argv.insert(argv.end(), row.args.begin(), row.args.end());
     const HackOptionsResult r =
         ParseHackOptions(static_cast<int>(argv.size()), argv.data(), row.env);
-    const std::string where = (row.args.size() ? row.args[0] : "(none)") + std::string(" env=") +
-                              (row.env ? row.env : "unset");
+    std::string where;
+    for (const char* arg : row.args) where += std::string(arg) + " ";
+    where += std::string("env=") + (row.env ? row.env : "unset");
     ASSERT_TRUE(r.ok) << r.error << " " << where;
     EXPECT_EQ(r.options.window, row.window) << where;
     EXPECT_EQ(r.options.windowId, row.id) << where;
@@ -152,9 +167,6 @@ TEST(HackOptions, RefusedWithAMessage) {
       {{"--window-id", "0x100000000"}, nullptr, "not a window id"},
       {{"--fps=yes"}, nullptr, "--fps takes no value"},
       {{"--no-music=1"}, nullptr, "--no-music takes no value"},
-      {{"--root", "--window-id", "5"}, nullptr, "exclude each other"},
-      {{"--root", "--window"}, nullptr, "exclude each other"},
-      {{"--root", "--fullscreen"}, nullptr, "--fullscreen is for a window of its own"},
       {{"--display"}, nullptr, "--display needs a display name"},
       {{"--root"}, "garbage", "XSCREENSAVER_WINDOW \"garbage\" is not a window id"},
       {{}, "0x", "is not a window id"},

@@ -29,6 +29,45 @@ hs_music_in() {
     od -An -v -td2 -w2 -N 1764000 "$1" | awk '{ if ($1 > 300 || $1 < -300) n++ } END { exit !(n > 44100) }'
 }
 
+# hs_drawn <x> <y> <w> <h>: the screen's rectangle shows the sky (hundreds of colours), not black.
+hs_drawn() {
+  [ "$(import -display "$DISPLAY" -window root -crop "$3x$4+$1+$2" -depth 8 -format %k info:- 2>/dev/null)" -gt 200 ]
+}
+
+# hs_logo_at <x> <y> [<window>]: the letters of the installed logo.png (its pixels of alpha 200
+# and more) are on the screen (in the window, by default the root) with the logo's top-left
+# corner at x, y, each colour channel within 40 of the file's.
+hs_logo_at() {
+  import -display "$DISPLAY" -window "${3:-root}" -crop "256x128+$1+$2" -depth 8 "rgb:$hk_dir/logo-shot.rgb" 2>/dev/null
+  convert "$hk_dir/root/usr/share/starvane/data/logo.png" -depth 8 "rgba:$hk_dir/logo.rgba"
+  python3 - "$hk_dir/logo.rgba" "$hk_dir/logo-shot.rgb" <<'PY'
+import sys
+logo = open(sys.argv[1], "rb").read()
+shot = open(sys.argv[2], "rb").read()
+if len(shot) != 256 * 128 * 3:
+    sys.exit(1)
+letters = matched = 0
+for i in range(256 * 128):
+    if logo[4 * i + 3] < 200:
+        continue
+    letters += 1
+    if all(abs(logo[4 * i + c] - shot[3 * i + c]) <= 40 for c in range(3)):
+        matched += 1
+sys.exit(0 if letters > 1000 and matched >= 0.9 * letters else 1)
+PY
+}
+
+# hs_whole_picture <w> <h>: the visible part of a window of that size at 0,0 shows the picture
+# drawn at that size: sky in each corner, the logo 270, 180 from the bottom-right corner (when
+# that is on the screen). $screen_w, $screen_h: the screen's size.
+hs_whole_picture() {
+  local w=$1 h=$2 vw vh
+  vw=$((w < screen_w ? w : screen_w)) vh=$((h < screen_h ? h : screen_h))
+  hs_drawn 0 0 100 100 && hs_drawn $((vw - 100)) 0 100 100 && hs_drawn 0 $((vh - 100)) 100 100 &&
+    hs_drawn $((vw - 100)) $((vh - 100)) 100 100 &&
+    { [ "$w" -gt "$screen_w" ] || [ "$h" -gt "$screen_h" ] || hs_logo_at $((w - 270)) $((h - 180)); }
+}
+
 # hs_install <deb> <scratch root>: the package's files, extracted as dpkg installs them; $hack is
 # the installed hack.
 hs_install() {

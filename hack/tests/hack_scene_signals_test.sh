@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The installed hack with the real scene ends cleanly on SIGTERM and SIGINT at start-up, while
-# the scene starts (its device opened, its data loading) and while it draws with music: exit
-# status 0, the log closed when the scene had opened it, nothing of it left running, the music
-# stopped. At start-up and while drawing within half a second of the signal; while the scene
-# starts, as soon as its start-up returns (the time is printed).
+# the scene starts (at several of its steps: the device opening, the plug-ins, the sky loading,
+# the particles) and while it draws with music: exit status 0 within half a second of the
+# signal, the log closed when the scene had opened it, no failure in it, nothing of it left
+# running, the music stopped.
 #   hack_scene_signals_test.sh <starvane_<version>_amd64.deb>
 set -euo pipefail
 here=$(dirname "$0")
@@ -45,17 +45,27 @@ for sig in TERM INT; do
   [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at start-up: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 
-  # The signal as soon as the scene's start-up has begun (its first log line); high quality, the
-  # longest start-up.
-  hs_env "loading-$sig"
-  hk_start "$hk_dir/loading-$sig" env "${hs_vars[@]}" "$hack" --fullscreen --sky high --sprites high
-  until grep -q "Initialize graphic adapter" "$hs_log" 2>/dev/null; do
-    hk_alive "$hk_pid" || hk_fail "loading: the hack ended: $(cat "$hk_dir/loading-$sig.err")"
+  # The signal as soon as the scene's start-up has reached a step (its log line); high quality,
+  # the longest start-up. The start-up stops at its next step: from the first two steps on, what
+  # is left of it takes far longer than the signal takes to arrive, so it is cut short there (the
+  # log says so); from the later ones it may be done first.
+  for step in "Initialize graphic adapter" "Attach PlugIns" "Load planets" "Init particles"; do
+    hs_env "loading-$sig"
+    hk_start "$hk_dir/loading-$sig" env "${hs_vars[@]}" "$hack" --fullscreen --sky high --sprites high
+    until grep -q "$step" "$hs_log" 2>/dev/null; do
+      hk_alive "$hk_pid" || hk_fail "loading: the hack ended: $(cat "$hk_dir/loading-$sig.err")"
+    done
+    hk_stop "$hk_pid" "$sig"
+    check_end "loading-$sig"
+    [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at \"$step\": ended after $hk_ms ms"
+    if [[ $step == Initialize* || $step == Attach* ]]; then
+      grep -q "Stop requested" "$hs_log" && ! hs_log_started "$hs_log" ||
+        hk_fail "SIG$sig at \"$step\": the start-up was not stopped: $(hs_log_text "$hs_log")"
+    fi
+    [ ! -s "$hk_dir/loading-$sig.err" ] || hk_fail "SIG$sig at \"$step\": said $(cat "$hk_dir/loading-$sig.err")"
+    hk_ok "SIG$sig while the scene starts (\"$step\"): clean end in $hk_ms ms"
+    rm -rf "$hk_dir/loading-$sig"
   done
-  hk_stop "$hk_pid" "$sig"
-  check_end "loading-$sig"
-  hs_log_started "$hs_log" || hk_fail "SIG$sig while loading: the start-up was cut short: $(hs_log_text "$hs_log")"
-  hk_ok "SIG$sig while the scene starts: clean end in $hk_ms ms (its start-up finished first)"
 
   hs_env "drawing-$sig"
   hk_start "$hk_dir/drawing-$sig" env "${hs_vars[@]}" "$hack" --fullscreen

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The hack's ends and refusals, with the recording scene: SIGTERM and SIGINT at start-up, while
 # the scene loads and while it draws each end it cleanly (the scene's destroy path when it
-# started, exit status 0, within half a second of the signal once the scene is running); bad
+# started, exit status 0, within half a second of the signal; while it loads through the scene's
+# stop check, which ends the start-up early); bad
 # options exit 2 with a message and the usage; --help prints the usage; a missing scene module
 # is a message and exit 1.
 #   hack_signals_test.sh <hack> <recording scene .so>
@@ -39,16 +40,21 @@ for sig in TERM INT; do
   [ "$hk_ms" -le 500 ] || hk_fail "start-up SIG$sig: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 
-  # While the scene loads (a start-up of 1.5 s): the scene is shut down as soon as it is up.
+  # While the scene loads (a start-up of 3 s): the start-up stops at its next step and the scene
+  # is shut down, without a frame and without a word on stderr.
   : >"$SV_TEST_SCENE_LOG"
-  SV_TEST_SCENE_INIT_MS=1500 hk_start "$hk_dir/loading-$sig" "$hack" --root
+  SV_TEST_SCENE_INIT_MS=3000 hk_start "$hk_dir/loading-$sig" "$hack" --root
   hk_wait 20 hk_has "$SV_TEST_SCENE_LOG" "PluginInit window" || hk_fail "loading: no start"
   sleep 0.3
   hk_stop "$hk_pid" "$sig"
   check_clean "loading-$sig"
+  hk_has "$SV_TEST_SCENE_LOG" "PluginInit stopped" ||
+    hk_fail "loading SIG$sig: the start-up was not stopped: $(cat "$SV_TEST_SCENE_LOG")"
   grep -q "PluginDestroy frames=0" "$SV_TEST_SCENE_LOG" ||
     hk_fail "loading SIG$sig: frames were drawn after the stop: $(grep PluginDestroy "$SV_TEST_SCENE_LOG")"
-  hk_ok "SIG$sig while loading: destroyed without a frame, $hk_ms ms after the signal"
+  [ ! -s "$hk_dir/loading-$sig.err" ] || hk_fail "loading SIG$sig: said $(cat "$hk_dir/loading-$sig.err")"
+  [ "$hk_ms" -le 500 ] || hk_fail "loading SIG$sig: ended after $hk_ms ms"
+  hk_ok "SIG$sig while loading: start-up stopped, destroyed without a frame, $hk_ms ms after the signal"
 
   # While drawing.
   : >"$SV_TEST_SCENE_LOG"
@@ -69,7 +75,6 @@ bad_options=(
   "--delay soon|--delay \"soon\": microseconds between frames"
   "--delay -1|--delay \"-1\""
   "--window-id nope|not a window id"
-  "--root --window-id 0x400001|exclude each other"
   "--fps=1|--fps takes no value"
   "extra|unexpected argument \"extra\""
 )

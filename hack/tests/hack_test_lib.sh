@@ -113,13 +113,13 @@ hk_colours() {
 hk_scene_colour=51,153,230
 hk_is_scene_colour() { [ "$(hk_pixel "$@")" = "$hk_scene_colour" ]; }
 
-# hk_window <helper> <name> <width> <height> <x> <y>: a window the test makes (hack_test_window),
-# as the settings program makes its preview. Sets hk_win (its id); hk_destroy_window <name>
-# destroys it.
+# hk_window <helper> <name> <width> <height> <x> <y> [<depth>]: a window the test makes
+# (hack_test_window), as the settings program makes its preview. Sets hk_win (its id);
+# hk_destroy_window <name> destroys it.
 hk_window() {
   local helper=$1 name=$2 fd
   mkfifo "$hk_dir/$name.in"
-  "$helper" "$3" "$4" "$5" "$6" <"$hk_dir/$name.in" >"$hk_dir/$name.id" &
+  "$helper" "$3" "$4" "$5" "$6" ${7:+"$7"} <"$hk_dir/$name.in" >"$hk_dir/$name.id" &
   hk_pids+=("$!")
   exec {fd}>"$hk_dir/$name.in"
   eval "hk_window_fd_$name=$fd"

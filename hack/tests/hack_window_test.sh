@@ -46,6 +46,9 @@ run_case root root "$screen" "$hack" --root
 hk_window "$test_window" preview 320 200 40 60
 preview=$hk_win
 run_case window-id "$preview" 320x200 "$hack" --window-id "$preview"
+# The settings program's preview command: the list's entry with --window-id appended.
+run_case preview-command "$preview" 320x200 "$hack" --root --window-id "$preview"
+run_case preview-command-daemon "$preview" 320x200 env XSCREENSAVER_WINDOW=0x7fffff0 "$hack" --root --window-id "$preview"
 run_case daemon-window "$preview" 320x200 env XSCREENSAVER_WINDOW="$preview" "$hack" --root
 run_case daemon-window-no-root "$preview" 320x200 env XSCREENSAVER_WINDOW="$preview" "$hack"
 

@@ -2,8 +2,8 @@
 // call, one line each, in the file that $SV_TEST_SCENE_LOG names (with the process id and the
 // settings it was handed), and clears the window it got to one colour with GLX, so that a test
 // sees on the screen which window the hack drew on. $SV_TEST_SCENE_INIT_MS makes PluginInit
-// take that long (a slow start-up). With iSync set it keeps a 60 Hz pace as the real scene
-// does on a display that tells no rate.
+// take that long (a slow start-up), unless the host's stop check asks it to stop first. With iSync
+// set it keeps a 60 Hz pace as the real scene does on a display that tells no rate.
 #include <GL/glx.h>
 #include <X11/Xlib.h>
 #include <stdarg.h>
@@ -24,7 +24,8 @@ Window g_window = 0;
 GLXContext g_context = nullptr;
 long g_frames = 0;
 timespec g_firstFrame = {};
-bool g_sync = true;         // the settings' iSync
+bool g_sync = true;  // the settings' iSync
+SceneStopCheck g_stopCheck = nullptr;
 timespec g_nextFrame = {};  // when a frame at the display's pace is due
 
 // Sleeps until the next 60 Hz frame is due (at once when it is late).
@@ -86,6 +87,11 @@ SCENE_EXPORT void PluginSetSettings(const SaverSettings* s) {
   g_sync = s->iSync != 0;
 }
 
+SCENE_EXPORT void PluginSetStopCheck(SceneStopCheck check) {
+  Record("PluginSetStopCheck %s", check ? "set" : "none");
+  g_stopCheck = check;
+}
+
 SCENE_EXPORT bool PluginInit(SceneWindow window) {
   g_display = window.display;
   g_window = window.window;
@@ -96,10 +102,16 @@ SCENE_EXPORT bool PluginInit(SceneWindow window) {
   Record("PluginInit window=0x%lx size=%dx%d depth=%d cwd=%s", g_window, attrs.width, attrs.height,
          attrs.depth, cwd);
   if (const char* ms = getenv("SV_TEST_SCENE_INIT_MS")) {
-    // Busy for the whole time, as a loading scene is: a signal does not cut it short.
-    const long t = atol(ms);
-    timespec left = {t / 1000, (t % 1000) * 1000000};
-    while (nanosleep(&left, &left) != 0) {
+    // Busy in steps of 20 ms, as a loading scene is: a signal does not cut a step short, the
+    // stop check between two ends the start-up.
+    for (long t = atol(ms); t > 0; t -= 20) {
+      if (g_stopCheck && g_stopCheck()) {
+        Record("PluginInit stopped");
+        return false;
+      }
+      timespec step = {0, (t < 20 ? t : 20) * 1000000L};
+      while (nanosleep(&step, &step) != 0) {
+      }
     }
   }
   const bool ok = g_display && MakeContext(g_window);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,19 @@ class RecordingEngine : public SceneEngine {
     if (soundRecorded.reason.empty()) return false;
     failure = soundRecorded;
     return true;
+  }
+  void ResizeView(int w, int h) override {
+    calls.push_back("resize " + std::to_string(w) + "x" + std::to_string(h));
+  }
+  // The host's stop request comes once a call starting with stopAfter was made (from the start
+  // with stopFromStart).
+  std::string stopAfter;
+  bool stopFromStart = false;
+  bool StopRequested() override {
+    if (stopFromStart) return true;
+    for (const std::string& call : calls)
+      if (!stopAfter.empty() && call.compare(0, stopAfter.size(), stopAfter) == 0) return true;
+    return false;
   }
 };
 
@@ -667,6 +681,56 @@ TEST(SceneStartup, StartsWithoutALog) {
   EXPECT_TRUE(SceneStart(g_scene, engine, 3));
   SceneStop(g_scene, engine);
   EXPECT_EQ("gfx-uninit", engine.calls.back());
+}
+
+// A stop the host asks for while the scene starts ends the start-up before its next step, with a
+// plain line; the tear-down then releases what was taken and closes the log.
+TEST(SceneStartup, StopRequestEndsTheStartUpAtTheNextStep) {
+  struct Case {
+    const char* stopAfter;  // nullptr: from the start
+    const char* notCalled;  // the next step's call, never made
+  } cases[] = {
+      {nullptr, "gfx-init"},
+      {"gfx-init", "sky data\\skyboxm.xml"},
+      {"sky data\\skyboxm.xml", "sky data\\fogsm.xml"},
+      {"sky data\\planetsm.xml", "sky data\\clouds.xml"},
+      {"particles free", "logo"},
+      {"logo", "sound-load"},
+  };
+  for (const Case& c : cases) {
+    const std::string name = c.stopAfter ? c.stopAfter : "(start)";
+    RecordingEngine engine;
+    engine.stored.iMus = 1;
+    engine.stopFromStart = c.stopAfter == nullptr;
+    engine.stopAfter = c.stopAfter ? c.stopAfter : "";
+    const StartUp run = StartAndStop(engine);
+    EXPECT_FALSE(run.ok) << name;
+    for (const std::string& call : run.calls) EXPECT_NE(call.rfind(c.notCalled, 0), 0u) << name;
+    EXPECT_EQ("gfx-uninit", run.calls.back()) << name;
+    EXPECT_NE(std::find(run.calls.begin(), run.calls.end(), "sound-uninit"), run.calls.end())
+        << name << ": the audio device opened before the stop is closed";
+    const std::string tail = Crlf("Stop requested<br />\n" + kTail);
+    ASSERT_GE(run.log.size(), tail.size()) << name;
+    EXPECT_EQ(tail, run.log.substr(run.log.size() - tail.size())) << name;
+    EXPECT_EQ(run.log.find("FAILED"), std::string::npos) << name;
+  }
+}
+
+// A new window size reaches the engine's view and the logo's place; no size is no change.
+TEST(SceneStartup, ResizeFollowsTheWindow) {
+  RecordingEngine engine;
+  const StartUp run = StartAndStop(engine, true, false);
+  ASSERT_TRUE(run.ok);
+  engine.calls.clear();
+  SceneResize(g_scene, engine, 1600, 1200);
+  SceneResize(g_scene, engine, 0, 600);
+  SceneResize(g_scene, engine, 400, 300);
+  EXPECT_EQ((std::vector<std::string>{"resize 1600x1200", "resize 400x300"}), engine.calls);
+  EXPECT_EQ(400, g_scene.width);
+  EXPECT_EQ(300, g_scene.height);
+  EXPECT_EQ(400, g_scene.animation.setup.width);
+  EXPECT_EQ(300, g_scene.animation.setup.height);
+  SceneStop(g_scene, engine);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@
 //   PluginDestroy(window)      always true; the argument is not used
 //   PluginInitPreview(window)  true: the preview picture in the given pane is ready
 //   PluginPreview()            true: painted
-// On Linux one more: PluginSetSettings(settings) fills the module's settings store.
+// On Linux two more: PluginSetSettings(settings) fills the module's settings store, and
+// PluginSetStopCheck(check) names the host's stop request, which PluginInit asks between its
+// steps.
 // Optional, for hosts that show more than a failure's number (a host binds them when present):
 //   PluginLastError()          why the latest PluginInit failed, in words
 //   PluginNoMusic(reason)      Linux: the host switched the music off; the log tells why
@@ -26,6 +28,11 @@ typedef void (*SceneSettingsProc)(const SaverSettings* settings);
 typedef const char* (*SceneTextProc)();
 // A text the host hands over (copied by the module); null or "" clears it.
 typedef void (*SceneNoteProc)(const char* text);
+// Linux: the host's stop request (a signal that came), asked by PluginInit between the steps of
+// the start-up: true ends it early (PluginInit then returns false; PluginDestroy closes what was
+// opened), so that a stop is answered at once at any moment.
+typedef bool (*SceneStopCheck)();
+typedef void (*SceneStopCheckProc)(SceneStopCheck check);
 
 // The hosts that bind an entry point (a module for the other system need not export it).
 enum SceneHosts : unsigned {
@@ -44,6 +51,7 @@ enum SceneHosts : unsigned {
   X(PluginInitPreview, SceneWindowProc, kSceneBothHosts)              \
   X(PluginPreview, SceneProc, kSceneBothHosts)                        \
   X(PluginSetSettings, SceneSettingsProc, kSceneLinuxHost)            \
+  X(PluginSetStopCheck, SceneStopCheckProc, kSceneLinuxHost)          \
   X(PluginLastError, SceneTextProc, kSceneLinuxHost | kSceneOptional) \
   X(PluginNoMusic, SceneNoteProc, kSceneLinuxHost | kSceneOptional)   \
   X(PluginDisplayLost, SceneProc, kSceneLinuxHost | kSceneOptional)

@@ -201,6 +201,66 @@ TEST_F(GlxDevice, ModeQuestionsOfASystemThatSetsNoModes) {
   XDestroyWindow(display, window);
 }
 
+// A window resized under an open device that draws frames, drawn into directly and through the
+// child a 32-bit window needs: after VL_ResizeSurface and Resize the next frame covers the window
+// at its new size, grown and shrunk, the child with it, and the 2D pass and GetViewport have the
+// new size.
+TEST_F(GlxDevice, TheSurfaceFollowsItsWindow) {
+  for (const int depth : {24, 32}) {
+    const Window window = MakeWindow(depth);
+    ASSERT_NE(window, 0u) << depth;
+    ASSERT_EQ(gfx.Init(Handle(window), VL_MODE_OPENGL, kWidth, kHeight, 32, 0, false), VL_OK);
+    gfx.Resize(kWidth, kHeight);
+    gfx.RenderBegin();  // a frame at the first size, as a running saver has drawn
+    gfx.RenderFinish();
+    const struct { int width, height; } sizes[] = {{480, 360}, {200, 150}};
+    for (const auto& size : sizes) {
+      XResizeWindow(Connection(), window, size.width, size.height);
+      XSync(Connection(), False);
+      VL_ResizeSurface(static_cast<uint16_t>(size.width), static_cast<uint16_t>(size.height));
+      gfx.Resize(static_cast<uint16_t>(size.width), static_cast<uint16_t>(size.height));
+      int w = 0, h = 0;
+      gfx.GetViewport(&w, &h);
+      EXPECT_EQ(w, size.width);
+      EXPECT_EQ(h, size.height);
+      // A quad over the whole view of the projection, and a 2D rectangle over the screen's
+      // bottom-right quarter: both reach the window's edges at the new size.
+      gfx.SetClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+      gfx.RenderBegin();
+      glColor3f(1.0f, 0.0f, 0.0f);
+      glBegin(GL_QUADS);
+      glVertex3f(-100, -100, -10);
+      glVertex3f(100, -100, -10);
+      glVertex3f(100, 100, -10);
+      glVertex3f(-100, 100, -10);
+      glEnd();
+      gfx.Set2DMode();
+      glDisable(GL_TEXTURE_2D);
+      glColor3f(0.0f, 1.0f, 0.0f);
+      glRectf(size.width / 2.0f, size.height / 2.0f, size.width, size.height);
+      gfx.RenderFinish();
+      glFinish();
+      std::vector<uint8_t> shown;
+      ASSERT_TRUE(svtest::ReadX11Window(Connection(), window, size.width, size.height, shown));
+      const int right = size.width - 1, bottom = size.height - 1;
+      const struct {
+        int x, y, r, g;
+      } points[] = {{0, 0, 255, 0},          {right, 0, 255, 0},
+                    {0, bottom, 255, 0},     {size.width / 4, size.height / 4, 255, 0},
+                    {right, bottom, 0, 255}, {size.width * 3 / 4, size.height * 3 / 4, 0, 255}};
+      for (const auto& p : points) {
+        const Colour seen = PixelOf(shown, size.width, p.x, p.y);
+        EXPECT_EQ(seen.r, p.r) << depth << " bits, " << size.width << "x" << size.height << " at "
+                               << p.x << "," << p.y;
+        EXPECT_EQ(seen.g, p.g) << depth << " bits, " << size.width << "x" << size.height << " at "
+                               << p.x << "," << p.y;
+      }
+    }
+    gfx.Uninit(Handle(window));
+    XDestroyWindow(Connection(), window);
+  }
+}
+
 // The Direct3D 9 back end is not in this build: its mode word opens nothing and draws nothing;
 // with both bits OpenGL opens, as everywhere.
 TEST_F(GlxDevice, TheDirect3D9ModeWordNamesNoBackEndHere) {
