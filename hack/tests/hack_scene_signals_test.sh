@@ -41,7 +41,13 @@ for sig in TERM INT; do
   hk_exec_wait "$hk_pid" "$hack"
   hk_stop "$hk_pid" "$sig"
   check_end "startup-$sig"
-  [ ! -e "$hs_log" ] || hk_fail "SIG$sig at start-up: the scene was started: $(hs_log_text "$hs_log")"
+  # The signal is sent as soon as the program runs, but on a busy machine the hack may have come
+  # as far as the scene's start-up when it arrives: then that start-up must be cut short at its
+  # next step, as below. The scene never gets to draw.
+  if [ -e "$hs_log" ]; then
+    grep -q "Stop requested" "$hs_log" && ! hs_log_started "$hs_log" ||
+      hk_fail "SIG$sig at start-up: the scene was started: $(hs_log_text "$hs_log")"
+  fi
   [ "$hk_ms" -le 500 ] || hk_fail "SIG$sig at start-up: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 
