@@ -31,6 +31,8 @@ struct GfxOps {
   void (*begin2D)();
   void (*end2D)();
   void (*makeScreenShot)();  // may be null: the back end writes no shots
+  // The part of the window drawn into, from its top-left corner in pixels.
+  void (*setViewport)(int x, int y, int width, int height);
 };
 
 }  // namespace vl
