@@ -5,6 +5,9 @@
 
 #include <VELO.h>
 
+#include <vector>
+
+#include "frame_renderer.h"
 #include "saver_settings.h"
 #include "scene_window.h"
 
@@ -16,6 +19,12 @@ VL_WINDOW EngineWindow(SceneWindow window);
 // own size whatever the settings say, since no display mode is ever set there.
 void ChooseSceneResolution(const SaverSettings& settings, SceneWindow window, int& width,
                            int& height);
+
+// The monitors the window lies across, each as its part of the window, the primary first, and
+// the window's size; false when it covers one monitor only (then nothing is filled). Windows:
+// the monitors of the desktop (the host makes the window across all of them when the settings
+// ask for every monitor). Linux: always false (one hack runs per monitor there).
+bool ListMonitorViews(SceneWindow window, std::vector<SceneView>& views, int& width, int& height);
 
 // Whether this build has the Direct3D 9 back end (iMod 0 asks for it).
 bool HasDirect3D9();

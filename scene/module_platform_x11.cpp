@@ -31,4 +31,6 @@ void ChooseSceneResolution(const SaverSettings&, SceneWindow window, int& width,
   height = attributes.height;
 }
 
+bool ListMonitorViews(SceneWindow, std::vector<SceneView>&, int&, int&) { return false; }
+
 bool HasDirect3D9() { return false; }

@@ -51,7 +51,7 @@ class RecordingEngine : public SceneEngine {
   uint32_t SoundInit() override { return Result("sound-init"); }
   int verticalSync = -1;  // what the device was asked for before it opened
   void SetVerticalSync(bool on) override { verticalSync = on ? 1 : 0; }
-  uint32_t GfxInit(int mode, int w, int h, int bits, int hz) override {
+  uint32_t GfxInit(int mode, int w, int h, int bits, int hz, bool) override {
     return Result("gfx-init " + std::to_string(mode) + " " + std::to_string(w) + "x" +
                   std::to_string(h) + "x" + std::to_string(bits) + " " + std::to_string(hz));
   }
