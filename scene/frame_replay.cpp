@@ -72,8 +72,7 @@ bool FrameReplay::DrawView() {
         out_.BeginStars(step.batch);
         for (size_t i = step.first; i < step.first + step.count; ++i) {
           const Point& p = stars_[i];
-          if (out_.RenderStar(step.batch, p.x, p.y, p.z, p.brightness, p.alpha) != 0)
-            return false;
+          if (out_.RenderStar(step.batch, p.x, p.y, p.z, p.brightness, p.alpha) != 0) return false;
         }
         out_.FinishStars(step.batch);
         break;
