@@ -4,6 +4,7 @@
 // each view's logo in its bottom-right corner, and presents once. Portable.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "frame_renderer.h"
