@@ -354,8 +354,14 @@ every_monitor_case() {
     # shellcheck disable=SC2086
     expect_round "monitor $n" $head
   done
-  grep -q "^Every monitor: " <(sed 's/<[^>]*>//g' "$WINEPREFIX/drive_c/sv monitors/log.htm") ||
-    fail "the log names no views"
+  # The views in the window's pixels (its corner is the X screen's here), the primary first.
+  local views="" x y w h
+  for head in "$@"; do
+    read -r x y w h <<<"$head"
+    views+="${views:+; }${w}x${h} at $x,$y"
+  done
+  grep -Fxq "Every monitor: $views" <(sed 's/<[^>]*>//g' "$WINEPREFIX/drive_c/sv monitors/log.htm" | tr -d '\r') ||
+    fail "the log does not name the views [$views]: $(grep -a 'Every monitor' "$WINEPREFIX/drive_c/sv monitors/log.htm")"
   probe "$end_step"
   saver_ended_within 10 || fail "the saver did not end on $end_step"
 }
