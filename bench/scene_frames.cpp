@@ -1,6 +1,7 @@
 // sv_bench_scene_frames - the installed scene module driven as the saver drives it (PluginInit
 // on a full-screen window, PluginExecute whenever no message waits, PluginDestroy), with the
-// time of every frame. The settings are whatever the registry holds. A benchmark program:
+// time of every frame. The settings are whatever the registry holds; with iAll and several
+// monitors the window lies across the desktop, as the saver's does. A benchmark program:
 //   sv_bench_scene_frames [--seconds N]
 // Prints frames/s and frame-time figures (frame_times.h).
 #include <windows.h>
@@ -44,9 +45,16 @@ int main(int argc, char** argv) {
   wc.hInstance = GetModuleHandleA(nullptr);
   wc.lpszClassName = "sv-bench-scene";
   RegisterClassA(&wc);
-  HWND window = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "scene", WS_POPUP | WS_VISIBLE, 0,
-                                0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
-                                nullptr, nullptr, wc.hInstance, nullptr);
+  SaverSettings settings;
+  SceneLoadSettings(settings);
+  RECT place = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (settings.iAll != 0 && GetSystemMetrics(SM_CMONITORS) > 1) {
+    place = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+             GetSystemMetrics(SM_CXVIRTUALSCREEN), GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+  }
+  HWND window = CreateWindowExA(WS_EX_TOPMOST, wc.lpszClassName, "scene", WS_POPUP | WS_VISIBLE,
+                                place.left, place.top, place.right, place.bottom, nullptr, nullptr,
+                                wc.hInstance, nullptr);
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
   int code = 0;

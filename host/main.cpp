@@ -37,10 +37,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR args, int) {
       break;
     case RunMode::Preview:
       if (!IsUsablePane(parent)) parent = nullptr;
-      RunSaverWindow(instance, scene, parent, cl.preview);
+      RunSaverWindow(instance, scene, parent, cl.preview, false);
       break;
     case RunMode::Saver:
-      RunSaverWindow(instance, scene, parent, cl.preview);
+      RunSaverWindow(instance, scene, parent, cl.preview, g_hostSettings.iAll != 0);
       break;
     case RunMode::Password:
     case RunMode::None:

@@ -60,7 +60,7 @@ bool RegisterCoverClass(HINSTANCE instance) {
 }
 
 struct MonitorList {
-  RECT primary;
+  RECT shown;  // the saver window's place on the desktop
   std::vector<RECT> others;
 };
 
@@ -70,9 +70,10 @@ BOOL CALLBACK CollectMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
   info.cbSize = sizeof info;
   if (!GetMonitorInfoA(monitor, &info)) return TRUE;
   RECT overlap;
-  // A monitor that shows part of the primary screen (a mirror) must keep showing the scene.
+  // A monitor that shows part of the saver window (a mirror of the primary screen, one that the
+  // window lies across) must keep showing the scene.
   if (!(info.dwFlags & MONITORINFOF_PRIMARY) &&
-      !IntersectRect(&overlap, &info.rcMonitor, &list->primary)) {
+      !IntersectRect(&overlap, &info.rcMonitor, &list->shown)) {
     list->others.push_back(info.rcMonitor);
   }
   return TRUE;
@@ -86,7 +87,8 @@ int CoverOtherMonitors(HINSTANCE instance, HWND saverWindow) {
   g_saverWindow = saverWindow;
 
   MonitorList monitors;
-  monitors.primary = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (!GetWindowRect(saverWindow, &monitors.shown))
+    monitors.shown = {0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   EnumDisplayMonitors(nullptr, nullptr, CollectMonitor, reinterpret_cast<LPARAM>(&monitors));
 
   for (const RECT& r : monitors.others) {

@@ -1,7 +1,9 @@
 // Saver window: creation, scene start-up, the idle frame loop and the close rules.
 // Input closes the saver (never the preview): any ordinary key, a button press after the first
 // six timer ticks, the sixth distinct mouse position, or another program taking the foreground.
-// The saver covers the other monitors too (monitor_covers.h).
+// With the setting iAll and several monitors the saver window lies across the whole desktop
+// (the scene draws a view on each monitor); otherwise it covers the primary monitor and the
+// other monitors are covered in black (monitor_covers.h), as is a monitor added while it runs.
 #include "saver_window.h"
 
 #include "monitor_covers.h"
@@ -101,13 +103,19 @@ bool RegisterSaverClass(HINSTANCE instance, bool preview) {
   return RegisterClassExA(&wc) != 0;
 }
 
-HWND CreateSaverWindow(HINSTANCE instance, HWND parent, bool preview) {
+HWND CreateSaverWindow(HINSTANCE instance, HWND parent, bool preview, bool everyMonitor) {
   if (preview) {
     RECT pane = {};
     GetWindowRect(parent, &pane);
     return CreateWindowExA(0, kWindowName, kWindowName, WS_CHILD | WS_VISIBLE, 0, 0,
                            pane.right - pane.left, pane.bottom - pane.top, parent, nullptr,
                            instance, nullptr);
+  }
+  if (everyMonitor && GetSystemMetrics(SM_CMONITORS) > 1) {
+    return CreateWindowExA(
+        0, kWindowName, kWindowName, WS_POPUP | WS_VISIBLE, GetSystemMetrics(SM_XVIRTUALSCREEN),
+        GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+        GetSystemMetrics(SM_CYVIRTUALSCREEN), nullptr, nullptr, instance, nullptr);
   }
   return CreateWindowExA(0, kWindowName, kWindowName, WS_POPUP | WS_VISIBLE, 0, 0,
                          GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr,
@@ -116,7 +124,8 @@ HWND CreateSaverWindow(HINSTANCE instance, HWND parent, bool preview) {
 
 }  // namespace
 
-int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bool preview) {
+int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bool preview,
+                   bool everyMonitor) {
   g = SaverState();
   g.instance = instance;
   g.scene = &scene;
@@ -128,7 +137,7 @@ int RunSaverWindow(HINSTANCE instance, const SceneModule& scene, HWND parent, bo
     return -1;
   }
 
-  HWND window = CreateSaverWindow(instance, parent, preview);
+  HWND window = CreateSaverWindow(instance, parent, preview, everyMonitor);
   if (!window) {
     MessageBoxA(preview ? parent : nullptr, "[6] Create window failed!", "ERROR!", MB_ICONWARNING);
     MessageBoxA(parent, "[3] Create screen saver application failed!", "ERROR!", MB_ICONERROR);

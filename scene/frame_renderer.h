@@ -8,6 +8,12 @@
 enum class SkyLayer { Fog, Clouds, Planets };
 enum class StarBatch { Picture, Free };  // the two particle objects
 
+// A part of the scene's window in pixels from its top-left corner: one monitor's view where
+// the window lies across several monitors.
+struct SceneView {
+  int x, y, width, height;
+};
+
 struct CameraAngles {
   float pitch;    // orientation x, degrees
   float heading;  // orientation y
@@ -32,4 +38,7 @@ class FrameRenderer {
   virtual void FinishStars(StarBatch batch) = 0;
   virtual uint32_t RenderLogo(float x, float y) = 0;  // screen position of its top-left corner
   virtual void RenderFinish() = 0;
+  // Draws into that part of the window from now on, with a projection of its own aspect
+  // (FrameReplay draws one view per monitor). A renderer of one view may ignore it.
+  virtual void SelectView(const SceneView& view) {}
 };

@@ -5,6 +5,9 @@
 
 #include <VELO.h>
 
+#include <vector>
+
+#include "frame_renderer.h"
 #include "saver_settings.h"
 #include "scene_window.h"
 
@@ -26,6 +29,11 @@ bool SceneWindowSize(SceneWindow window, int& width, int& height);
 // Whether the host asked the scene to stop while it starts. Windows: never (the saver's window
 // closes after the start-up). Linux: the stop check the hack named (PluginSetStopCheck).
 bool HostAskedToStop();
+// The monitors the window lies across, each as its part of the window, the primary first, and
+// the window's size; false when it covers one monitor only (then nothing is filled). Windows:
+// the monitors of the desktop (the host makes the window across all of them when the settings
+// ask for every monitor). Linux: always false (one hack runs per monitor there).
+bool ListMonitorViews(SceneWindow window, std::vector<SceneView>& views, int& width, int& height);
 
 // Whether this build has the Direct3D 9 back end (iMod 0 asks for it).
 bool HasDirect3D9();

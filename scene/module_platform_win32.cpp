@@ -20,4 +20,39 @@ bool SceneWindowSize(SceneWindow, int&, int&) { return false; }
 
 bool HostAskedToStop() { return false; }
 
+namespace {
+struct MonitorSearch {
+  RECT window;
+  std::vector<SceneView>* views;
+};
+
+// Each monitor's part of the window; the primary one goes first.
+BOOL CALLBACK AddMonitorView(HMONITOR monitor, HDC, LPRECT, LPARAM param) {
+  auto* search = reinterpret_cast<MonitorSearch*>(param);
+  MONITORINFO info = {};
+  info.cbSize = sizeof info;
+  RECT part;
+  if (!GetMonitorInfoA(monitor, &info) || !IntersectRect(&part, &info.rcMonitor, &search->window))
+    return TRUE;
+  const SceneView view = {part.left - search->window.left, part.top - search->window.top,
+                          part.right - part.left, part.bottom - part.top};
+  auto& views = *search->views;
+  views.insert(info.dwFlags & MONITORINFOF_PRIMARY ? views.begin() : views.end(), view);
+  return TRUE;
+}
+}  // namespace
+
+bool ListMonitorViews(SceneWindow window, std::vector<SceneView>& views, int& width, int& height) {
+  MonitorSearch search = {{}, &views};
+  if (!GetWindowRect(window, &search.window)) return false;
+  std::vector<SceneView> found;
+  search.views = &found;
+  EnumDisplayMonitors(nullptr, nullptr, AddMonitorView, reinterpret_cast<LPARAM>(&search));
+  if (found.size() < 2) return false;
+  views.swap(found);
+  width = search.window.right - search.window.left;
+  height = search.window.bottom - search.window.top;
+  return true;
+}
+
 bool HasDirect3D9() { return true; }

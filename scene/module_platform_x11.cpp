@@ -62,4 +62,6 @@ bool SceneWindowSize(SceneWindow window, int& width, int& height) {
   return true;
 }
 
+bool ListMonitorViews(SceneWindow, std::vector<SceneView>&, int&, int&) { return false; }
+
 bool HasDirect3D9() { return false; }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame_renderer.h"
 #include "saver_settings.h"
@@ -25,6 +26,11 @@ class SceneEngine {
   // The resolution the settings ask for: the primary screen's size when iDef is 0, else
   // entry iRes of the standard or the wide list.
   virtual void ChooseResolution(const SaverSettings& settings, int& width, int& height) = 0;
+  // The monitors the scene window lies across (primary first) and the window's size; false
+  // when it covers one monitor only. Asked only when the settings ask for every monitor.
+  virtual bool ListMonitorViews(std::vector<SceneView>& views, int& width, int& height) {
+    return false;
+  }
   // Whether the engine of this build has the Direct3D 9 back end; where it has not, the
   // settings' Direct3D 9 gets OpenGL.
   virtual bool HasDirect3D9() { return true; }
@@ -45,7 +51,8 @@ class SceneEngine {
   // Whether the device presents at the vertical blank (asked before GfxInit).
   virtual void SetVerticalSync(bool on) {}
   // Opens the device full screen on the scene window.
-  virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) = 0;
+  virtual uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate,
+                           bool fullScreen) = 0;
   virtual void SetView(int width, int height, float nearPlane, float farPlane) = 0;
   // The open device's window has a new size: what the device draws through, its 2D pass and
   // the projection (its aspect, the viewport) follow; the near and far planes stay.

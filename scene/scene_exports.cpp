@@ -3,6 +3,7 @@
 #include <ctime>
 
 #include "frame_clock.h"
+#include "frame_replay.h"
 #include "module_platform.h"
 #include "scene_exports.h"
 #include "scene_objects.h"
@@ -39,7 +40,11 @@ SVAN_EXPORT bool PluginExecute() {
   const float dt = frameTimer.GetTimerShift();
   frameTimer.Reset();
   VeloFrameRenderer out;
-  return scene.animation.Step(dt, scene.sprites, scene.stars, out);
+  if (scene.views.empty()) return scene.animation.Step(dt, scene.sprites, scene.stars, out);
+  // One flight, drawn into every monitor's view.
+  FrameReplay views(out, scene.views, {0, 0, scene.width, scene.height});
+  const bool drawn = scene.animation.Step(dt, scene.sprites, scene.stars, views);
+  return drawn && !views.Failed();
 }
 
 SVAN_EXPORT const char* PluginLastError() { return scene.failure.c_str(); }

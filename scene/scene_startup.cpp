@@ -112,6 +112,17 @@ bool StopAsked(SceneState& scene, SceneEngine& engine) {
   return true;
 }
 
+// "Every monitor: 1280x1024 at 0,0; 1024x768 at 1280,0", the primary first.
+void LogViews(HtmlLog& log, const std::vector<SceneView>& views) {
+  std::string text;
+  for (const SceneView& v : views) {
+    if (!text.empty()) text += "; ";
+    text += std::to_string(v.width) + "x" + std::to_string(v.height) + " at " +
+            std::to_string(v.x) + "," + std::to_string(v.y);
+  }
+  log.WriteLine("Every monitor: %s", text.c_str());
+}
+
 }  // namespace
 
 bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
@@ -122,11 +133,18 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   engine.LoadSettings(scene.settings);
   const SaverSettings& s = scene.settings;
   engine.ChooseResolution(s, scene.width, scene.height);
+  // Across several monitors each one shows its own view at its own size: the device is the
+  // size of the window over all of them, and no display mode is set.
+  scene.views.clear();
+  if (s.iAll != 0 && !engine.ListMonitorViews(scene.views, scene.width, scene.height))
+    scene.views.clear();
+  const bool everyMonitor = !scene.views.empty();
   const int w = scene.width, h = scene.height;
   const int sky = Quality(s.iSky);
   PrefetchStartUpImages(engine, s, sky);
 
   log.WriteLine("Initialize graphic adapter at %ix%ix32 mode.", w, h);
+  if (everyMonitor) LogViews(log, scene.views);
   log.Write("Searching best refresh rate... ");
   // The back end that will open the device answers the search: on OpenGL the display's own
   // modes, so no Direct3D object is made only to ask them (under Wine that alone costs about as
@@ -134,7 +152,10 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   const bool direct3D9Missing = s.iMod == 0 && !engine.HasDirect3D9();
   const int mode = s.iMod == 0 && !direct3D9Missing ? kD3D9Mode : kOpenGLMode;
   engine.PresetMode(mode);
-  scene.refreshRate = SearchRefreshRate(engine, w, h);
+  // Across monitors the primary one's rate paces the frames (it is the first view).
+  scene.refreshRate = everyMonitor
+                          ? SearchRefreshRate(engine, scene.views[0].width, scene.views[0].height)
+                          : SearchRefreshRate(engine, w, h);
   log.Write("%i\nInitialize... ", scene.refreshRate);
   scene.pacer.Start(scene.refreshRate, s.iSync != 0);
 
@@ -151,7 +172,8 @@ bool SceneStart(SceneState& scene, SceneEngine& engine, unsigned seed) {
   log.Write("(Mode: %i)  ", mode);
   engine.SetVerticalSync(s.iSync != 0);
   if (StopAsked(scene, engine)) return false;
-  if (const uint32_t failed = engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate)) {
+  if (const uint32_t failed =
+          engine.GfxInit(mode, w, h, kColourBits, scene.refreshRate, !everyMonitor)) {
     log.WriteError("FAILED");
     scene.failure = "the graphics device did not open (engine code " + std::to_string(failed) +
                     ", at " + std::to_string(w) + "x" + std::to_string(h) + ")";

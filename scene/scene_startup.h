@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "frame_animation.h"
 #include "frame_pacer.h"
@@ -15,6 +16,9 @@ struct SceneState {
   SaverSettings settings;
   int width = 0, height = 0;
   int refreshRate = 0;
+  // Across several monitors (iAll, Windows): each monitor's part of the window, the primary
+  // first; empty when the scene draws one view over the whole window.
+  std::vector<SceneView> views;
   FramePacer pacer;        // one frame per refresh unless iSync is 0
   bool soundOpen = false;  // the audio output is open (music on and its device found)
   HtmlLog log;

@@ -59,6 +59,10 @@ void VeloSceneEngine::ChooseResolution(const SaverSettings& s, int& width, int& 
   ChooseSceneResolution(s, sceneWindow, width, height);
 }
 
+bool VeloSceneEngine::ListMonitorViews(std::vector<SceneView>& views, int& width, int& height) {
+  return ::ListMonitorViews(sceneWindow, views, width, height);
+}
+
 bool VeloSceneEngine::HasDirect3D9() { return ::HasDirect3D9(); }
 // The mode questions that follow ask about the monitor of the scene's window.
 void VeloSceneEngine::PresetMode(int mode) {
@@ -100,9 +104,10 @@ uint32_t VeloSceneEngine::SoundInit() {
 
 void VeloSceneEngine::SetVerticalSync(bool on) { VL_PresetSync(on ? 1 : 0); }
 
-uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate) {
+uint32_t VeloSceneEngine::GfxInit(int mode, int width, int height, int bits, int refreshRate,
+                                  bool fullScreen) {
   return sceneGfx.Init(EngineWindow(sceneWindow), mode, U16(width), U16(height), U16(bits),
-                       U16(refreshRate), true);
+                       U16(refreshRate), fullScreen);
 }
 
 void VeloSceneEngine::SetView(int width, int height, float nearPlane, float farPlane) {
@@ -234,3 +239,9 @@ void VeloFrameRenderer::FinishStars(StarBatch batch) { Particles(batch).RenderMa
 uint32_t VeloFrameRenderer::RenderLogo(float x, float y) { return logoSprite.Render(x, y, 0, 0); }
 
 void VeloFrameRenderer::RenderFinish() { sceneGfx.RenderFinish(); }
+
+// The view's own aspect (Resize keeps the distances SetView gave), then its part of the window.
+void VeloFrameRenderer::SelectView(const SceneView& view) {
+  sceneGfx.Resize(U16(view.width), U16(view.height));
+  VL_SetViewport(view.x, view.y, view.width, view.height);
+}

@@ -9,6 +9,7 @@ class VeloSceneEngine : public SceneEngine {
  public:
   void LoadSettings(SaverSettings& settings) override;
   void ChooseResolution(const SaverSettings& settings, int& width, int& height) override;
+  bool ListMonitorViews(std::vector<SceneView>& views, int& width, int& height) override;
   bool HasDirect3D9() override;
   void PresetMode(int mode) override;
   int GetBestHZ(int width, int height, int bits, int maxRate) override;
@@ -16,7 +17,8 @@ class VeloSceneEngine : public SceneEngine {
   void PrefetchSound(const char* path) override;
   uint32_t SoundInit() override;
   void SetVerticalSync(bool on) override;
-  uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate) override;
+  uint32_t GfxInit(int mode, int width, int height, int bits, int refreshRate,
+                   bool fullScreen) override;
   void SetView(int width, int height, float nearPlane, float farPlane) override;
   void ResizeView(int width, int height) override;
   int AttachImagePlugins(const char* folder) override;
@@ -51,4 +53,5 @@ class VeloFrameRenderer : public FrameRenderer {
   void FinishStars(StarBatch batch) override;
   uint32_t RenderLogo(float x, float y) override;
   void RenderFinish() override;
+  void SelectView(const SceneView& view) override;
 };

@@ -135,6 +135,11 @@ void CVL_GFX::GetViewport(int* width, int* height) {
   *height = vlEngine.screenHeight;
 }
 
+void VL_SetViewport(int x, int y, int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  if (const vl::GfxOps* gfx = Gfx()) gfx->setViewport(x, y, width, height);
+}
+
 // Direct3D 9 only; OpenGL writes nothing.
 void CVL_GFX::MakeScreenShot() {
   const vl::GfxOps* gfx = Gfx();

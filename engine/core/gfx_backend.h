@@ -33,6 +33,8 @@ struct GfxOps {
   void (*makeScreenShot)();  // may be null: the back end writes no shots
   // The window has a new size (VL_ResizeSurface); may be null: nothing follows it.
   void (*resizeSurface)(uint16_t width, uint16_t height);
+  // The part of the window drawn into, from its top-left corner in pixels.
+  void (*setViewport)(int x, int y, int width, int height);
 };
 
 // The window VL_PresetWindow named (VL_NO_WINDOW when none), and a number that changes with

@@ -304,6 +304,18 @@ void Begin2D() {
 // Lighting stays off.
 void End2D() {}
 
+// Depth over the whole range, as the device's own viewport has it.
+void SetViewport(int x, int y, int width, int height) {
+  if (!vlEngine.device || x < 0 || y < 0) return;
+  D3DVIEWPORT9 viewport = {static_cast<DWORD>(x),
+                           static_cast<DWORD>(y),
+                           static_cast<DWORD>(width),
+                           static_cast<DWORD>(height),
+                           0.0f,
+                           1.0f};
+  vlEngine.device->SetViewport(&viewport);
+}
+
 void SaveDesktopMode() {
   vlEngine.desktopMode = DEVMODEA{};
   vlEngine.desktopMode.dmSize = sizeof(DEVMODEA);
@@ -336,6 +348,7 @@ const vl::GfxOps kOps = {
     End2D,                     // end2D
     gfx_d3d9::MakeScreenShot,  // makeScreenShot
     nullptr,                   // resizeSurface: the back buffer keeps its size
+    SetViewport,               // setViewport
 };
 
 }  // namespace gfx_d3d9

@@ -95,6 +95,11 @@ void Begin2D() {
 // Blend and texturing off and depth test on, whatever they were before the pass.
 void End2D() { gl_state::EndScreenPass(vlEngine.cullFaceWasOn, vlEngine.lightingWasOn); }
 
+// OpenGL counts rows from the bottom of the window (the size given to Init).
+void SetViewport(int x, int y, int width, int height) {
+  glViewport(x, vlEngine.screenHeight - y - height, width, height);
+}
+
 }  // namespace
 
 const vl::GfxOps kOps = {
@@ -113,6 +118,7 @@ const vl::GfxOps kOps = {
     End2D,                       // end2D
     nullptr,                     // makeScreenShot: no shots on OpenGL
     gl_window::ResizeSurface,    // resizeSurface
+    SetViewport,                 // setViewport
 };
 
 }  // namespace gfx_gl

@@ -33,3 +33,11 @@ class VELO_API CVL_GFX {
   void GetViewport(int* width, int* height);
   void MakeScreenShot();
 };
+
+extern "C" {
+// Draws into the part of the window at x, y (pixels from its top-left corner), width x height,
+// until the next call or Init: one window across several monitors draws each monitor's view
+// there (after Resize with that part's size, for its aspect). A Reset of the device sets it
+// back to the whole window, so it is set again every frame.
+VELO_API void VL_SetViewport(int x, int y, int width, int height);
+}

@@ -33,7 +33,7 @@ TEST(HackOptions, EachOptionSetsItsValue) {
   ASSERT_TRUE(none.ok) << none.error;
   const SaverSettings& base = none.options.settings;
   EXPECT_EQ(SettingsText(base),
-            "iMod=1 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1");
+            "iMod=1 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1 iAll=1");
   struct Row {
     std::vector<const char*> args;
     const char* sets;

@@ -30,6 +30,7 @@ const LanguageTextEntry kLanguageTextTable[LANG_TEXT_COUNT] = {
     {"LOW", LANG_TARGET_LIST},
     {"MEDIUM", LANG_TARGET_LIST},
     {"HIGH", LANG_TARGET_LIST},
+    {"CHECK_EVERYMONITOR", IDC_CHECK_EVERYMONITOR},
 };
 
 // Copies at most LANG_TEXT_CHARS characters and always terminates. A character is a UTF-8 lead

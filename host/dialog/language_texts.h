@@ -30,6 +30,7 @@ enum LanguageTextId {
   LANG_LOW,
   LANG_MEDIUM,
   LANG_HIGH,
+  LANG_CHECK_EVERYMONITOR,
   LANG_TEXT_COUNT
 };
 

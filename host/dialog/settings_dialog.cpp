@@ -80,6 +80,7 @@ void InitDialog(HWND dialog) {
   Tick(dialog, IDC_CHECK_FOG, s.iFog != 0);
   Tick(dialog, IDC_CHECK_CLOUDS, s.iCld != 0);
   Tick(dialog, IDC_CHECK_PLANETS, s.iPln != 0);
+  Tick(dialog, IDC_CHECK_EVERYMONITOR, s.iAll != 0);
 }
 
 void Apply(HWND dialog) {
@@ -94,6 +95,7 @@ void Apply(HWND dialog) {
   s.iFog = IsTicked(dialog, IDC_CHECK_FOG) ? 1 : 0;
   s.iCld = IsTicked(dialog, IDC_CHECK_CLOUDS) ? 1 : 0;
   s.iPln = IsTicked(dialog, IDC_CHECK_PLANETS) ? 1 : 0;
+  s.iAll = IsTicked(dialog, IDC_CHECK_EVERYMONITOR) ? 1 : 0;
   HostSaveSettings(s);
 }
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Every monitor covered while the real saver runs. The test starts its own wide Xvfb screen and
+# Every monitor covered while the real saver runs: with iAll 0 the scene on the primary monitor
+# and the others black, with iAll 1 (the default) the scene on every monitor. The test starts its own wide Xvfb screen and
 # a copy of the harness's Wine prefix, and puts a stand-in libXinerama.so.1 first on
 # LD_LIBRARY_PATH: with UseXRandR=N Wine's X11 driver takes the monitors from it, so one X screen
 # becomes two or three monitors. An ordinary white window is put on every secondary monitor, the
@@ -70,6 +71,8 @@ win reg add 'HKCU\Software\Wine\X11 Driver' /v UseXRandR /d N /f >/dev/null
 win reg add "$product" /ve /d "$install_win" /f >/dev/null
 win reg delete "$product\\Sets" /f >/dev/null
 win reg add "$product\\Sets" /v iMus /t REG_DWORD /d 0 /f >/dev/null  # nothing to hear here
+set_value() { win reg add "$product\\Sets" /v "$1" /t REG_DWORD /d "$2" /f >/dev/null; }
+set_value iAll 0  # the cases with black secondaries first
 
 # --- pixels -----------------------------------------------------------------------------------
 shot=$out/shot.rgb
@@ -258,6 +261,143 @@ kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on the display change"
 probe walk:1500,300,8
 saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
 stop_placer
+
+# --- the scene on every monitor (iAll 1) ---------------------------------------------------------
+# The logo replaced by a magenta disc (diameter 100 in a 256x128 image, as big as the logo):
+# drawn in each monitor's bottom-right corner, it stays round whatever the monitor's aspect.
+disc_png=$WINEPREFIX/drive_c/sv\ monitors/data/logo.png
+python3 - "$disc_png" <<'PY'
+import struct, sys, zlib
+w, h, d = 256, 128, 100
+rows = b''
+for y in range(h):
+    rows += b'\0'
+    for x in range(w):
+        inside = (x + 0.5 - w / 2) ** 2 + (y + 0.5 - h / 2) ** 2 <= (d / 2) ** 2
+        rows += bytes((255, 0, 255, 255) if inside else (0, 0, 0, 0))
+def chunk(kind, body):
+    return struct.pack('>I', len(body)) + kind + body + struct.pack('>I', zlib.crc32(kind + body))
+with open(sys.argv[1], 'wb') as f:
+    f.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', w, h, 8, 6, 0, 0, 0))
+            + chunk(b'IDAT', zlib.compress(rows, 6)) + chunk(b'IEND', b''))
+PY
+# disc x y w h: the bounding box of the magenta pixels in the area, "disc=WxH at X,Y" (X screen)
+disc() {
+  python3 - "$shot" "$screen_w" "$@" <<'PY'
+import sys
+path, width, x0, y0, w, h = sys.argv[1], *map(int, sys.argv[2:7])
+data = open(path, 'rb').read()
+xs, ys = [], []
+for y in range(y0, y0 + h):
+    line = data[(y * width + x0) * 3:(y * width + x0 + w) * 3]
+    for i in range(0, len(line), 3):
+        r, g, b = line[i], line[i + 1], line[i + 2]
+        if r > 200 and b > 200 and g < 60:
+            xs.append(x0 + i // 3)
+            ys.append(y)
+if not xs:
+    print("disc=none")
+else:
+    print("disc=%dx%d at %d,%d" % (max(xs) - min(xs) + 1, max(ys) - min(ys) + 1, min(xs), min(ys)))
+PY
+}
+# expect_round name x y w h: the monitor (X coordinates) shows the disc round, 100 pixels across,
+# its image's top-left 270 and 180 pixels in from the monitor's bottom-right corner.
+expect_round() {
+  local name=$1 x=$2 y=$3 w=$4 h=$5 got
+  got=$(disc $((x + w - 270)) $((y + h - 180)) 256 128)
+  echo "$case_name: $name $got" >>"$out/pixels.log"
+  local want_x=$((x + w - 270 + 78)) want_y=$((y + h - 180 + 14))
+  python3 - "$got" "$want_x" "$want_y" <<'PY' || fail "$name: the disc is not round in its corner ($got)"
+import re, sys
+m = re.match(r"disc=(\d+)x(\d+) at (\d+),(\d+)", sys.argv[1])
+if not m:
+    sys.exit(1)
+w, h, x, y = map(int, m.groups())
+want_x, want_y = int(sys.argv[2]), int(sys.argv[3])
+sys.exit(0 if abs(w - h) <= 2 and 96 <= w <= 104 and abs(x - want_x) <= 3 and abs(y - want_y) <= 3
+         else 1)
+PY
+}
+# capture_rate: bytes a second the audio capture grows by over two seconds
+capture_size() { stat -c %s "$SV_AUDIO_CAPTURE" 2>/dev/null || echo 0; }
+capture_rate() {
+  local a b
+  a=$(capture_size)
+  sleep 2
+  b=$(capture_size)
+  echo $(((b - a) / 2))
+}
+set_value iAll 1
+
+# every_monitor_case name iMod end-step heads...: the scene on each monitor (not black, the disc
+# round in each corner), no covers; the end step (input over one monitor) ends the saver.
+every_monitor_case() {
+  case_name=$1
+  local mode=$2 end_step=$3 head
+  shift 3
+  use_heads "$@"
+  set_value iMod "$mode"
+  start_saver
+  probe covers:0
+  expect "covers=0"
+  local first=($1)
+  wait_for_scene "${first[@]}" || fail "no scene on the primary monitor"
+  sleep 2
+  grab
+  picture 0 0 "$screen_w" "$screen_h" "$out/every-monitor-$mode-$#.png"
+  local n=0
+  for head in "$@"; do
+    n=$((n + 1))
+    # shellcheck disable=SC2086
+    expect_area "monitor $n" scene $head
+    # shellcheck disable=SC2086
+    expect_round "monitor $n" $head
+  done
+  # The views in the window's pixels (its corner is the X screen's here), the primary first.
+  local views="" x y w h
+  for head in "$@"; do
+    read -r x y w h <<<"$head"
+    views+="${views:+; }${w}x${h} at $x,$y"
+  done
+  grep -Fxq "Every monitor: $views" <(sed 's/<[^>]*>//g' "$WINEPREFIX/drive_c/sv monitors/log.htm" | tr -d '\r') ||
+    fail "the log does not name the views [$views]: $(grep -a 'Every monitor' "$WINEPREFIX/drive_c/sv monitors/log.htm")"
+  probe "$end_step"
+  saver_ended_within 10 || fail "the saver did not end on $end_step"
+}
+
+every_monitor_case "every monitor, Direct3D 9: two of different sizes; the pointer on the second" \
+  0 walk:1500,300,8 "0 0 1280 1024" "1280 0 1024 768"
+every_monitor_case "every monitor, OpenGL: three, the primary in the middle; a click on the left" \
+  1 click:-500,300 "1024 0 1280 1024" "0 0 1024 768" "2304 0 1280 1024"
+every_monitor_case "every monitor, Direct3D 9: three; a click on the right one" \
+  0 click:1800,500 "1024 0 1280 1024" "0 0 1024 768" "2304 0 1280 1024"
+every_monitor_case "every monitor, OpenGL: two of different sizes; the pointer on the primary" \
+  1 walk:300,300,8 "0 0 1280 1024" "1280 0 1024 768"
+
+# The music once: with the scene on three monitors the capture grows as with one.
+case_name="every monitor: one music stream"
+set_value iMus 1
+set_value iMod 0
+use_heads "0 0 1280 1024"
+start_saver
+wait_for_scene 0 0 1280 1024 || fail "no scene on the one monitor"
+sleep 1
+one_rate=$(capture_rate)
+probe walk:300,300,8
+saver_ended_within 10 || fail "the saver did not end"
+use_heads "1024 0 1280 1024" "0 0 1024 768" "2304 0 1280 1024"
+start_saver
+wait_for_scene 1024 0 1280 1024 || fail "no scene on the primary monitor"
+sleep 1
+every_rate=$(capture_rate)
+echo "$case_name: one monitor $one_rate B/s, three $every_rate B/s" >>"$out/pixels.log"
+[ "$one_rate" -gt 0 ] || fail "no music captured with one monitor"
+[ "$every_rate" -gt $((one_rate / 2)) ] && [ "$every_rate" -lt $((one_rate * 3 / 2)) ] ||
+  fail "music with three monitors at $every_rate B/s, with one at $one_rate B/s"
+probe walk:1500,300,8
+saver_ended_within 10 || fail "the saver did not end"
+set_value iMus 0
 
 if [ "$failures" -ne 0 ]; then
   echo "$failures failure(s); see $out"

@@ -20,7 +20,7 @@ class SettingsStore : public ::testing::Test {
 
 // What both readers give with nothing stored.
 const char kDefaults[] =
-    "iMod=0 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1";
+    "iMod=0 iRes=2 iDef=0 iScr=0 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iSync=1 iAll=1";
 
 const SaverSetting& Named(const std::string& name) {
   for (const SaverSetting& setting : kSaverSettings)
@@ -62,6 +62,8 @@ TEST_F(SettingsStore, RangeRulesOfEachReader) {
       {"iMod", 7, 7, 7},
       {"iMus", -3, -3, -3},
       {"iFog", 9, 9, 9},
+      {"iAll", 0, 0, 0},
+      {"iAll", 2, 2, 2},  // zero or not, like the other check boxes
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + "=" + std::to_string(c.stored));
@@ -77,7 +79,7 @@ TEST_F(SettingsStore, RangeRulesOfEachReader) {
   }
 }
 
-TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
+TEST_F(SettingsStore, SaveWritesTheDialogsValuesAsDwordsAndLoadReadsThemBack) {
   HostSettings out;
   out.iMod = 0;
   out.iRes = 3;
@@ -89,8 +91,9 @@ TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
   out.iFog = 0;
   out.iCld = 1;
   out.iPln = 0;
+  out.iAll = 0;
   HostSaveSettings(out);
-  // The dialog's ten, each as a DWORD; iSync, set by hand, is not written.
+  // The dialog's values, each as a DWORD; iSync, set by hand, is not written.
   for (const SaverSetting& setting : kSaverSettings) {
     DWORD v = 0xdead;
     EXPECT_EQ(svtest::GetSetting(setting.name, &v), setting.dialog) << setting.name;
@@ -99,7 +102,7 @@ TEST_F(SettingsStore, SaveWritesAllTenAsDwordsAndLoadReadsThemBack) {
     }
   }
   const char written[] =
-      "iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0 iSync=1";
+      "iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0 iSync=1 iAll=0";
   HostSettings back;
   HostLoadSettings(back);
   EXPECT_EQ(SettingsText(back), written);
@@ -117,12 +120,14 @@ TEST_F(SettingsStore, SceneReaderKeepsFieldsApart) {
   SetSetting("iRes", 1);
   SetSetting("iSky", 0);
   SetSetting("iSpr", 2);
+  SetSetting("iAll", 0);
   SaverSettings want;  // by the fields themselves, not by the names of the table
   want.iCld = 0;
   want.iDef = 1;
   want.iRes = 1;
   want.iSky = 0;
   want.iSpr = 2;
+  want.iAll = 0;
   SaverSettings scene;
   SceneLoadSettings(scene);
   EXPECT_EQ(SettingsText(scene), SettingsText(want));

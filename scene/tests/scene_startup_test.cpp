@@ -36,7 +36,20 @@ class RecordingEngine : public SceneEngine {
   int presetMode = 0;     // the back end that answers them
   std::set<int> askedOn;  // the modes in effect when they were asked
   void PresetMode(int mode) override { presetMode = mode; }
-  int GetBestHZ(int, int, int, int maxRate) override {
+  std::vector<SceneView> monitors;  // the monitors the window lies across (none: one)
+  int viewQuestions = 0;
+  std::set<std::string> sizesAsked;  // the sizes the refresh rates were asked for
+  bool ListMonitorViews(std::vector<SceneView>& views, int& w, int& h) override {
+    ++viewQuestions;
+    if (monitors.size() < 2) return false;
+    views = monitors;
+    w = h = 0;
+    for (const SceneView& v : monitors)
+      w = std::max(w, v.x + v.width), h = std::max(h, v.y + v.height);
+    return true;
+  }
+  int GetBestHZ(int w, int h, int, int maxRate) override {
+    sizesAsked.insert(std::to_string(w) + "x" + std::to_string(h));
     askedOn.insert(presetMode);
     for (int rate = maxRate; rate >= 1; --rate) {
       ++questions;
@@ -44,7 +57,8 @@ class RecordingEngine : public SceneEngine {
     }
     return 0;
   }
-  bool IsModeSupport(int, int, int, int rate) override {
+  bool IsModeSupport(int w, int h, int, int rate) override {
+    sizesAsked.insert(std::to_string(w) + "x" + std::to_string(h));
     askedOn.insert(presetMode);
     ++questions;
     return rates.count(rate) != 0;
@@ -52,9 +66,10 @@ class RecordingEngine : public SceneEngine {
   uint32_t SoundInit() override { return Result("sound-init"); }
   int verticalSync = -1;  // what the device was asked for before it opened
   void SetVerticalSync(bool on) override { verticalSync = on ? 1 : 0; }
-  uint32_t GfxInit(int mode, int w, int h, int bits, int hz) override {
+  uint32_t GfxInit(int mode, int w, int h, int bits, int hz, bool fullScreen) override {
     return Result("gfx-init " + std::to_string(mode) + " " + std::to_string(w) + "x" +
-                  std::to_string(h) + "x" + std::to_string(bits) + " " + std::to_string(hz));
+                  std::to_string(h) + "x" + std::to_string(bits) + " " + std::to_string(hz) +
+                  (fullScreen ? "" : " windowed"));
   }
   void SetView(int w, int h, float n, float f) override {
     calls.push_back("view " + std::to_string(w) + "x" + std::to_string(h) + " " +
@@ -370,6 +385,49 @@ TEST(SceneStartup, SyncSettingPacesAtTheRateFound) {
     EXPECT_EQ(engine.verticalSync, c.verticalSync);
     EXPECT_EQ(g_scene.pacer.Paced(), c.periodNs != 0);
     if (c.periodNs) EXPECT_EQ(g_scene.pacer.PeriodNs(), c.periodNs);
+  }
+}
+
+// iAll: across several monitors the device is a window over all of them (no display mode is
+// set), the primary monitor's size answers the refresh search and the log names the views;
+// with iAll 0, or one monitor, the start-up is the full-screen one of a single view.
+TEST(SceneStartup, EveryMonitorOpensOneDeviceAcrossTheMonitors) {
+  const std::vector<SceneView> two = {{1024, 0, 1280, 1024}, {0, 0, 1024, 768}};
+  const struct {
+    const char* name;
+    int iAll;
+    std::vector<SceneView> monitors;
+    bool asked;
+    const char* device;
+    const char* lines;
+  } cases[] = {
+      {"every monitor, two", 1, two, true, "gfx-init 2 2304x1024x32 60 windowed",
+       "Initialize graphic adapter at 2304x1024x32 mode.<br />\n"
+       "Every monitor: 1280x1024 at 1024,0; 1024x768 at 0,0<br />\n"
+       "Searching best refresh rate... 60<br />Initialize... "},
+      {"every monitor, one",
+       1,
+       {{0, 0, 1280, 1024}},
+       true,
+       "gfx-init 2 1280x1024x32 60",
+       kAdapterLines.c_str()},
+      {"the primary only", 0, two, false, "gfx-init 2 1280x1024x32 60", kAdapterLines.c_str()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordingEngine engine;
+    engine.stored.iAll = c.iAll;
+    engine.monitors = c.monitors;
+    StartUp run = StartAndStop(engine);
+    ASSERT_TRUE(run.ok);
+    EXPECT_EQ(engine.viewQuestions != 0, c.asked);
+    ASSERT_GE(run.calls.size(), 2u);
+    EXPECT_EQ(run.calls[1], c.device);
+    EXPECT_EQ(run.log.substr(0, Crlf(c.lines).size()), Crlf(c.lines));
+    EXPECT_EQ(engine.sizesAsked, std::set<std::string>{"1280x1024"});
+    const bool across = c.iAll && c.monitors.size() > 1;
+    EXPECT_EQ(g_scene.views.size(), across ? 2u : 0u);
+    EXPECT_EQ(g_scene.animation.setup.width, across ? 2304 : 1280);
   }
 }
 

@@ -1,7 +1,7 @@
-// Saver settings: the ten values of the settings dialog and iSync (which only the scene reads,
-// set by hand), as one table of names, defaults and ranges (kSaverSettings), and the two
-// readers (the host's and the scene's), plus the host's writer, that go by it. Shared by the
-// host and the scene module.
+// Saver settings: the values of the settings dialog (the ten of its first version and iAll)
+// and iSync (which only the scene reads, set by hand), as one table of names, defaults and ranges
+// (kSaverSettings), and the two readers (the host's and the scene's), plus the host's writer, that
+// go by it. Shared by the host and the scene module.
 //   Windows: the values under HKCU\Software\Korvath\Starvane Nimbus\Sets
 //            (saver_settings_win32.cpp).
 //   Linux:   a store in the scene module that the host fills before the scene starts, from its
@@ -28,6 +28,8 @@ struct SaverSettings {
   int32_t iCld;   // gas-dust layer
   int32_t iPln;   // planet layer
   int32_t iSync;  // 0 = frames as fast as the device draws, otherwise one per refresh
+  int32_t iAll;   // Windows: 0 = the scene on the primary monitor only (the others black),
+                  // otherwise on every monitor (Linux runs one hack per monitor instead)
 
   SaverSettings();  // every value at its default (kSaverSettings)
 };
@@ -40,7 +42,7 @@ struct SaverSetting {
   int32_t highest;                // valid values are 0..highest; kNoRange: used as stored
   int32_t sceneOutside;           // the scene's value for one outside 0..highest (the host's:
                                   // the default)
-  bool dialog;                    // one of the dialog's ten: the host reads and writes it (else
+  bool dialog;                    // one of the dialog's: the host reads and writes it (else
                                   // only the scene reads it)
 };
 
@@ -60,6 +62,7 @@ inline constexpr SaverSetting kSaverSettings[] = {
     {"iCld", &SaverSettings::iCld, 1, kNoRange, 0, true},
     {"iPln", &SaverSettings::iPln, 1, kNoRange, 0, true},
     {"iSync", &SaverSettings::iSync, 1, kNoRange, 0, false},
+    {"iAll", &SaverSettings::iAll, 1, kNoRange, 0, true},
 };
 
 static_assert(sizeof(SaverSettings) ==
@@ -86,7 +89,7 @@ int32_t SceneValue(const SaverSetting& setting, int32_t stored);
 // Every value by its name in the table's order, "iMod=0 iRes=2 ... iSync=1" (logs and tests).
 std::string SettingsText(const SaverSettings& s);
 
-// The host's record: the ten values plus the install folder (UTF-16, so that a folder in any
+// The host's record: the settings plus the install folder (UTF-16, so that a folder in any
 // script works whatever the system's ANSI code page).
 struct HostSettings : SaverSettings {
   wchar_t installFolder[SV_PATH_CHARS] = {};
@@ -103,12 +106,12 @@ bool ReadInstallFolder(const char* productKey, wchar_t (&folder)[SV_PATH_CHARS])
 // The same in the ANSI code page, for programs that use the folder with the ANSI functions:
 // false too when the folder has a character that the code page cannot hold.
 bool ReadInstallFolder(const char* productKey, char (&folder)[SV_PATH_CHARS]);
-// Host: reads the install folder and the ten values (shows the "Application corrupt!" box and
+// Host: reads the install folder and the dialog's values (shows the "Application corrupt!" box and
 // posts a quit message when the install folder is shorter than seven characters).
 void HostLoadSettings(HostSettings& s);
-// Host: writes the ten values as REG_DWORD in their fixed order.
+// Host: writes the dialog's values as REG_DWORD in their fixed order (the ten, then iAll).
 void HostSaveSettings(const HostSettings& s);
-// Scene: reads the ten values with the scene's own range rules, then iSync.
+// Scene: reads the ten values with the scene's own range rules, then iSync and iAll.
 void SceneLoadSettings(SaverSettings& s);
 // The scene's range rules (SceneValue) on every value of a record.
 void ApplySceneRanges(SaverSettings& s);

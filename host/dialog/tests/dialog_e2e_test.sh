@@ -103,7 +103,7 @@ sets_clear; restore_lang
 probe template open click:1004 exit
 label=50000000 list=50210003 check=50010003 radio=50000009 button=50010000
 expect \
-  "template style=80c00840 exstyle=00000088 box=0,0,177x148 items=18 font=8,Verdana caption=Starvane Settings Dialog" \
+  "template style=80c00840 exstyle=00000088 box=0,0,177x148 items=19 font=8,Verdana caption=Starvane Settings Dialog" \
   "item 1015 Static style=$label exstyle=00000000 at=1,3,57x10 text=Engine mode:" \
   "item 1016 ComboBox style=$list exstyle=00000000 at=61,1,113x46 text=" \
   "item 1001 Button style=50000007 exstyle=00000000 at=-1,14,177x92 text=Resolution:" \
@@ -118,11 +118,12 @@ expect \
   "item 1017 Button style=$check exstyle=00000000 at=6,79,74x11 text=Gaz clouds" \
   "item 1018 Button style=$check exstyle=00000000 at=94,79,74x11 text=Gas-dust clouds" \
   "item 1019 Button style=$check exstyle=00000000 at=6,92,74x11 text=Planets" \
+  "item 1020 Button style=$check exstyle=00000000 at=94,92,74x11 text=Every monitor" \
   "item 1006 Button style=$check exstyle=00000000 at=0,108,173x9 text=Use sound track" \
   "item 1005 Button style=$button exstyle=00000000 at=0,120,86x11 text=About Starvane" \
   "item 1003 Button style=$button exstyle=00000000 at=89,120,86x11 text=Apply" \
   "item 1004 Button style=$button exstyle=00000000 at=89,134,86x11 text=Cancel"
-expect_count 18 '^item '
+expect_count 19 '^item '
 
 # ---------------------------------------------------------------------------------------------
 case_name="defaults from an empty key, Cancel writes nothing"
@@ -139,30 +140,30 @@ expect "${template_texts[@]}" \
   "1014 list enabled=1 sel=1 count=3 items=LOW|MEDIUM|HIGH" \
   "1017 enabled=1 checked=1 text=Gas clouds" "1018 enabled=1 checked=1 text=Gas-dust clouds" \
   "1019 enabled=1 checked=1 text=Planets" "1006 enabled=1 checked=1 text=Use sound track" \
-  "exit=0"
+  "1020 enabled=1 checked=1 text=Every monitor" "exit=0"
 expect_no_sets
 
-case_name="Apply writes all ten values; disabled list still saved"
+case_name="Apply writes every value of the dialog; disabled list still saved"
 sets_clear
-sets_put iDef=0 iScr=1 iRes=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
+sets_put iDef=0 iScr=1 iRes=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0 iAll=0
 probe open dump click:1003 exit
 expect "1002 list enabled=0 sel=1 count=4 items=$wide" \
   "1010 enabled=0 checked=0 text=Standard screen" "1009 enabled=0 checked=1 text=Wide screen" \
   "1006 enabled=1 checked=0 text=Use sound track" "1012 list enabled=1 sel=2 count=3 items=LOW|MEDIUM|HIGH" \
   "1014 list enabled=1 sel=0 count=3 items=LOW|MEDIUM|HIGH" "1017 enabled=1 checked=0 text=Gas clouds" \
-  "1019 enabled=1 checked=0 text=Planets" "exit=0"
-expect_sets iMod=0 iRes=1 iDef=0 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0
+  "1019 enabled=1 checked=0 text=Planets" "1020 enabled=1 checked=0 text=Every monitor" "exit=0"
+expect_sets iMod=0 iRes=1 iDef=0 iScr=1 iMus=0 iSky=2 iSpr=0 iFog=0 iCld=1 iPln=0 iAll=0
 
 case_name="edits: radio refills and reselects stored iRes, 1008 toggles, lists and boxes"
 sets_clear
 sets_put iDef=1 iScr=0 iRes=3
 probe open select:1002:0 click:1009 dump click:1008 dump click:1008 dump \
-  click:1006 click:1018 select:1012:0 select:1014:2 click:1003 exit
+  click:1006 click:1018 click:1020 select:1012:0 select:1014:2 click:1003 exit
 # After the switch to wide: the stored 3 again, not the 0 picked before; then disabled, enabled.
 expect "1002 list enabled=1 sel=3 count=4 items=$wide" "1002 list enabled=0 sel=3 count=4 items=$wide" \
   "1010 enabled=0 checked=0 text=Standard screen" "1009 enabled=1 checked=1 text=Wide screen" "exit=0"
 expect_count 2 '^1002 list enabled=1 sel=3 count=4 items='"$wide"
-expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=0 iSpr=2 iFog=1 iCld=0 iPln=1
+expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=0 iSpr=2 iFog=1 iCld=0 iPln=1 iAll=0
 
 case_name="stored odd values: iScr 2, iMod 1, iRes 7, iRes -1"
 sets_clear
@@ -171,7 +172,7 @@ probe open dump click:1003 exit
 expect "1010 enabled=1 checked=0 text=Standard screen" "1009 enabled=1 checked=0 text=Wide screen" \
   "1002 list enabled=1 sel=2 count=4 items=$wide" "1016 list enabled=1 sel=0 count=1 items=Direct 3D" \
   "1008 enabled=1 checked=0 text=Use default resolution" "exit=0"
-expect_sets iMod=0 iRes=2 iDef=1 iScr=2 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1
+expect_sets iMod=0 iRes=2 iDef=1 iScr=2 iMus=1 iSky=1 iSpr=1 iFog=1 iCld=1 iPln=1 iAll=1
 sets_clear
 sets_put iRes=-1 iSky=5 iSpr=-1
 probe open dump click:1004 exit
@@ -199,7 +200,7 @@ sets_clear
 sets_put iDef=1 iRes=0 iSky=2
 probe open click:1009 click:1006 select:1002:3 key:13 exit  # VK_RETURN
 expect "exit=0"
-expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=1 iFog=1 iCld=1 iPln=1
+expect_sets iMod=0 iRes=3 iDef=1 iScr=1 iMus=0 iSky=2 iSpr=1 iFog=1 iCld=1 iPln=1 iAll=1
 
 # --- the language file ---------------------------------------------------------------------
 sets_clear
@@ -215,6 +216,8 @@ expect_count 0 '^box='
 expect "caption=Starvane Settings Dialog" "1003 enabled=1 text=Save & close" "1004 enabled=1 text=Cancel" \
   "1006 enabled=1 checked=1 text=$cut" "1009 enabled=0 checked=0 text=Wide screen" \
   "1019 enabled=1 checked=1 text=Worlds" "1015 enabled=1 text=Engine mode:" \
+  `# the fixture has no CHECK_EVERYMONITOR: the template's English stays` \
+  "1020 enabled=1 checked=1 text=Every monitor" \
   "1012 list enabled=1 sel=1 count=3 items=Lo|Mid|Hi" "1014 list enabled=1 sel=1 count=3 items=Lo|Mid|Hi"
 
 lang_case no_lang.xml
@@ -273,7 +276,12 @@ for english in en_US.UTF-8 it_IT.UTF-8 ja_JP.UTF-8; do
 done
 mv "$install/lang_de.xml" "$scratch/lang_de.xml"
 ui_language_case "de_DE.UTF-8 without lang_de.xml" "caption=Starvane Settings Dialog"
+# A translation of an earlier version, without the every-monitor text: that one in English.
+grep -v 'id="CHECK_EVERYMONITOR"' "$scratch/lang_de.xml" >"$install/lang_de.xml"
+ui_language_case "de_DE.UTF-8, lang_de.xml without CHECK_EVERYMONITOR" \
+  "caption=Starvane-Einstellungen" "1020 enabled=1 checked=1 text=Every monitor"
 mv "$scratch/lang_de.xml" "$install/lang_de.xml"
+ui_language_case "de_DE.UTF-8, the shipped lang_de.xml" "1020 enabled=1 checked=1 text=Alle Monitore"
 
 # Every shipped language fits the fixed layout: no label or check-box text is wider than its
 # control (measured in the template's font; Wine draws Verdana with a substitute of its own).
@@ -283,7 +291,7 @@ for pair in lang.xml:en_US.UTF-8 lang_de.xml:de_DE.UTF-8 lang_fr.xml:fr_FR.UTF-8
   restore_lang
   LANG=${pair#*:} LC_ALL=${pair#*:} probe open utf8 fit click:1004 exit
   expect_count 0 '^box='
-  expect_count 10 '^fit .* ok$'
+  expect_count 11 '^fit .* ok$'
   expect "exit=0"
   grep ' cut$' <<<"$out" && fail "text wider than its control (see the lines above)"
 done

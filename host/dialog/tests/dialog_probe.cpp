@@ -34,8 +34,8 @@ const DWORD kWaitMs = 15000;
 const char kBoxCaption[] = "ERROR!";
 
 // The controls in the order of the template.
-const int kControls[] = {1015, 1016, 1001, 1008, 1010, 1009, 1002, 1011, 1012,
-                         1013, 1014, 1017, 1018, 1019, 1006, 1005, 1003, 1004};
+const int kControls[] = {1015, 1016, 1001, 1008, 1010, 1009, 1002, 1011, 1012, 1013,
+                         1014, 1017, 1018, 1019, 1020, 1006, 1005, 1003, 1004};
 
 svtest::Process g_program;
 HWND g_dialog = nullptr;
