@@ -302,17 +302,19 @@ TEST_P(SkyDevice, PrefetchFailuresAreReportedByTheLoad) {
   VL_DropPrefetchedImages();  // the faces after the failing one were never taken
 }
 
-TEST_P(SkyDevice, NoBackEndBuildsNothing) {
+// The device keeps the back end it was opened on: a mode word its caller zeroed meanwhile
+// does not silence it.
+TEST_P(SkyDevice, AZeroedModeWordStillBuildsAndDraws) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
   BeginFrame();
   const uint32_t mode = vlEngine.mode;
   vlEngine.mode = 0;
-  EXPECT_EQ(sky.Render(Camera(0, 0), false), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(sky.Render(Camera(0, 0), false), VL_OK);
   vlEngine.mode = mode;
-  EXPECT_EQ(sky.geometry, -1);
+  EXPECT_NE(sky.geometry, -1);
   const Frame frame = ReadFrame();
   EndFrame();
-  EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2), kBlack);
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
 // The sky that built the geometry releases it when it goes while the device is open; copies,
