@@ -349,6 +349,42 @@ TEST_P(SkyDevice, TheBuilderReleasesItsGeometryCopiesDoNot) {
   }
 }
 
+// A copy shares its original's box until the original goes; then the copy's handle reaches
+// nothing that was released, and the copy draws through a box of its own.
+TEST_P(SkyDevice, ACopyOutlivingItsOriginalBuildsABoxOfItsOwn) {
+  GLuint list = 0;
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  unsigned long holdersWithOriginal = 0;
+  CVL_SKY copy;
+  {
+    CVL_SKY original;
+    ASSERT_EQ(original.LoadFromXML(WriteBox("sky_original.xml", 100).c_str()), VL_OK);
+    Draw(original, Camera(0, 0), false);
+    copy = original;
+    EXPECT_NE(Draw(copy, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+    list = static_cast<GLuint>(original.geometry);
+    buffer = original.vertexBuffer;
+    if (buffer) {
+      D3DAddRef(buffer);
+      holdersWithOriginal = D3DHolders(buffer);
+    }
+  }
+  if (IsGL()) {
+    EXPECT_FALSE(glIsList(list));
+  } else {
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(D3DHolders(buffer), holdersWithOriginal - 1) << "the original's buffer went";
+    D3DRelease(buffer);
+  }
+  EXPECT_NE(Draw(copy, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+  if (IsGL()) {
+    EXPECT_TRUE(glIsList(static_cast<GLuint>(copy.geometry)));
+  } else {
+    EXPECT_NE(copy.vertexBuffer, nullptr);
+  }
+  ReleaseTextures(copy.planes, 6);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SkyDevice, DRAW_BACKENDS);
 
 }  // namespace
