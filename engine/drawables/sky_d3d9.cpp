@@ -146,6 +146,21 @@ bool BuildBox(CVL_SKY& sky) {
   return true;
 }
 
+// The render state, all of it here: the common state (no lighting; stage 0 texture times
+// diffuse, which for these uncoloured vertices is the texture alone), then the box's own: the
+// faces clamp their texture coordinates, so a filtered edge texel never mixes with the opposite
+// edge of its image (a thin line along every edge of the box); blending is on whatever `blend`
+// says, with source factor one (and it stays on after the call, as it always has). A tiled
+// layer adds the scissor test while it draws.
+void SetBoxState(IDirect3DDevice9* device) {
+  gfx_d3d9::SetCommonDrawState();
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+}
+
 // Fewer rectangles a face than OpenGL's: every draw here goes through the runtime's command
 // thread (Wine's), and past about 16 a face the draws, not the pixels, held the frames back.
 constexpr size_t kMostRectsPerFace = 16;
@@ -154,9 +169,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return VL_ERR_NO_DEVICE;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
-  // The render state, all of it here: the common state (no lighting; stage 0 texture times
-  // diffuse, which for these uncoloured vertices is the texture alone), then the box's own.
-  gfx_d3d9::SetCommonDrawState();
+  SetBoxState(device);
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   device->SetTransform(D3DTS_WORLD, &identity);
@@ -180,16 +193,6 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   }
   IDirect3DVertexBuffer9* buffer = box->buffer;
 
-  // The faces clamp their texture coordinates, so a filtered edge texel never mixes with the
-  // opposite edge of its image (a thin line along every edge of the box).
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-
-  // Blending is on whatever `blend` says, with source factor one (and it stays on after the
-  // call, as it always has).
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   // A tiled layer draws each plane whole, but only inside the screen rectangles of its drawn
   // tiles (a scissor test: the same triangles, so the same pixels where it adds something).
   float clipFromFace[16] = {};
@@ -197,7 +200,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   if (box->tiled) {
     ClipFromBox(device, clipFromFace);
     device->GetViewport(&viewport);
-    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);  // the tiles' rectangles
   }
   const int view[4] = {0, 0, static_cast<int>(viewport.Width), static_cast<int>(viewport.Height)};
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
@@ -220,7 +223,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
     }
   }
   // The scissor test off again: a Clear keeps to the scissor rectangle while it is on.
-  if (box->tiled) device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+  if (box->tiled) gfx_d3d9::RestoreCommonStates({D3DRS_SCISSORTESTENABLE});
   camera.Apply();  // the camera's own view again
   return VL_OK;
 }

@@ -79,7 +79,8 @@ GLfloat FaceWrap() {
 }
 
 // The render state, all of it here: the common state (no fog, no lighting), no depth test or
-// writes, the faces' textures, blending for a layer. The caller has pushed kDrawAttributes.
+// writes, the faces' textures, blending for a layer. The caller has pushed kDrawAttributes;
+// EndBoxState switches blending off again before the caller pops them.
 void SetBoxState(bool blend) {
   gl_state::SetCommonDrawState();
   glDisable(GL_DEPTH_TEST);
@@ -88,6 +89,26 @@ void SetBoxState(bool blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   }
+}
+
+void EndBoxState(bool blend) {
+  if (blend) glDisable(GL_BLEND);
+}
+
+// The state of a call around the box: blending as asked, before the list (a list built for an
+// opaque box leaves blending as it finds it, and one built for a layer blends whatever is
+// asked). EndCallState: blending off after a layer.
+void SetCallState(bool blend) {
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
+  }
+}
+
+void EndCallState(bool blend) {
+  if (blend) glDisable(GL_BLEND);
 }
 
 void DrawFace(const vl::SkyGlQuad& quad) {
@@ -120,7 +141,7 @@ void CompileBox(CVL_SKY& sky, bool blend, GLenum listMode) {
     BindFace(sky, quad, wrap);
     DrawFace(quad);
   }
-  if (blend) glDisable(GL_BLEND);
+  EndBoxState(blend);
   glPopAttrib();
   glEndList();
 }
@@ -180,7 +201,7 @@ void DrawTiled(CVL_SKY& sky, const DrawnTiles& drawn) {
       DrawFace(drawn.quads[i]);
     }
   }
-  glDisable(GL_BLEND);
+  EndBoxState(true);
   glPopAttrib();
 }
 
@@ -208,14 +229,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   // Apply ended with glTranslatef(px, -py, pz): undo it, keep the rotation.
   glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
 
-  // Blending as asked, before the list: a list built for an opaque box leaves blending as it
-  // finds it.
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
+  SetCallState(blend);
   if (const Box* box = LiveBox(entry.box)) {
     if (box->tiled) {
       DrawTiled(sky, box->drawn);
@@ -225,7 +239,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   } else {
     BuildAndDraw(sky, entry, blend);
   }
-  if (blend) glDisable(GL_BLEND);
+  EndCallState(blend);
   glPopMatrix();
   return VL_OK;
 }
