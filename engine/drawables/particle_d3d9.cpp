@@ -38,8 +38,9 @@ uint32_t batchError = VL_OK;
 IDirect3DVertexBuffer9* drawBuffer = nullptr;
 
 // Every point buffer made on the open device, in the back end's pool of them. The buffers live
-// in the default pool: a Reset releases them and makes them again, under new names. The
-// particle that made a buffer follows it; copies reach it through the pool handle.
+// in the default pool: a Reset releases them and makes them again, under new names. Drawing
+// goes through the entry; the vertexBuffer of the particle that made a buffer (the system's
+// field: the buffer Create made, or none) follows it, and copies catch up when they draw.
 struct PointBuffer {
   IDirect3DVertexBuffer9* buffer;  // null while a Reset has it released, or it cannot be made
   CVL_PARTICLE* maker;             // none once the maker is destroyed

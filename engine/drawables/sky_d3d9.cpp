@@ -27,8 +27,9 @@ constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
 // may be destroyed after them otherwise.
 struct SkyBox {
   IDirect3DVertexBuffer9* buffer = nullptr;
-  // The sky that built it, its entry's owner, which releases the box before it goes: its
-  // vertexBuffer and geometry are cleared when the box goes with the device.
+  // The sky that built it, its entry's owner, which releases the box before it goes. Its
+  // vertexBuffer and geometry (the system's fields: the buffer its first Render made, or none)
+  // are cleared when the box goes with the device; drawing goes through the box alone.
   CVL_SKY* builder = nullptr;
   // A layer with tiles: per plane, its drawn tiles (the source factor is one here).
   bool tiled = false;
@@ -126,24 +127,25 @@ void ClipFromBox(IDirect3DDevice9* device, float clipFromFace[16]) {
   std::memcpy(clipFromFace, &both, sizeof(float) * 16);
 }
 
-// Makes and fills the vertex buffer; false when it cannot be made.
-bool BuildBox(CVL_SKY& sky) {
+// Makes and fills the vertex buffer, which the sky's vertexBuffer shows; null when it cannot
+// be made.
+IDirect3DVertexBuffer9* BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
   if (vlEngine.device->CreateVertexBuffer(kSkyBytes, D3DUSAGE_WRITEONLY, kSkyFvf, D3DPOOL_MANAGED,
                                           &buffer, nullptr) != D3D_OK)
-    return false;
+    return nullptr;
   vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
   vl::BuildSkyVerticesD3d9(sky.distance, vertices);
   void* data = nullptr;
   if (FAILED(buffer->Lock(0, kSkyBytes, &data, 0)) || !data) {
     buffer->Release();
-    return false;
+    return nullptr;
   }
   std::memcpy(data, vertices, kSkyBytes);
   buffer->Unlock();
   sky.vertexBuffer = buffer;
   sky.geometry = 1;
-  return true;
+  return buffer;
 }
 
 // The render state, all of it here: the common state (no lighting; stage 0 texture times
@@ -183,8 +185,8 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   if (!box) {
     Release(entry.box);
     entry.box = vl::kNoHandle;
-    if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    unpooled.buffer = sky.vertexBuffer;
+    unpooled.buffer = BuildBox(sky);
+    if (!unpooled.buffer) return VL_ERR_CREATE_VERTEX_BUFFER;
     unpooled.builder = &sky;
     entry.box = Boxes().Add(unpooled);
     box = LiveBox(entry.box);
