@@ -35,6 +35,13 @@ vl::SkyEntry* OwnEntry(CVL_SKY& sky) {
   sky.poolHandle = SkyEntries().Add(std::move(made));
   return SkyEntries().Get(sky.poolHandle);
 }
+
+// The sky's box goes, whichever back end built it.
+void ReleaseBox(vl::SkyEntry& entry) {
+  if (entry.boxMadeBy) entry.boxMadeBy->release(entry.box);
+  entry.box = vl::kNoHandle;
+  entry.boxMadeBy = nullptr;
+}
 }  // namespace
 
 CVL_SKY::CVL_SKY()
@@ -42,14 +49,16 @@ CVL_SKY::CVL_SKY()
   for (float& d : disp) d = 0.001f;
 }
 
-// The entry and its box go with the sky that made them, the box while the device it was built
-// on is still open. After the device has closed nothing is touched (the textures, too, stay as
-// they are). Copies, which share the entry, release nothing.
+// The entries and their boxes go with the sky that made them, a box while the device it was
+// built on is still open. After the device has closed nothing is touched (the textures, too,
+// stay as they are). Copies, which share the entry, release nothing. Every entry of this sky is
+// looked for: one whose handle an assignment overwrote goes too.
 CVL_SKY::~CVL_SKY() {
-  const vl::SkyEntry* entry = SkyEntries().Get(poolHandle);
-  if (!entry || entry->owner != this) return;
-  for (const vl::BackEnd* backEnd : vl::AllBackEnds()) backEnd->sky->release(entry->box);
-  SkyEntries().Remove(poolHandle);
+  SkyEntries().ForEach([this](vl::Handle handle, vl::SkyEntry& entry) {
+    if (entry.owner != this) return;
+    ReleaseBox(entry);
+    SkyEntries().Remove(handle);
+  });
 }
 
 uint32_t CVL_SKY::LoadFromXML(const char* path) {
@@ -96,11 +105,20 @@ uint32_t CVL_SKY::Render(CVL_CAMERA camera, bool blend) {
   const vl::SkyOps* skies = Skies();
   if (!skies) return VL_ERR_NO_BACKEND;
   vl::SkyEntry* entry = SkyEntries().Get(poolHandle);
-  if (!entry || (entry->owner != this && !skies->boxLive(entry->box))) entry = OwnEntry(*this);
-  if (entry) return skies->render(*this, *entry, camera, blend);
-  vl::SkyEntry once;
-  once.owner = this;
-  const uint32_t result = skies->render(*this, once, camera, blend);
-  skies->release(once.box);
-  return result;
+  const bool shared = entry && entry->owner != this;
+  if (!entry || (shared && (entry->boxMadeBy != skies || !skies->boxLive(entry->box))))
+    entry = OwnEntry(*this);
+  if (!entry) {
+    vl::SkyEntry once;
+    once.owner = this;
+    const uint32_t result = skies->render(*this, once, camera, blend);
+    skies->release(once.box);
+    return result;
+  }
+  // A box of the other back end (an earlier device) goes before this one builds its own.
+  if (entry->boxMadeBy != skies) {
+    ReleaseBox(*entry);
+    entry->boxMadeBy = skies;
+  }
+  return skies->render(*this, *entry, camera, blend);
 }

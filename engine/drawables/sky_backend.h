@@ -17,6 +17,7 @@ struct SkyEntry {
   // The tiles of each face as the loads found them (empty: none), for a layer's geometry.
   FaceTiles tiles[SKY_PLANE_COUNT];
   Handle box = kNoHandle;  // the box built on the device, in the back end's own pool
+  const struct SkyOps* boxMadeBy = nullptr;  // the back end whose pool holds it
 };
 
 struct SkyOps {

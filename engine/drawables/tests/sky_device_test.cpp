@@ -385,6 +385,38 @@ TEST_P(SkyDevice, ACopyOutlivingItsOriginalBuildsABoxOfItsOwn) {
   ReleaseTextures(copy.planes, 6);
 }
 
+// A sky assigned over still releases the box it built when it goes.
+TEST_P(SkyDevice, ASkyAssignedOverReleasesItsOwnBox) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_assigned_from.xml", 100).c_str()), VL_OK);
+  Draw(sky, Camera(0, 0), false);
+  GLuint list = 0;
+  IDirect3DVertexBuffer9* buffer = nullptr;
+  unsigned long holdersWithSky = 0;
+  {
+    CVL_SKY other;
+    ASSERT_EQ(other.LoadFromXML(WriteBox("sky_assigned_over.xml", 100).c_str()), VL_OK);
+    Draw(other, Camera(0, 0), false);
+    list = static_cast<GLuint>(other.geometry);
+    buffer = other.vertexBuffer;
+    if (buffer) {
+      D3DAddRef(buffer);
+      holdersWithSky = D3DHolders(buffer);
+    }
+    ReleaseTextures(other.planes, 6);
+    other = sky;
+    EXPECT_NE(Draw(other, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+  }
+  if (IsGL()) {
+    EXPECT_FALSE(glIsList(list));
+    EXPECT_TRUE(glIsList(static_cast<GLuint>(sky.geometry)));
+  } else {
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(D3DHolders(buffer), holdersWithSky - 1);
+    D3DRelease(buffer);
+  }
+  EXPECT_NE(Draw(sky, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SkyDevice, DRAW_BACKENDS);
 
 }  // namespace
