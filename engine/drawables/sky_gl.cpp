@@ -91,13 +91,14 @@ void SetBoxState(bool blend) {
   }
 }
 
+// Blending off again after a layer: at the end of the box's state, and of the call's.
 void EndBoxState(bool blend) {
   if (blend) glDisable(GL_BLEND);
 }
 
 // The state of a call around the box: blending as asked, before the list (a list built for an
 // opaque box leaves blending as it finds it, and one built for a layer blends whatever is
-// asked). EndCallState: blending off after a layer.
+// asked). It ends with EndBoxState.
 void SetCallState(bool blend) {
   if (blend) {
     glEnable(GL_BLEND);
@@ -105,10 +106,6 @@ void SetCallState(bool blend) {
   } else {
     glDisable(GL_BLEND);
   }
-}
-
-void EndCallState(bool blend) {
-  if (blend) glDisable(GL_BLEND);
 }
 
 void DrawFace(const vl::SkyGlQuad& quad) {
@@ -239,7 +236,7 @@ uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blen
   } else {
     BuildAndDraw(sky, entry, blend);
   }
-  EndCallState(blend);
+  EndBoxState(blend);
   glPopMatrix();
   return VL_OK;
 }
