@@ -4,8 +4,9 @@
 // sprites, particles, sky, text); every group's functions live in that back end's own files
 // (gfx_gl.cpp, texture_gl.cpp, ... and gfx_d3d9.cpp, texture_d3d9.cpp, ...), and the two whole
 // tables are put together in backend_gl.cpp and backend_d3d9.cpp. The shared half of each engine
-// class calls through CurrentBackEnd() and never asks which back end runs: backend.cpp is the
-// one place that reads the back-end bits of the mode word.
+// class calls through CurrentBackEnd() and never asks which back end runs. The device holds the
+// back end it was opened on; the mode word's back-end bits are read only to choose it (and,
+// with no device, for the mode questions): backend.cpp is the one place that reads them.
 #pragma once
 
 #include <cstdint>
@@ -47,11 +48,13 @@ BackEndList AllBackEnds();
 // The back end named by a mode word, of those this build has: OpenGL first, then Direct3D 9;
 // null for neither (on Linux also for the Direct3D 9 bit alone).
 const BackEnd* BackEndNamedBy(uint32_t mode);
-// The back end that operations use: the one Init opened (until Uninit), whatever other
-// back-end bits the word holds; before Init and after Uninit the one the word names. Null when
-// the mode word names no back end: the operation then does no drawing work.
+// The back end that operations use: the one the device was opened on, from Init to Uninit,
+// whatever the mode word holds meanwhile; with no device the one the word names (for the mode
+// questions asked before Init), null when it names none: the operation then does no drawing
+// work.
 const BackEnd* CurrentBackEnd();
-// Init opens `backEnd`; Uninit closes it.
+// Init opens the device on `backEnd` (kept also when the opening fails, so that Uninit releases
+// what was taken); Uninit closes it.
 void UseBackEnd(const BackEnd* backEnd);
 void CloseBackEnd();
 

@@ -80,7 +80,27 @@ constexpr SamplerState kSampler0[] = {
     {D3DSAMP_SRGBTEXTURE, 0},
 };
 
+// The common value of a render state, from the table above.
+DWORD CommonValue(D3DRENDERSTATETYPE state) {
+  for (const RenderState& r : kRenderStates)
+    if (r.state == state) return r.value;
+  return 0;
+}
+
 }  // namespace
+
+void gfx_d3d9::SetDeviceState() {
+  vlEngine.device->SetRenderState(D3DRS_CULLMODE, CommonValue(D3DRS_CULLMODE));
+}
+
+void gfx_d3d9::Set2DState() {
+  vlEngine.device->SetRenderState(D3DRS_LIGHTING, CommonValue(D3DRS_LIGHTING));
+}
+
+void gfx_d3d9::RestoreCommonStates(std::initializer_list<D3DRENDERSTATETYPE> states) {
+  for (const D3DRENDERSTATETYPE state : states)
+    vlEngine.device->SetRenderState(state, CommonValue(state));
+}
 
 void gfx_d3d9::SetCommonDrawState() {
   IDirect3DDevice9* device = vlEngine.device;

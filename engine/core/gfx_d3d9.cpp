@@ -218,7 +218,7 @@ uint32_t Open(HWND window, uint16_t width, uint16_t height, uint16_t bitsPerPixe
   projectionSet = false;
   deviceLost = false;
   frameSkipped = false;
-  vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  SetDeviceState();
   // Without a sprite object the device still draws everything else; sprites then report it.
   if (FAILED(D3DXCreateSprite(vlEngine.device, &vlEngine.sprite))) vlEngine.sprite = nullptr;
   return VL_OK;
@@ -265,7 +265,7 @@ void SetProjection(uint16_t width, uint16_t height, float nearDistance, float fa
   vlEngine.device->SetTransform(D3DTS_PROJECTION, &perspective);
   projection = perspective;
   projectionSet = true;
-  vlEngine.device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+  SetDeviceState();
 }
 
 // A lost device is asked whether it is back (and Reset when it is ready for that); until then
@@ -298,7 +298,7 @@ void RenderFinish() {
 
 // 2D drawing goes through the sprite object, which works in screen pixels by itself.
 void Begin2D() {
-  if (vlEngine.device) vlEngine.device->SetRenderState(D3DRS_LIGHTING, FALSE);
+  if (vlEngine.device) Set2DState();
 }
 
 // Lighting stays off.

@@ -2,6 +2,10 @@
 // whether it can be drawn on, the screenshot queue, and the objects each part keeps on it.
 #pragma once
 
+#include <d3d9.h>
+
+#include <initializer_list>
+
 #include "vl_engine.h"
 
 namespace gfx_d3d9 {
@@ -13,6 +17,12 @@ void CancelShots();
 // Sets every render, stage and sampler state the engine's drawing relies on to the engine's
 // values (draw_state_d3d9.cpp); each drawable then sets its own part.
 void SetCommonDrawState();
+// Puts the named render states back to their common values (what a drawable leaves behind).
+void RestoreCommonStates(std::initializer_list<D3DRENDERSTATETYPE> states);
+// The device's own state, set when it opens and with each projection: no culling.
+void SetDeviceState();
+// 2D mode's state: no lighting (the sprite object sets the rest for its batch).
+void Set2DState();
 
 // Whether drawing reaches the device now: false with no open device, and while a lost device
 // waits to come back (drawables then do nothing, successfully).

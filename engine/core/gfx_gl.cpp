@@ -86,9 +86,7 @@ void RenderFinish() {
 void Begin2D() {
   vlEngine.cullFaceWasOn = glIsEnabled(GL_CULL_FACE) == GL_TRUE;
   vlEngine.lightingWasOn = glIsEnabled(GL_LIGHTING) == GL_TRUE;
-  glDisable(GL_LIGHTING);
-  glDisable(GL_DEPTH_TEST);
-  glEnable(GL_TEXTURE_2D);
+  gl_state::Set2DState();
   gl_state::BeginScreenPass(vlEngine.screenWidth, vlEngine.screenHeight, 100000.0, 0.0f, 0.0f);
 }
 

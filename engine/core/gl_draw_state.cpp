@@ -18,6 +18,12 @@ void gl_state::SetCommonDrawState() {
   glColor4f(1.0f, 1.0f, 1.0f, 1.0f);
 }
 
+void gl_state::Set2DState() {
+  glDisable(GL_LIGHTING);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_TEXTURE_2D);
+}
+
 void gl_state::BeginScreenPass(double width, double height, double zFar, float x, float y) {
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();

@@ -19,6 +19,10 @@ constexpr GLbitfield kDrawAttributes = GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_
 // material, no generated texture coordinates, all colour channels, texture times colour, white.
 void SetCommonDrawState();
 
+// 2D mode's state, kept for the whole pass: no lighting or depth test, texturing on (each sprite
+// sets its own on top of the common state).
+void Set2DState();
+
 // A screen of width x height pixels, origin top-left, y down, z from -1 to zFar, with the
 // model-view at (x, y): both matrices are pushed.
 void BeginScreenPass(double width, double height, double zFar, float x, float y);

@@ -1,7 +1,8 @@
 // record_layout_win32.cpp - the layout of the engine's public records on Windows, where
 // programs built against earlier headers read their fields: every offset is fixed. The platform
 // types of vl_platform.h are the Win32 types themselves, so nothing may move here; the
-// engine-private fields (the pool handles) can only ever take what was padding.
+// engine-private fields (the pool handles) take what was padding, except the sky's, which had
+// none and follows its fields.
 #include <cstddef>
 
 #include "VELO.h"
@@ -72,7 +73,9 @@ static_assert(offsetof(CVL_SKY, geometry) == 248, "CVL_SKY::geometry");
 static_assert(offsetof(CVL_SKY, distance) == 252, "CVL_SKY::distance");
 static_assert(offsetof(CVL_SKY, disp) == 256, "CVL_SKY::disp");
 static_assert(offsetof(CVL_SKY, vertexBuffer) == 280, "CVL_SKY::vertexBuffer");
-static_assert(sizeof(CVL_SKY) == 288, "CVL_SKY size");
+// The sky had no padding: its handle follows the five fields, which keep their offsets.
+static_assert(offsetof(CVL_SKY, poolHandle) == 288, "CVL_SKY::poolHandle");
+static_assert(sizeof(CVL_SKY) == 296, "CVL_SKY size");
 
 static_assert(offsetof(CVL_WINDOW, name) == 8, "CVL_WINDOW::name");
 static_assert(offsetof(CVL_WINDOW, windowClass) == 136, "CVL_WINDOW::windowClass");

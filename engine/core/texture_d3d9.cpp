@@ -22,8 +22,9 @@ namespace texture_d3d9 {
 
 namespace {
 
-// A texture of the open device. Its maker's d3dTexture follows it through a Reset; copies reach
-// it through the pool handle. The filter is the texture's own: Direct3D keeps filtering as
+// A texture of the open device, bound through its entry. Its maker's d3dTexture (the system's
+// field: the texture Create made, or none) follows it through a Reset; copies reach it through
+// the pool handle. The filter is the texture's own: Direct3D keeps filtering as
 // device state, so Bind sets it (else the texture made last decided for every other one).
 // What a texture of the default pool is made from again after a Reset: the file's bytes as they
 // were read (a tenth of the texels or less for the data set's images), or the texels as BGRA

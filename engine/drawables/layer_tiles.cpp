@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <unordered_map>
 #include <utility>
 
 namespace vl {
@@ -361,27 +360,8 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn, const 
 }
 
 namespace {
-// Never destroyed: skies of static storage may be destroyed after it otherwise.
-std::unordered_map<const void*, std::array<FaceTiles, 6>>& Kept() {
-  static auto* kept = new std::unordered_map<const void*, std::array<FaceTiles, 6>>;
-  return *kept;
-}
 bool layerTiles = true;
 }  // namespace
-
-void KeepFaceTiles(const void* sky, int plane, FaceTiles tiles) {
-  if (plane < 0 || plane >= 6) return;
-  Kept()[sky][static_cast<size_t>(plane)] = std::move(tiles);
-}
-
-const FaceTiles* KeptFaceTiles(const void* sky, int plane) {
-  const auto found = Kept().find(sky);
-  if (found == Kept().end() || plane < 0 || plane >= 6) return nullptr;
-  const FaceTiles& tiles = found->second[static_cast<size_t>(plane)];
-  return tiles.Empty() ? nullptr : &tiles;
-}
-
-void ForgetFaceTiles(const void* sky) { Kept().erase(sky); }
 
 void SetLayerTiles(bool on) { layerTiles = on; }
 bool LayerTilesOn() { return layerTiles; }

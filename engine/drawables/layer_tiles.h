@@ -82,12 +82,6 @@ std::vector<ScreenRect> CoveringRects(const std::vector<FaceQuad>& drawn,
                                       const float clipFromFace[16], const int viewport[4],
                                       int cell = kCoveringCell, size_t maxRects = 64);
 
-// The tiles of each sky's faces as their loads found them, by sky and plane (0..5), for its
-// geometry. Device thread only.
-void KeepFaceTiles(const void* sky, int plane, FaceTiles tiles);
-// Null when the face was loaded without tiles (or the sky has none kept).
-const FaceTiles* KeptFaceTiles(const void* sky, int plane);
-void ForgetFaceTiles(const void* sky);
 // Whether layers leave out their tiles that add nothing (the default); off, every face is drawn
 // whole, the picture the tiles must not change.
 void SetLayerTiles(bool on);

@@ -3,11 +3,16 @@
 
 #include <GL/gl.h>
 
+#include "gl_draw_state.h"
+
 CVL_LIGHT::CVL_LIGHT() {}
 
 CVL_LIGHT::~CVL_LIGHT() {}
 
+// The lights' state, on top of the common state: the front material, the two lights and the
+// ambient light, lighting and the depth test on. It stays set for the models drawn after it.
 void CVL_LIGHT::Enable() {
+  gl_state::SetCommonDrawState();
   static const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   static const GLfloat dim[4] = {0.25f, 0.25f, 0.25f, 1.0f};
   static const GLfloat below[4] = {0.5f, -4000.5f, -0.5f, 1.0f};

@@ -3,7 +3,23 @@
 
 #include <GL/gl.h>
 
+#include "gl_draw_state.h"
+
 namespace {
+
+// The render state of a model, all of it here: the common state with lighting as the lights
+// left it (CVL_LIGHT::Enable), untextured, then the model's own colour material. Nothing is
+// pushed: the colour-material state, like the material (set with the triangles), stays after
+// the model, as it always has.
+void SetModelState() {
+  const bool lit = glIsEnabled(GL_LIGHTING) == GL_TRUE;
+  gl_state::SetCommonDrawState();
+  if (lit) glEnable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glDisable(GL_COLOR_MATERIAL);
+  glEnable(GL_COLOR_MATERIAL);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+}
 
 // A face whose indices reach past the arrays is skipped rather than read out of bounds.
 bool FaceInRange(const SKorFACE& face, const SKorMODEL& mesh) {
@@ -17,9 +33,7 @@ bool FaceInRange(const SKorFACE& face, const SKorMODEL& mesh) {
 void CVL_MODEL::Render(float x, float y, float z, float angleX, float angleY, float angleZ) {
   static const GLfloat white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
   static const GLfloat emission[4] = {0.0f, 0.0f, 0.1f, 1.0f};
-  glDisable(GL_COLOR_MATERIAL);
-  glEnable(GL_COLOR_MATERIAL);
-  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  SetModelState();
 
   glPushMatrix();
   glTranslatef(x, y, -z);

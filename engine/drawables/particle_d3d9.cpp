@@ -34,10 +34,13 @@ unsigned pendingPoints = 0;
 enum class Batch { kIdle, kWriting, kSkipping, kFailed };
 Batch batch = Batch::kIdle;
 uint32_t batchError = VL_OK;
+// The buffer that Render or the batch writes into: its particle's entry's.
+IDirect3DVertexBuffer9* drawBuffer = nullptr;
 
 // Every point buffer made on the open device, in the back end's pool of them. The buffers live
-// in the default pool: a Reset releases them and makes them again, under new names. The
-// particle that made a buffer follows it; copies reach it through the pool handle.
+// in the default pool: a Reset releases them and makes them again, under new names. Drawing
+// goes through the entry; the vertexBuffer of the particle that made a buffer (the system's
+// field: the buffer Create made, or none) follows it, and copies catch up when they draw.
 struct PointBuffer {
   IDirect3DVertexBuffer9* buffer;  // null while a Reset has it released, or it cannot be made
   CVL_PARTICLE* maker;             // none once the maker is destroyed
@@ -63,6 +66,7 @@ void ReleaseDeviceObjects() {
     if (entry.maker) entry.maker->vertexBuffer = nullptr;
   });
   batch = Batch::kIdle;
+  drawBuffer = nullptr;
 }
 
 // A buffer that cannot be made again stays missing: its particles report a lock failure.
@@ -83,10 +87,11 @@ void DropDeviceObjects() {
     Buffers().Remove(handle);
   });
   batch = Batch::kIdle;
+  drawBuffer = nullptr;
 }
 
 // The particle's buffer on the open device (the one made after a Reset for a copy made
-// before it), or none.
+// before it), or none; the particle's vertexBuffer shows it.
 IDirect3DVertexBuffer9* CurrentBuffer(CVL_PARTICLE& particle) {
   const PointBuffer* entry = Buffers().Get(particle.poolHandle);
   if (!entry || !entry->buffer) return nullptr;
@@ -123,14 +128,12 @@ void SetPointState(CVL_PARTICLE& particle) {
   device->SetRenderState(D3DRS_POINTSCALE_C, FloatBits(1.0f));
 }
 
-// Points end with the point states and blending off and depth writes on.
+// Points end with the point states and blending off and depth writes on: those of the common
+// state.
 void ResetPointState() {
-  IDirect3DDevice9* device = vlEngine.device;
-  if (!device) return;
-  device->SetRenderState(D3DRS_POINTSPRITEENABLE, FALSE);
-  device->SetRenderState(D3DRS_POINTSCALEENABLE, FALSE);
-  device->SetRenderState(D3DRS_ZWRITEENABLE, TRUE);
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+  if (!vlEngine.device) return;
+  gfx_d3d9::RestoreCommonStates({D3DRS_POINTSPRITEENABLE, D3DRS_POINTSCALEENABLE,
+                                 D3DRS_ZWRITEENABLE, D3DRS_ALPHABLENDENABLE});
 }
 
 // Moves on to the next segment of the ring and locks it.
@@ -140,8 +143,8 @@ uint32_t LockNextSegment(CVL_PARTICLE& particle) {
   particle.base = vl::NextSegmentBase(particle.base, particle.flush, particle.capacity);
   void* data = nullptr;
   const DWORD flags = vl::SegmentDiscards(particle.base) ? D3DLOCK_DISCARD : D3DLOCK_NOOVERWRITE;
-  if (FAILED(particle.vertexBuffer->Lock(particle.base * sizeof(PointVertex),
-                                         particle.flush * sizeof(PointVertex), &data, flags)) ||
+  if (FAILED(drawBuffer->Lock(particle.base * sizeof(PointVertex),
+                              particle.flush * sizeof(PointVertex), &data, flags)) ||
       !data)
     return VL_ERR_LOCK_VERTEX_BUFFER;
   particle.writePointer = static_cast<unsigned char*>(data);
@@ -158,9 +161,9 @@ void WritePoint(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
 // Unlocks the segment and draws `count` points from its start.
 uint32_t DrawPending(CVL_PARTICLE& particle, unsigned count) {
   IDirect3DDevice9* device = vlEngine.device;
-  particle.vertexBuffer->Unlock();
+  drawBuffer->Unlock();
   particle.writePointer = nullptr;
-  device->SetStreamSource(0, particle.vertexBuffer, 0, sizeof(PointVertex));
+  device->SetStreamSource(0, drawBuffer, 0, sizeof(PointVertex));
   device->SetFVF(kPointFvf);
   if (FAILED(device->DrawPrimitive(D3DPT_POINTLIST, particle.base, count)))
     return VL_ERR_DRAW_POINTS;
@@ -195,7 +198,8 @@ uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
                 float a) {
   if (!vlEngine.device) return VL_ERR_NO_DEVICE;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
-  if (!CurrentBuffer(particle)) return VL_ERR_LOCK_VERTEX_BUFFER;
+  drawBuffer = CurrentBuffer(particle);
+  if (!drawBuffer) return VL_ERR_LOCK_VERTEX_BUFFER;
   SetPointState(particle);
   if (const uint32_t locked = LockNextSegment(particle)) {
     ResetPointState();
@@ -220,7 +224,8 @@ uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
     batch = Batch::kSkipping;
     return VL_OK;
   }
-  if (!CurrentBuffer(particle)) {
+  drawBuffer = CurrentBuffer(particle);
+  if (!drawBuffer) {
     batch = Batch::kFailed;
     batchError = VL_ERR_LOCK_VERTEX_BUFFER;
     return batchError;
@@ -264,7 +269,7 @@ uint32_t RenderMassFinish(CVL_PARTICLE& particle) {
   if (ending != Batch::kWriting || !particle.writePointer) return VL_ERR_LOCK_VERTEX_BUFFER;
   uint32_t result = VL_OK;
   if (pendingPoints == 0) {
-    particle.vertexBuffer->Unlock();
+    drawBuffer->Unlock();
     particle.writePointer = nullptr;
   } else {
     result = DrawPending(particle, pendingPoints);

@@ -5,7 +5,6 @@
 #include <d3dx9.h>
 
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -23,12 +22,15 @@ constexpr DWORD kSkyFvf = D3DFVF_XYZ | D3DFVF_TEX1;
 constexpr UINT kSkyBytes = vl::SKY_D3D_VERTEX_COUNT * sizeof(vl::SkyD3dVertex);  // 480
 constexpr float kDegree = 0.0174532924f;  // pi / 180 in single precision
 
-// The box each sky built on the open device, in the back end's pool of sky geometry; a copy
-// of a sky builds one of its own the first time it draws. The buffers are managed: a Reset
-// keeps them. Never destroyed: skies of static storage may be destroyed after them otherwise.
+// The box of a sky on the open device, in this back end's pool of boxes, reached from the sky's
+// entry. The buffers are managed: a Reset keeps them. Never destroyed: skies of static storage
+// may be destroyed after them otherwise.
 struct SkyBox {
   IDirect3DVertexBuffer9* buffer = nullptr;
-  CVL_SKY* builder = nullptr;  // its fields are cleared when the device closes
+  // The sky that built it, its entry's owner, which releases the box before it goes. Its
+  // vertexBuffer and geometry (the system's fields: the buffer its first Render made, or none)
+  // are cleared when the box goes with the device; drawing goes through the box alone.
+  CVL_SKY* builder = nullptr;
   // A layer with tiles: per plane, its drawn tiles (the source factor is one here).
   bool tiled = false;
   std::vector<vl::FaceQuad> drawn[vl::SKY_PLANE_COUNT];
@@ -37,31 +39,36 @@ vl::Pool<SkyBox>& Boxes() {
   static auto* boxes = new vl::Pool<SkyBox>(vl::kDirect3D9PoolIndex);
   return *boxes;
 }
-std::unordered_map<const CVL_SKY*, vl::Handle>& BoxOf() {
-  static auto* boxOf = new std::unordered_map<const CVL_SKY*, vl::Handle>;
-  return *boxOf;
+
+// The box on the open device; null when there is none (yet, or any more).
+SkyBox* LiveBox(vl::Handle handle) {
+  SkyBox* box = Boxes().Get(handle);
+  return box && box->buffer ? box : nullptr;
 }
 
-// The box this sky built on the open device; null when it has none (yet, or any more).
-SkyBox* BoxBuiltBy(const CVL_SKY& sky) {
-  const auto found = BoxOf().find(&sky);
-  SkyBox* box = found == BoxOf().end() ? nullptr : Boxes().Get(found->second);
-  return box && box->buffer ? box : nullptr;
+bool BoxLive(vl::Handle handle) { return LiveBox(handle) != nullptr; }
+
+// The buffer goes; the sky that built the box holds no released buffer.
+void ReleaseBox(SkyBox& box) {
+  if (box.buffer) box.buffer->Release();
+  if (box.builder && box.builder->vertexBuffer == box.buffer) {
+    box.builder->vertexBuffer = nullptr;
+    box.builder->geometry = -1;
+  }
+}
+
+void Release(vl::Handle handle) {
+  SkyBox* box = Boxes().Get(handle);
+  if (!box) return;
+  ReleaseBox(*box);
+  Boxes().Remove(handle);
 }
 
 void Nothing() {}
 
 // The device closes: every box goes, and its builder builds anew on the next device.
 void DropDeviceObjects() {
-  Boxes().ForEach([](vl::Handle handle, SkyBox& box) {
-    if (box.buffer) box.buffer->Release();
-    if (box.builder && box.builder->vertexBuffer == box.buffer) {
-      box.builder->vertexBuffer = nullptr;
-      box.builder->geometry = -1;
-    }
-    Boxes().Remove(handle);
-  });
-  BoxOf().clear();
+  Boxes().ForEach([](vl::Handle handle, SkyBox&) { Release(handle); });
 }
 
 // A view from the origin: look and up turned by -pitch about x, -heading about y, +roll about z.
@@ -93,30 +100,19 @@ void SetRotationView(const CVL_CAMERA& camera) {
   vlEngine.device->SetTransform(D3DTS_VIEW, &view);
 }
 
-// The sky is going (or builds anew): its box goes.
-void Forget(const CVL_SKY& sky) {
-  const auto found = BoxOf().find(&sky);
-  if (found == BoxOf().end()) return;
-  if (const SkyBox* box = Boxes().Get(found->second)) {
-    if (box->buffer) box->buffer->Release();
-    Boxes().Remove(found->second);
-  }
-  BoxOf().erase(found);
-}
-
 // The drawn tiles of every plane, when all six have tiles.
-bool FindTiles(const CVL_SKY& sky, SkyBox& box) {
+bool FindTiles(const CVL_SKY& sky, const vl::SkyEntry& entry, SkyBox& box) {
   vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
   vl::BuildSkyVerticesD3d9(sky.distance, vertices);
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
-    const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, plane);
-    if (!tiles) return false;
+    const vl::FaceTiles& tiles = entry.tiles[plane];
+    if (tiles.Empty()) return false;
     vl::FaceCorner face[4];
     for (int c = 0; c < 4; ++c) {
       const vl::SkyD3dVertex& v = vertices[4 * plane + c];
       face[c] = {v.u, v.v, v.x, v.y, v.z};
     }
-    box.drawn[plane] = vl::TileQuads(face, *tiles, vl::LayerBlend::kOne);
+    box.drawn[plane] = vl::TileQuads(face, tiles, vl::LayerBlend::kOne);
   }
   return true;
 }
@@ -131,37 +127,51 @@ void ClipFromBox(IDirect3DDevice9* device, float clipFromFace[16]) {
   std::memcpy(clipFromFace, &both, sizeof(float) * 16);
 }
 
-// Makes and fills the vertex buffer; false when it cannot be made.
-bool BuildBox(CVL_SKY& sky) {
+// Makes and fills the vertex buffer, which the sky's vertexBuffer shows; null when it cannot
+// be made.
+IDirect3DVertexBuffer9* BuildBox(CVL_SKY& sky) {
   IDirect3DVertexBuffer9* buffer = nullptr;
   if (vlEngine.device->CreateVertexBuffer(kSkyBytes, D3DUSAGE_WRITEONLY, kSkyFvf, D3DPOOL_MANAGED,
                                           &buffer, nullptr) != D3D_OK)
-    return false;
+    return nullptr;
   vl::SkyD3dVertex vertices[vl::SKY_D3D_VERTEX_COUNT];
   vl::BuildSkyVerticesD3d9(sky.distance, vertices);
   void* data = nullptr;
   if (FAILED(buffer->Lock(0, kSkyBytes, &data, 0)) || !data) {
     buffer->Release();
-    return false;
+    return nullptr;
   }
   std::memcpy(data, vertices, kSkyBytes);
   buffer->Unlock();
   sky.vertexBuffer = buffer;
   sky.geometry = 1;
-  return true;
+  return buffer;
+}
+
+// The render state, all of it here: the common state (no lighting; stage 0 texture times
+// diffuse, which for these uncoloured vertices is the texture alone), then the box's own: the
+// faces clamp their texture coordinates, so a filtered edge texel never mixes with the opposite
+// edge of its image (a thin line along every edge of the box); blending is on whatever `blend`
+// says, with source factor one (and it stays on after the call, as it always has). A tiled
+// layer adds the scissor test while it draws.
+void SetBoxState(IDirect3DDevice9* device) {
+  gfx_d3d9::SetCommonDrawState();
+  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
+  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
+  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
+  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
 }
 
 // Fewer rectangles a face than OpenGL's: every draw here goes through the runtime's command
 // thread (Wine's), and past about 16 a face the draws, not the pixels, held the frames back.
 constexpr size_t kMostRectsPerFace = 16;
 
-uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
+uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blend) {
   IDirect3DDevice9* device = vlEngine.device;
   if (!device) return VL_ERR_NO_DEVICE;
   if (!gfx_d3d9::CanDraw()) return VL_OK;  // the device is lost: nothing is shown anyway
-  // The render state, all of it here: the common state (no lighting; stage 0 texture times
-  // diffuse, which for these uncoloured vertices is the texture alone), then the box's own.
-  gfx_d3d9::SetCommonDrawState();
+  SetBoxState(device);
   D3DXMATRIX identity;
   D3DXMatrixIdentity(&identity);
   device->SetTransform(D3DTS_WORLD, &identity);
@@ -170,30 +180,21 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
 
   // Left with the rotation-only view set when the buffer cannot be made; the next call retries.
   // A new box is drawn at once, with the states above.
-  SkyBox* box = BoxBuiltBy(sky);
+  SkyBox* box = LiveBox(entry.box);
   SkyBox unpooled;  // drawn this once when the pool is full
   if (!box) {
-    Forget(sky);
-    if (!BuildBox(sky)) return VL_ERR_CREATE_VERTEX_BUFFER;
-    unpooled.buffer = sky.vertexBuffer;
+    Release(entry.box);
+    entry.box = vl::kNoHandle;
+    unpooled.buffer = BuildBox(sky);
+    if (!unpooled.buffer) return VL_ERR_CREATE_VERTEX_BUFFER;
     unpooled.builder = &sky;
-    BoxOf()[&sky] = Boxes().Add(unpooled);
-    box = BoxBuiltBy(sky);
+    entry.box = Boxes().Add(unpooled);
+    box = LiveBox(entry.box);
     if (!box) box = &unpooled;
-    box->tiled = blend && vl::LayerTilesOn() && FindTiles(sky, *box);
+    box->tiled = blend && vl::LayerTilesOn() && FindTiles(sky, entry, *box);
   }
   IDirect3DVertexBuffer9* buffer = box->buffer;
 
-  // The faces clamp their texture coordinates, so a filtered edge texel never mixes with the
-  // opposite edge of its image (a thin line along every edge of the box).
-  device->SetSamplerState(0, D3DSAMP_ADDRESSU, D3DTADDRESS_CLAMP);
-  device->SetSamplerState(0, D3DSAMP_ADDRESSV, D3DTADDRESS_CLAMP);
-
-  // Blending is on whatever `blend` says, with source factor one (and it stays on after the
-  // call, as it always has).
-  device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-  device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-  device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
   // A tiled layer draws each plane whole, but only inside the screen rectangles of its drawn
   // tiles (a scissor test: the same triangles, so the same pixels where it adds something).
   float clipFromFace[16] = {};
@@ -201,7 +202,7 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
   if (box->tiled) {
     ClipFromBox(device, clipFromFace);
     device->GetViewport(&viewport);
-    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);
+    device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE);  // the tiles' rectangles
   }
   const int view[4] = {0, 0, static_cast<int>(viewport.Width), static_cast<int>(viewport.Height)};
   for (int plane = 0; plane < vl::SKY_PLANE_COUNT; ++plane) {
@@ -224,14 +225,14 @@ uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
     }
   }
   // The scissor test off again: a Clear keeps to the scissor rectangle while it is on.
-  if (box->tiled) device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE);
+  if (box->tiled) gfx_d3d9::RestoreCommonStates({D3DRS_SCISSORTESTENABLE});
   camera.Apply();  // the camera's own view again
   return VL_OK;
 }
 
 }  // namespace
 
-const vl::SkyOps kOps = {Render, Forget};
+const vl::SkyOps kOps = {Render, BoxLive, Release};
 const gfx_d3d9::DeviceObjects kDeviceObjects = {Nothing, Nothing, DropDeviceObjects};
 
 }  // namespace sky_d3d9

@@ -1,14 +1,13 @@
 // sky_gl.cpp - CVL_SKY::Render on OpenGL: the box is one display list, compiled and executed
 // by a sky's first call, with its own state (no fog, no lighting, no depth test or writes);
-// later calls only call the list. The list is kept in the back end's pool of GL names, with the
-// sky that built it; a copy of a sky builds a list of its own the first time it draws. A layer
-// whose faces have tiles draws each face whole inside the screen rectangles of its drawn tiles
-// instead of calling the list (layer_tiles.h).
+// later calls only call the list. The box is kept in this back end's pool of boxes, reached from
+// the sky's entry, and its list in the pool of GL names. A layer whose faces have tiles draws
+// each face whole inside the screen rectangles of its drawn tiles instead of calling the list
+// (layer_tiles.h).
 #include <GL/gl.h>
 
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -22,30 +21,43 @@ namespace sky_gl {
 
 namespace {
 
-// The list each sky built. Never destroyed: skies of static storage may be destroyed after it
-// otherwise.
-std::unordered_map<const CVL_SKY*, vl::Handle>& Lists() {
-  static auto* lists = new std::unordered_map<const CVL_SKY*, vl::Handle>;
-  return *lists;
-}
-
 // A layer that draws through its tiles: per quad of the box, the quad and its drawn tiles
 // (source-alpha blending), and the faces' wrap mode, found once with its list so that a frame
-// asks the context nothing. Never destroyed, as the lists.
+// asks the context nothing.
 struct DrawnTiles {
   vl::SkyGlQuad quads[vl::SKY_PLANE_COUNT];
   std::vector<vl::FaceQuad> tiles[vl::SKY_PLANE_COUNT];
   GLfloat wrap = GL_CLAMP;
 };
-std::unordered_map<const CVL_SKY*, DrawnTiles>& Tiled() {
-  static auto* tiled = new std::unordered_map<const CVL_SKY*, DrawnTiles>;
-  return *tiled;
+
+// A box built in a context: its list, and for a tiled layer its drawn tiles.
+struct Box {
+  vl::Handle list = vl::kNoHandle;  // in the pool of GL names
+  bool tiled = false;
+  DrawnTiles drawn;
+};
+
+// Never destroyed: skies of static storage may be destroyed after it otherwise.
+vl::Pool<Box>& Boxes() {
+  static auto* boxes = new vl::Pool<Box>(vl::kOpenGLPoolIndex);
+  return *boxes;
 }
 
-// The list this sky built in the current context, 0 when it has none (yet, or any more).
-GLuint ListOf(const CVL_SKY& sky) {
-  const auto found = Lists().find(&sky);
-  return found == Lists().end() ? 0 : gl_names::First(found->second);
+// The box when its list belongs to the current context; null when there is none (yet, or any
+// more).
+const Box* LiveBox(vl::Handle handle) {
+  const Box* box = Boxes().Get(handle);
+  return box && gl_names::First(box->list) != 0 ? box : nullptr;
+}
+
+bool BoxLive(vl::Handle handle) { return LiveBox(handle) != nullptr; }
+
+// Its list goes, while its context is current.
+void Release(vl::Handle handle) {
+  const Box* box = Boxes().Get(handle);
+  if (!box) return;
+  gl_names::ReleaseAny(box->list);
+  Boxes().Remove(handle);
 }
 
 #ifndef GL_CLAMP_TO_EDGE
@@ -66,17 +78,9 @@ GLfloat FaceWrap() {
   return static_cast<GLfloat>(edgeClamp ? GL_CLAMP_TO_EDGE : GL_CLAMP);
 }
 
-// The sky is going (or builds anew): its list goes, while its context is current.
-void Forget(const CVL_SKY& sky) {
-  Tiled().erase(&sky);
-  const auto found = Lists().find(&sky);
-  if (found == Lists().end()) return;
-  gl_names::Release(found->second, &sky);
-  Lists().erase(found);
-}
-
 // The render state, all of it here: the common state (no fog, no lighting), no depth test or
-// writes, the faces' textures, blending for a layer. The caller has pushed kDrawAttributes.
+// writes, the faces' textures, blending for a layer. The caller has pushed kDrawAttributes;
+// EndBoxState switches blending off again before the caller pops them.
 void SetBoxState(bool blend) {
   gl_state::SetCommonDrawState();
   glDisable(GL_DEPTH_TEST);
@@ -84,6 +88,23 @@ void SetBoxState(bool blend) {
   if (blend) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+}
+
+// Blending off again after a layer: at the end of the box's state, and of the call's.
+void EndBoxState(bool blend) {
+  if (blend) glDisable(GL_BLEND);
+}
+
+// The state of a call around the box: blending as asked, before the list (a list built for an
+// opaque box leaves blending as it finds it, and one built for a layer blends whatever is
+// asked). It ends with EndBoxState.
+void SetCallState(bool blend) {
+  if (blend) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else {
+    glDisable(GL_BLEND);
   }
 }
 
@@ -117,25 +138,25 @@ void CompileBox(CVL_SKY& sky, bool blend, GLenum listMode) {
     BindFace(sky, quad, wrap);
     DrawFace(quad);
   }
-  if (blend) glDisable(GL_BLEND);
+  EndBoxState(blend);
   glPopAttrib();
   glEndList();
 }
 
 // The drawn tiles of every face, when all six have tiles.
-bool FindTiles(const CVL_SKY& sky, DrawnTiles& drawn) {
+bool FindTiles(const CVL_SKY& sky, const vl::SkyEntry& entry, DrawnTiles& drawn) {
   vl::SkyGlQuad* quads = drawn.quads;
   vl::BuildSkyQuadsGl(sky.distance, sky.disp, quads);
   drawn.wrap = FaceWrap();
   for (int i = 0; i < vl::SKY_PLANE_COUNT; ++i) {
-    const vl::FaceTiles* tiles = vl::KeptFaceTiles(&sky, quads[i].texture);
-    if (!tiles) return false;
+    const vl::FaceTiles& tiles = entry.tiles[quads[i].texture];
+    if (tiles.Empty()) return false;
     vl::FaceCorner face[4];
     for (int c = 0; c < 4; ++c) {
       const vl::SkyGlCorner& k = quads[i].corners[c];
       face[c] = {k.s, k.t, k.x, k.y, k.z};
     }
-    drawn.tiles[i] = vl::TileQuads(face, *tiles, vl::LayerBlend::kSourceAlpha);
+    drawn.tiles[i] = vl::TileQuads(face, tiles, vl::LayerBlend::kSourceAlpha);
   }
   return true;
 }
@@ -177,53 +198,51 @@ void DrawTiled(CVL_SKY& sky, const DrawnTiles& drawn) {
       DrawFace(drawn.quads[i]);
     }
   }
-  glDisable(GL_BLEND);
+  EndBoxState(true);
   glPopAttrib();
 }
 
-uint32_t Render(CVL_SKY& sky, CVL_CAMERA& camera, bool blend) {
+// The box of a sky that has none in this context: compiled (and drawn, unless it draws through
+// its tiles) and kept in the entry. With the pool of boxes full it is drawn once and goes.
+void BuildAndDraw(CVL_SKY& sky, vl::SkyEntry& entry, bool blend) {
+  Release(entry.box);
+  entry.box = vl::kNoHandle;
+  // A tiled layer keeps the whole box as its geometry of record and draws through the tiles.
+  Box made;
+  made.tiled = blend && vl::LayerTilesOn() && FindTiles(sky, entry, made.drawn);
+  CompileBox(sky, blend, made.tiled ? GL_COMPILE : GL_COMPILE_AND_EXECUTE);
+  made.list =
+      gl_names::Add(gl_names::Kind::kLists, static_cast<uint32_t>(sky.geometry), 1, entry.owner);
+  if (made.tiled) DrawTiled(sky, made.drawn);
+  const vl::Handle list = made.list;
+  entry.box = Boxes().Add(std::move(made));
+  if (entry.box == vl::kNoHandle) gl_names::ReleaseAny(list);
+}
+
+uint32_t Render(CVL_SKY& sky, vl::SkyEntry& entry, CVL_CAMERA& camera, bool blend) {
   glPushMatrix();
   glLoadIdentity();
   camera.Apply();
   // Apply ended with glTranslatef(px, -py, pz): undo it, keep the rotation.
   glTranslatef(-camera.position.x, camera.position.y, -camera.position.z);
 
-  // Blending as asked, before the list: a list built for an opaque box leaves blending as it
-  // finds it.
-  if (blend) {
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  } else {
-    glDisable(GL_BLEND);
-  }
-  const GLuint list = ListOf(sky);
-  if (list == 0) {
-    Forget(sky);
-    // A tiled layer keeps the whole box as its geometry of record and draws through the tiles.
-    DrawnTiles drawn;
-    const bool tiled = blend && vl::LayerTilesOn() && FindTiles(sky, drawn);
-    CompileBox(sky, blend, tiled ? GL_COMPILE : GL_COMPILE_AND_EXECUTE);
-    Lists()[&sky] =
-        gl_names::Add(gl_names::Kind::kLists, static_cast<uint32_t>(sky.geometry), 1, &sky);
-    if (tiled) {
-      DrawnTiles& kept = Tiled()[&sky] = std::move(drawn);
-      DrawTiled(sky, kept);
-    }
-  } else {
-    const auto tiled = Tiled().find(&sky);
-    if (tiled != Tiled().end()) {
-      DrawTiled(sky, tiled->second);
+  SetCallState(blend);
+  if (const Box* box = LiveBox(entry.box)) {
+    if (box->tiled) {
+      DrawTiled(sky, box->drawn);
     } else {
-      glCallList(list);
+      glCallList(gl_names::First(box->list));
     }
+  } else {
+    BuildAndDraw(sky, entry, blend);
   }
-  if (blend) glDisable(GL_BLEND);
+  EndBoxState(blend);
   glPopMatrix();
   return VL_OK;
 }
 
 }  // namespace
 
-const vl::SkyOps kOps = {Render, Forget};
+const vl::SkyOps kOps = {Render, BoxLive, Release};
 
 }  // namespace sky_gl

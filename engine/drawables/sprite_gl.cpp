@@ -29,10 +29,9 @@ void EmitQuad(const vl::SpriteTexCoords& tc, int x0, int y0, int x1, int y1) {
 }
 
 // The render state of a sprite, all of it here: the common state, 2D mode's own (no lighting
-// or depth test, texturing), the image, alpha blending; the matrix at the position, turned.
-// EndDraw takes it back but leaves blending on, as 2D drawing always has (Finish2DMode switches
-// it off).
-void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
+// or depth test, texturing), the image, alpha blending. EndSpriteState takes it back but leaves
+// blending on, as 2D drawing always has (Finish2DMode switches it off).
+void SetSpriteState(CVL_SPRITE& sprite) {
   glPushAttrib(gl_state::kDrawAttributes);
   gl_state::SetCommonDrawState();
   glDisable(GL_DEPTH_TEST);
@@ -40,6 +39,17 @@ void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
   sprite.texture.Bind();
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void EndSpriteState() {
+  glPopAttrib();
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The sprite's state, and the matrix at the position, turned; EndDraw takes both back.
+void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
+  SetSpriteState(sprite);
   glPushMatrix();
   glLoadIdentity();
   glTranslatef(x, y, 0);
@@ -48,9 +58,7 @@ void BeginDraw(CVL_SPRITE& sprite, float x, float y, float angle) {
 
 void EndDraw() {
   glPopMatrix();
-  glPopAttrib();
-  glEnable(GL_BLEND);
-  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  EndSpriteState();
 }
 
 // Fills the table with the cells (right and bottom inclusive) and compiles one list per frame.

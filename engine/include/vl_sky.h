@@ -14,9 +14,10 @@ class VELO_API CVL_SKY {
   float distance;                        // box centre to planes: 100 after construction
   float disp[6];                         // per-plane offset (OpenGL only): 0.001 each
   IDirect3DVertexBuffer9* vertexBuffer;  // Direct3D 9: the 24 box vertices
+  uint32_t poolHandle;                   // the engine's own: the sky's entry in the pool of skies
 
   CVL_SKY();
-  CVL_SKY(const CVL_SKY&) = default;  // shares textures and geometry
+  CVL_SKY(const CVL_SKY&) = default;  // shares textures, geometry and the pool entry
   CVL_SKY& operator=(const CVL_SKY&) = default;
   virtual ~CVL_SKY();
 

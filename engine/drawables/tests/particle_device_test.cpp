@@ -224,16 +224,22 @@ TEST_P(ParticleDevice, ColoursOutsideTheUnitRangeAreClamped) {
   }
 }
 
-TEST_P(ParticleDevice, NoBackEndDrawsNothingAndLoadsNothing) {
+// The device keeps the back end it was opened on: a mode word its caller zeroed meanwhile
+// does not silence it.
+TEST_P(ParticleDevice, AZeroedModeWordStillLoadsAndDraws) {
   const uint32_t mode = vlEngine.mode;
   vlEngine.mode = 0;
-  EXPECT_EQ(particle.Create(image.c_str()), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(particle.texture.width, 0u);
-  EXPECT_EQ(particle.Render(0, 0, 0), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(particle.RenderMassBegin(), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(particle.RenderMass(0, 0, 0), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(particle.RenderMassFinish(), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(particle.Create(image.c_str()), VL_OK);
+  EXPECT_EQ(particle.texture.width, 8u);
+  BeginPoints();
+  EXPECT_EQ(particle.Render(0, 0, Ahead(50)), VL_OK);
+  EXPECT_EQ(particle.RenderMassBegin(), VL_OK);
+  EXPECT_EQ(particle.RenderMass(0, 0, Ahead(50)), VL_OK);
+  EXPECT_EQ(particle.RenderMassFinish(), VL_OK);
+  const Frame frame = ReadFrame();
+  EndFrame();
   vlEngine.mode = mode;
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), (Rgb{0, 0, 0}));
   // A file no importer reads: the texture code.
   EXPECT_EQ(particle.Create("missing_particle.rga"), VL_ERR_IMAGE_NOT_LOADED);
 }

@@ -1,4 +1,5 @@
 // Sky sets on a real device: which image faces which way, loading from XML, blended layers.
+#include <memory>
 #include "device_test.h"
 #include "sv_test_paths.h"
 
@@ -302,17 +303,19 @@ TEST_P(SkyDevice, PrefetchFailuresAreReportedByTheLoad) {
   VL_DropPrefetchedImages();  // the faces after the failing one were never taken
 }
 
-TEST_P(SkyDevice, NoBackEndBuildsNothing) {
+// The device keeps the back end it was opened on: a mode word its caller zeroed meanwhile
+// does not silence it.
+TEST_P(SkyDevice, AZeroedModeWordStillBuildsAndDraws) {
   ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_box.xml", 100).c_str()), VL_OK);
   BeginFrame();
   const uint32_t mode = vlEngine.mode;
   vlEngine.mode = 0;
-  EXPECT_EQ(sky.Render(Camera(0, 0), false), VL_ERR_NO_BACKEND);
+  EXPECT_EQ(sky.Render(Camera(0, 0), false), VL_OK);
   vlEngine.mode = mode;
-  EXPECT_EQ(sky.geometry, -1);
+  EXPECT_NE(sky.geometry, -1);
   const Frame frame = ReadFrame();
   EndFrame();
-  EXPECT_EQ(frame.At(kWidth / 2, kHeight / 2), kBlack);
+  EXPECT_NE(frame.At(kWidth / 2, kHeight / 2), kBlack);
 }
 
 // The sky that built the geometry releases it when it goes while the device is open; copies,
@@ -375,6 +378,73 @@ TEST_P(Direct3D9SkyDevice, AnUnblendedLayerLeavesAlphaBlendingOn) {
   EXPECT_EQ(sky.Render(Camera(90, 0), false), VL_OK);
   EXPECT_TRUE(D3DRenderStateOn(D3DState::AlphaBlend));
   EndFrame();
+}
+
+// The box a sky built, watched past the sky's end: its display list (OpenGL), or a hold of the
+// watcher's own on its vertex buffer (Direct3D 9).
+bool HasBox(const CVL_SKY& sky) {
+  return sky.vertexBuffer != nullptr || glIsList(static_cast<GLuint>(sky.geometry));
+}
+class BoxWatch {
+ public:
+  explicit BoxWatch(const CVL_SKY& sky)
+      : list_(static_cast<GLuint>(sky.geometry)), buffer_(sky.vertexBuffer) {
+    EXPECT_TRUE(HasBox(sky)) << "the sky has built no box";
+    if (buffer_) {
+      D3DAddRef(buffer_);
+      holders_ = D3DHolders(buffer_);
+    }
+  }
+  ~BoxWatch() {
+    if (buffer_) D3DRelease(buffer_);
+  }
+  BoxWatch(const BoxWatch&) = delete;
+  BoxWatch& operator=(const BoxWatch&) = delete;
+  // True once the sky that built the box has let go of it.
+  bool Released() const { return buffer_ ? D3DHolders(buffer_) == holders_ - 1 : !glIsList(list_); }
+
+ private:
+  GLuint list_;
+  IDirect3DVertexBuffer9* buffer_;
+  unsigned long holders_ = 0;
+};
+
+// A copy shares its original's box until the original goes; then the copy's handle reaches
+// nothing that was released, and the copy draws through a box of its own.
+TEST_P(SkyDevice, ACopyOutlivingItsOriginalBuildsABoxOfItsOwn) {
+  CVL_SKY copy;
+  std::unique_ptr<BoxWatch> originalBox;
+  {
+    CVL_SKY original;
+    ASSERT_EQ(original.LoadFromXML(WriteBox("sky_original.xml", 100).c_str()), VL_OK);
+    Draw(original, Camera(0, 0), false);
+    copy = original;
+    EXPECT_NE(Draw(copy, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+    originalBox = std::make_unique<BoxWatch>(original);
+  }
+  EXPECT_TRUE(originalBox->Released()) << "the original's box went with it";
+  EXPECT_NE(Draw(copy, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+  EXPECT_TRUE(HasBox(copy));
+  ReleaseTextures(copy.planes, 6);
+}
+
+// A sky assigned over still releases the box it built when it goes.
+TEST_P(SkyDevice, ASkyAssignedOverReleasesItsOwnBox) {
+  ASSERT_EQ(sky.LoadFromXML(WriteBox("sky_assigned_from.xml", 100).c_str()), VL_OK);
+  Draw(sky, Camera(0, 0), false);
+  std::unique_ptr<BoxWatch> otherBox;
+  {
+    CVL_SKY other;
+    ASSERT_EQ(other.LoadFromXML(WriteBox("sky_assigned_over.xml", 100).c_str()), VL_OK);
+    Draw(other, Camera(0, 0), false);
+    otherBox = std::make_unique<BoxWatch>(other);
+    ReleaseTextures(other.planes, 6);
+    other = sky;
+    EXPECT_NE(Draw(other, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
+  }
+  EXPECT_TRUE(otherBox->Released());
+  EXPECT_TRUE(HasBox(sky));
+  EXPECT_NE(Draw(sky, Camera(0, 0), false).At(kWidth / 2, kHeight / 2), kBlack);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, SkyDevice, DEVICE_BACKENDS);

@@ -248,7 +248,9 @@ TEST_P(SpriteDevice, PositiveAngleTurnsClockwiseAboutThePosition) {
   EXPECT_EQ(frame.At(205, 230), kBlack);
 }
 
-TEST_P(SpriteDevice, BadFrameOrNoBackEndDrawsNothing) {
+// The device keeps the back end it was opened on: a mode word its caller zeroed meanwhile
+// does not silence it.
+TEST_P(SpriteDevice, BadFrameDrawsNothingAZeroedModeWordStillDraws) {
   ASSERT_EQ(MakeTexture(sprite.texture, Texels(64, 64, {255, 255, 255})), VL_OK);
   ASSERT_EQ(sprite.Create(32, 32, 4, 0), VL_OK);
   BeginFrame();
@@ -259,15 +261,19 @@ TEST_P(SpriteDevice, BadFrameOrNoBackEndDrawsNothing) {
   EXPECT_EQ(vlEngine.mode, mode);  // no 2D mode
 
   vlEngine.mode = 0;
-  EXPECT_EQ(sprite.Render(10, 10, 0, 0), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(sprite.Render(10, 10, 0, 0, RECT{0, 0, 8, 8}), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(sprite.Create(32, 32, 1, 0), VL_ERR_NO_BACKEND);
-  EXPECT_EQ(sprite.frameCount, 4);
+  EXPECT_EQ(sprite.Create(32, 32, 2, 0), VL_OK);
+  EXPECT_EQ(sprite.frameCount, 2);
+  EXPECT_EQ(sprite.Render(100, 100, 0, 0), VL_OK);
+  EXPECT_EQ(sprite.Render(200, 100, 0, 1, RECT{0, 0, 8, 8}), VL_OK);
+  sprite.Finish2DMode();
   vlEngine.mode = mode;
   const Frame frame = ReadFrame();
   EndFrame();
   EXPECT_EQ(frame.At(10, 10), kBlack);
   EXPECT_EQ(frame.At(20, 20), kBlack);
+  EXPECT_EQ(frame.At(116, 116), (Rgb{255, 255, 255}));
+  EXPECT_EQ(frame.At(204, 104), (Rgb{255, 255, 255}));
+  EXPECT_EQ(frame.At(216, 116), kBlack);  // only the part
 }
 
 // OpenGL draws each frame through a display list of its own.
