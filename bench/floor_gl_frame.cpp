@@ -27,7 +27,8 @@ bool floor_gl::DrawFrame(int width, int height, ProcAddress proc) {
   for (int y = 0; y < kSide; ++y)
     for (int x = 0; x < kSide; ++x) {
       unsigned char* t = &texels[(y * kSide + x) * 4];
-      const int edge = (x < kSide - 1 - x ? x : kSide - 1 - x) + (y < kSide - 1 - y ? y : kSide - 1 - y);
+      const int edge =
+          (x < kSide - 1 - x ? x : kSide - 1 - x) + (y < kSide - 1 - y ? y : kSide - 1 - y);
       t[0] = 255;
       t[1] = static_cast<unsigned char>(128 + x * 2);
       t[2] = static_cast<unsigned char>(128 + y * 2);
@@ -73,7 +74,8 @@ bool floor_gl::DrawFrame(int width, int height, ProcAddress proc) {
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glBegin(GL_POINTS);
   for (int i = 0; i < 256; ++i)
-    glVertex2f(-0.9f + 1.8f * static_cast<float>(i % 16) / 15, -0.9f + 1.8f * static_cast<float>(i / 16) / 15);
+    glVertex2f(-0.9f + 1.8f * static_cast<float>(i % 16) / 15,
+               -0.9f + 1.8f * static_cast<float>(i / 16) / 15);
   glEnd();
   glDisable(GL_POINT_SPRITE_ARB);
   glDisable(GL_BLEND);

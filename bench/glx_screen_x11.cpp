@@ -27,8 +27,9 @@ bool OpenGlxScreen(bool vsync, GlxScreen& s) {
   const Window root = RootWindow(s.display, screen);
   s.width = DisplayWidth(s.display, screen);
   s.height = DisplayHeight(s.display, screen);
-  int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
-                      GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 16, None};
+  int attributes[] = {
+      GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8,   GLX_GREEN_SIZE, 8, GLX_BLUE_SIZE,
+      8,        GLX_DEPTH_SIZE,   16,           None};
   XVisualInfo* visual = glXChooseVisual(s.display, screen, attributes);
   if (!visual) {
     fprintf(stderr, "no OpenGL visual\n");
@@ -42,8 +43,7 @@ bool OpenGlxScreen(bool vsync, GlxScreen& s) {
     set.border_pixel = 0;
     s.window = XCreateWindow(s.display, root, 0, 0, static_cast<unsigned>(s.width),
                              static_cast<unsigned>(s.height), 0, visual->depth, InputOutput,
-                             visual->visual, CWColormap | CWOverrideRedirect | CWBorderPixel,
-                             &set);
+                             visual->visual, CWColormap | CWOverrideRedirect | CWBorderPixel, &set);
     XMapRaised(s.display, s.window);
     s.ownWindow = true;
   }
@@ -58,8 +58,7 @@ bool OpenGlxScreen(bool vsync, GlxScreen& s) {
   const std::string listed = std::string(" ") + (extensions ? extensions : "") + " ";
   const int interval = vsync ? 1 : 0;
   if (listed.find(" GLX_EXT_swap_control ") != std::string::npos)
-    reinterpret_cast<SwapIntervalExt>(GlxProc("glXSwapIntervalEXT"))(s.display, s.window,
-                                                                      interval);
+    reinterpret_cast<SwapIntervalExt>(GlxProc("glXSwapIntervalEXT"))(s.display, s.window, interval);
   else if (listed.find(" GLX_MESA_swap_control ") != std::string::npos)
     reinterpret_cast<SwapIntervalMesa>(GlxProc("glXSwapIntervalMESA"))(
         static_cast<unsigned>(interval));

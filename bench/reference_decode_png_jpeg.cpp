@@ -33,7 +33,9 @@ struct JpegError {
   std::jmp_buf jump;
 };
 
-void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
+void JpegFailed(j_common_ptr info) {
+  std::longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1);
+}
 
 bool DecodeJpeg(FILE* in, std::vector<unsigned char>& rgba, unsigned& w, unsigned& h) {
   jpeg_decompress_struct info;

@@ -76,10 +76,8 @@ bool MakeTextures(const RefScene& scene, int width, int height, ProcAddress proc
   }
   glClearColor(0, 0, 0, 1);
 
-  pointParameterfv = reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(
-      proc("glPointParameterfvARB"));
-  pointParameterf = reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(
-      proc("glPointParameterfARB"));
+  pointParameterfv = reinterpret_cast<PFNGLPOINTPARAMETERFVARBPROC>(proc("glPointParameterfvARB"));
+  pointParameterf = reinterpret_cast<PFNGLPOINTPARAMETERFARBPROC>(proc("glPointParameterfARB"));
   if (!pointParameterfv || !pointParameterf) return false;
   for (const RefSky& s : scene.skies) {
     Sky sky = {s.distance, s.blend, {}};
@@ -92,7 +90,6 @@ bool MakeTextures(const RefScene& scene, int width, int height, ProcAddress proc
   logoH = scene.logo.height;
   return true;
 }
-
 
 void DrawFrame(float seconds) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);

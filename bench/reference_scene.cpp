@@ -31,8 +31,7 @@ bool DecodePadded(DecodeImage decode, const std::string& file, RefImage& out) {
 }
 
 // The texture files and distance of a sky description: its texture="..." and distance="...".
-bool ReadSky(DecodeImage decode, const std::string& xml, bool blend, char separator,
-             RefSky& sky) {
+bool ReadSky(DecodeImage decode, const std::string& xml, bool blend, char separator, RefSky& sky) {
   std::ifstream in(xml);
   if (!in) return false;
   std::stringstream text;

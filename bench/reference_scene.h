@@ -28,8 +28,8 @@ struct RefScene {
 };
 
 // Decodes a file to RGBA rows of w x h pixels; false when it cannot.
-using DecodeImage = bool (*)(const std::string& file, std::vector<unsigned char>& rgba,
-                             unsigned& w, unsigned& h);
+using DecodeImage = bool (*)(const std::string& file, std::vector<unsigned char>& rgba, unsigned& w,
+                             unsigned& h);
 
 // The saver's sky sets, particle and logo at this quality ("data" + separator + name), decoded
 // and padded to powers of two as a texture loader pads them; false (and why on stderr) when a

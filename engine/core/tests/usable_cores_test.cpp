@@ -33,7 +33,8 @@ TEST_F(UsableCores, PinnedProcessSizesTheWorkersByItsAffinity) {
     int stride;
     int workers;
   };
-  const Case cases[] = {{1, 1, 1}, {2, 1, 1}, {2, 2, 1}, {3, 1, 2}, {4, 2, 3}, {7, 1, 6}, {9, 1, 6}};
+  const Case cases[] = {{1, 1, 1}, {2, 1, 1}, {2, 2, 1}, {3, 1, 2},
+                        {4, 2, 3}, {7, 1, 6}, {9, 1, 6}};
   for (const Case& c : cases) {
     std::vector<int> pinned;
     for (size_t i = 0; i < all_.size() && static_cast<int>(pinned.size()) < c.cores;
