@@ -1,25 +1,21 @@
-// frame_times.h - the time of every frame of a run, and the figures printed from them.
+// frame_times.h - the time of every frame of a run, and the figures printed from them
+// (portable: the steady clock).
 #pragma once
 
-#include <windows.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 class FrameTimes {
  public:
-  FrameTimes() {
-    QueryPerformanceFrequency(&frequency_);
-    QueryPerformanceCounter(&start_);
-    last_ = start_;
-  }
+  FrameTimes() : start_(Clock::now()), last_(start_) {}
   // Seconds since the start.
-  double Elapsed() const { return Seconds(start_, Now()); }
+  double Elapsed() const { return Seconds(start_, Clock::now()); }
   // Ends one frame.
   void Mark() {
-    const LARGE_INTEGER now = Now();
+    const Clock::time_point now = Clock::now();
     frames_.push_back({Seconds(start_, now), Seconds(last_, now)});
     last_ = now;
   }
@@ -72,14 +68,10 @@ class FrameTimes {
   struct Frame {
     double at, duration;
   };
-  LARGE_INTEGER Now() const {
-    LARGE_INTEGER t;
-    QueryPerformanceCounter(&t);
-    return t;
+  using Clock = std::chrono::steady_clock;
+  static double Seconds(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double>(b - a).count();
   }
-  double Seconds(LARGE_INTEGER a, LARGE_INTEGER b) const {
-    return static_cast<double>(b.QuadPart - a.QuadPart) / static_cast<double>(frequency_.QuadPart);
-  }
-  LARGE_INTEGER frequency_, start_, last_;
+  Clock::time_point start_, last_;
   std::vector<Frame> frames_;
 };

@@ -8,14 +8,11 @@
 #include <wincodec.h>
 #include <windows.h>
 
-#include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "frame_pacer.h"
 #include "frame_times.h"
@@ -23,14 +20,13 @@
 
 namespace {
 
-unsigned PowerOfTwo(unsigned v) {
-  unsigned p = 1;
-  while (p < v) p *= 2;
-  return p;
-}
-
-// Decodes with WIC to RGBA and pads to powers of two (as a texture loader does).
-bool Decode(IWICImagingFactory* wic, const std::string& file, RefImage& out) {
+// Decodes with WIC to RGBA.
+bool DecodeWic(const std::string& file, std::vector<unsigned char>& rgba, unsigned& w,
+               unsigned& h) {
+  static IWICImagingFactory* wic = nullptr;
+  if (!wic && FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
+                                      IID_PPV_ARGS(&wic))))
+    return false;
   std::wstring wide(file.begin(), file.end());
   IWICBitmapDecoder* decoder = nullptr;
   if (FAILED(wic->CreateDecoderFromFilename(wide.c_str(), nullptr, GENERIC_READ,
@@ -43,43 +39,19 @@ bool Decode(IWICImagingFactory* wic, const std::string& file, RefImage& out) {
       SUCCEEDED(wic->CreateFormatConverter(&converter)) &&
       SUCCEEDED(converter->Initialize(frame, GUID_WICPixelFormat32bppRGBA, WICBitmapDitherTypeNone,
                                       nullptr, 0, WICBitmapPaletteTypeCustom));
-  UINT w = 0, h = 0;
-  if (ok) ok = SUCCEEDED(converter->GetSize(&w, &h)) && w > 0 && h > 0;
+  UINT width = 0, height = 0;
+  if (ok) ok = SUCCEEDED(converter->GetSize(&width, &height)) && width > 0 && height > 0;
   if (ok) {
-    std::vector<unsigned char> image(static_cast<size_t>(w) * h * 4);
+    rgba.resize(static_cast<size_t>(width) * height * 4);
     ok = SUCCEEDED(
-        converter->CopyPixels(nullptr, w * 4, static_cast<UINT>(image.size()), image.data()));
-    out.width = PowerOfTwo(w);
-    out.height = PowerOfTwo(h);
-    out.rgba.assign(static_cast<size_t>(out.width) * out.height * 4, 0);
-    for (UINT y = 0; y < h; ++y)
-      std::memcpy(&out.rgba[static_cast<size_t>(y) * out.width * 4], &image[y * w * 4], w * 4);
+        converter->CopyPixels(nullptr, width * 4, static_cast<UINT>(rgba.size()), rgba.data()));
+    w = width;
+    h = height;
   }
   if (converter) converter->Release();
   if (frame) frame->Release();
   decoder->Release();
   return ok;
-}
-
-// The texture files and distance of a sky description: its texture="..." and distance="...".
-bool ReadSky(IWICImagingFactory* wic, const std::string& xml, bool blend, RefSky& sky) {
-  std::ifstream in(xml);
-  if (!in) return false;
-  std::stringstream text;
-  text << in.rdbuf();
-  const std::string s = text.str();
-  const size_t d = s.find("distance=\"");
-  if (d != std::string::npos) sky.distance = static_cast<float>(atof(s.c_str() + d + 10));
-  sky.blend = blend;
-  size_t at = 0;
-  for (RefImage& face : sky.faces) {
-    at = s.find("texture=\"", at);
-    if (at == std::string::npos) return false;
-    at += 9;
-    const size_t end = s.find('"', at);
-    if (end == std::string::npos || !Decode(wic, s.substr(at, end - at), face)) return false;
-  }
-  return true;
 }
 
 LRESULT CALLBACK WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
@@ -88,14 +60,6 @@ LRESULT CALLBACK WindowProc(HWND w, UINT msg, WPARAM wp, LPARAM lp) {
 }
 
 }  // namespace
-
-void StarPosition(int i, float seconds, float& x, float& y, float& z) {
-  const float a = static_cast<float>(i) * 2.399963f + seconds * 0.05f;  // golden angle
-  const float r = 20.0f + static_cast<float>(i % 97) * 2.0f;
-  x = r * std::cos(a);
-  y = r * std::sin(a) * 0.6f;
-  z = -static_cast<float>(i % 53) * 3.0f;
-}
 
 int main(int argc, char** argv) {
   bool gl = false, high = false, empty = false, pace = false;
@@ -115,28 +79,7 @@ int main(int argc, char** argv) {
   scene.stars = high ? 8500 : 6400;
   if (!empty) {
     CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    IWICImagingFactory* wic = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_PPV_ARGS(&wic)))) {
-      fprintf(stderr, "no WIC\n");
-      return 1;
-    }
-    const char* files[4] = {high ? "data\\skyboxh.xml" : "data\\skyboxm.xml",
-                            high ? "data\\fogsh.xml" : "data\\fogsm.xml",
-                            high ? "data\\planetsh.xml" : "data\\planetsm.xml",
-                            high ? "data\\cloudsh.xml" : "data\\clouds.xml"};
-    scene.skies.resize(4);
-    for (int k = 0; k < 4; ++k)
-      if (!ReadSky(wic, files[k], k > 0, scene.skies[k])) {
-        fprintf(stderr, "cannot read %s\n", files[k]);
-        return 1;
-      }
-    if (!Decode(wic, "data\\particle.png", scene.particle) ||
-        !Decode(wic, "data\\logo.png", scene.logo)) {
-      fprintf(stderr, "cannot read the particle or the logo\n");
-      return 1;
-    }
-    wic->Release();
+    if (!ReadScene(DecodeWic, high, '\\', scene)) return 1;
   }
 
   WNDCLASSA wc = {};

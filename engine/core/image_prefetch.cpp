@@ -18,6 +18,7 @@
 #include "heap_block.h"
 #include "image_checks.h"
 #include "texture_pad.h"
+#include "usable_cores.h"
 
 namespace vl {
 
@@ -134,11 +135,6 @@ void Work(std::string folder) {
   s.changed.notify_all();
 }
 
-int WorkerLimit() {
-  const unsigned cores = std::thread::hardware_concurrency();
-  return std::max(1, std::min(6, static_cast<int>(cores) - 1));
-}
-
 }  // namespace
 
 // A folder opens too on Linux, and tells a size of 2^63 - 1: a size no buffer can have, or one
@@ -173,7 +169,8 @@ void PrefetchImages(const char* pluginFolder, const std::vector<std::string>& fi
     s.entries[file].judgeTiles = judgeTiles;  // a new entry, queued
     s.queue.push_back(file);
   }
-  const int wanted = std::min(WorkerLimit(), static_cast<int>(s.queue.size()));
+  // Sized by the cores the process may use (its affinity), not by the machine's.
+  const int wanted = std::min(DecodeWorkerLimit(UsableCores()), static_cast<int>(s.queue.size()));
   while (s.workers < wanted) {
     try {
       std::thread(Work, folder).detach();

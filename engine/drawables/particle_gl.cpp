@@ -1,9 +1,11 @@
-// particle_gl.cpp - CVL_PARTICLE on OpenGL: immediate-mode GL_POINTS as point sprites, sized by
-// GL_ARB_point_parameters' distance attenuation in batches.
+// particle_gl.cpp - CVL_PARTICLE on OpenGL: GL_POINTS as point sprites, sized by
+// GL_ARB_point_parameters' distance attenuation in batches; a batch's points are gathered and
+// drawn with one glDrawArrays at its end.
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <cstring>
+#include <vector>
 
 #include "colour_pack.h"
 #include "gfx_gl_window.h"
@@ -30,6 +32,36 @@ void SetUp(CVL_PARTICLE& particle, GLenum sourceFactor, GLenum destFactor) {
   glBlendFunc(sourceFactor, destFactor);
   glEnable(GL_POINT_SPRITE_ARB);
   particle.texture.Bind();
+}
+
+// The open batch: its particle and its points, drawn at RenderMassFinish (or when another
+// particle's batch begins first).
+struct MassPoint {
+  GLfloat x, y, z;
+  GLfloat r, g, b, a;
+};
+struct MassBatch {
+  const CVL_PARTICLE* particle = nullptr;
+  std::vector<MassPoint> points;
+};
+MassBatch& OpenBatch() {
+  static MassBatch batch;
+  return batch;
+}
+
+// The gathered points in one draw, from client arrays (their state pushed and popped).
+void DrawBatch(MassBatch& batch) {
+  if (!batch.points.empty()) {
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, sizeof(MassPoint), &batch.points[0].x);
+    glColorPointer(4, GL_FLOAT, sizeof(MassPoint), &batch.points[0].r);
+    glDrawArrays(GL_POINTS, 0, static_cast<GLsizei>(batch.points.size()));
+    glPopClientAttrib();
+  }
+  batch.points.clear();
+  batch.particle = nullptr;
 }
 
 void TearDown() {
@@ -89,6 +121,8 @@ uint32_t Render(CVL_PARTICLE& particle, float x, float y, float z, float r, floa
 
 // A point's size is size / sqrt(1 + 0.01 d^2) at eye distance d, between 1 and maxPointSize.
 uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
+  MassBatch& batch = OpenBatch();
+  if (batch.particle) DrawBatch(batch);  // in the state its own begin set, still in place
   SetUp(particle, GL_DST_ALPHA, GL_ONE);
   const GLfloat attenuation[3] = {1.0f, 0.0f, 0.01f};
   glPointParameterfvARB(GL_POINT_DISTANCE_ATTENUATION_ARB, attenuation);
@@ -97,10 +131,20 @@ uint32_t RenderMassBegin(CVL_PARTICLE& particle) {
   glPointParameterfARB(GL_POINT_SIZE_MAX_ARB, particle.maxPointSize);
   glTexEnvf(GL_POINT_SPRITE_ARB, GL_COORD_REPLACE_ARB, 1.0f);  // the image spans each point
   glPointSize(particle.size);
+  batch.particle = &particle;
   return VL_OK;
 }
 
-uint32_t RenderMass(CVL_PARTICLE&, float x, float y, float z, float r, float g, float b, float a) {
+// A point of the open batch; outside one (no begin, or another particle's), drawn at once in
+// whatever state is set.
+uint32_t RenderMass(CVL_PARTICLE& particle, float x, float y, float z, float r, float g, float b,
+                    float a) {
+  MassBatch& batch = OpenBatch();
+  if (batch.particle == &particle) {
+    batch.points.push_back({x, y, z, vl::ClampColourComponent(r), vl::ClampColourComponent(g),
+                            vl::ClampColourComponent(b), vl::ClampColourComponent(a)});
+    return VL_OK;
+  }
   glBegin(GL_POINTS);
   glColor4f(vl::ClampColourComponent(r), vl::ClampColourComponent(g), vl::ClampColourComponent(b),
             vl::ClampColourComponent(a));
@@ -109,7 +153,9 @@ uint32_t RenderMass(CVL_PARTICLE&, float x, float y, float z, float r, float g, 
   return VL_OK;
 }
 
-uint32_t RenderMassFinish(CVL_PARTICLE&) {
+uint32_t RenderMassFinish(CVL_PARTICLE& particle) {
+  MassBatch& batch = OpenBatch();
+  if (batch.particle == &particle) DrawBatch(batch);
   TearDown();
   return VL_OK;
 }
