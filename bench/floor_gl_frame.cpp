@@ -1,10 +1,7 @@
 // floor_gl_frame.cpp - the floor's frame on OpenGL 1.x: a texture made from memory, one blended
 // quad with it, one batch of point sprites with distance attenuation.
-#ifdef _WIN32
-#include <windows.h>  // the calling conventions of Windows' GL/gl.h
-#endif
+#include "sv_gl.h"  // GL/gl.h with what Windows needs before it
 
-#include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <vector>

@@ -1,10 +1,7 @@
 // reference_gl_draw.cpp - the reference frame on OpenGL 1.x: textured quads for the sky faces,
 // GL_POINTS as point sprites with distance attenuation, a 2D quad for the logo.
-#ifdef _WIN32
-#include <windows.h>  // the calling conventions of Windows' GL/gl.h
-#endif
+#include "sv_gl.h"  // GL/gl.h with what Windows needs before it
 
-#include <GL/gl.h>
 #include <GL/glext.h>
 #include <GL/glu.h>
 
