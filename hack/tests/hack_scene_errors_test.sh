@@ -126,7 +126,7 @@ for row in "${music_rows[@]}"; do
 done
 
 # A lost X connection (the server ends while the hack draws): the log closed, exit status 1.
-Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp +extension GLX 3>"$hk_dir/xvfb.number" \
+Xvfb -displayfd 3 -screen 0 640x480x24 -nolisten tcp -noreset +extension GLX 3>"$hk_dir/xvfb.number" \
   >"$hk_dir/xvfb.log" 2>&1 &
 xvfb=$!
 hk_pids+=("$xvfb")
