@@ -31,12 +31,18 @@ check_clean() {
 
 for sig in TERM INT; do
   # At start-up: the signal right after the program starts, before its window or scene exist.
+  # On a busy machine the hack may have come as far as the scene's start-up when the signal
+  # arrives (a start-up of 3 s here): then that start-up must be cut short, without a frame.
   : >"$SV_TEST_SCENE_LOG"
-  hk_start "$hk_dir/startup-$sig" "$hack" --window-id "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
+  SV_TEST_SCENE_INIT_MS=3000 hk_start "$hk_dir/startup-$sig" "$hack" --window-id \
+    "$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')"
   hk_exec_wait "$hk_pid" "$hack"
   hk_stop "$hk_pid" "$sig"
   check_clean "startup-$sig"
-  [ ! -s "$SV_TEST_SCENE_LOG" ] || hk_fail "start-up SIG$sig: the scene was started: $(cat "$SV_TEST_SCENE_LOG")"
+  if [ -s "$SV_TEST_SCENE_LOG" ]; then
+    hk_has "$SV_TEST_SCENE_LOG" "PluginInit stopped" && grep -q "PluginDestroy frames=0" "$SV_TEST_SCENE_LOG" ||
+      hk_fail "start-up SIG$sig: the scene was started: $(cat "$SV_TEST_SCENE_LOG")"
+  fi
   [ "$hk_ms" -le 500 ] || hk_fail "start-up SIG$sig: ended after $hk_ms ms"
   hk_ok "SIG$sig at start-up: clean end in $hk_ms ms"
 
