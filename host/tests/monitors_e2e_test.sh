@@ -156,6 +156,19 @@ saver_ended_within() {  # seconds
   done
   return 1
 }
+# Pointer moves (walk:x,y,n) end the saver. Wine takes the X server's motion events in its own
+# time and merges moves it has not read yet, so on a busy machine the saver can count fewer
+# positions than a walk made: while it runs, the walk goes on further along, up to three times.
+moves_end_saver() {
+  local x y n more
+  IFS=, read -r x y n <<<"${1#walk:}"
+  probe "$1"
+  for more in 1 2 3; do
+    saver_ended_within 3 && return 0
+    probe "walk:$((x + 4 * n * more)),$y,$n"
+  done
+  saver_ended_within 10
+}
 # area x y w h, X coordinates
 expect_area() {  # name kind x y w h: kind white (the ordinary window), black (a cover), scene
   local name=$1 kind=$2 stats
@@ -200,8 +213,7 @@ expect_area second black 1280 0 1280 1024
 # Three moves do not end it yet: the cursor stays hidden over the cover. Then five more.
 probe walk:1500,400,3 cursor
 expect "cursor=0"
-probe walk:1600,400,5
-saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
+moves_end_saver walk:1600,400,5 || fail "the saver did not end on the pointer's moves over the cover"
 sleep 0.5
 grab
 expect_area second white 1280 0 1280 1024  # the covers are gone with the saver
@@ -258,8 +270,7 @@ grab
 expect_area second black 1280 0 1280 1024
 expect_area "third (no longer a monitor)" white 2560 0 1024 768
 kill -0 "$saver_pid" 2>/dev/null || fail "the saver ended on the display change"
-probe walk:1500,300,8
-saver_ended_within 10 || fail "the saver did not end on the pointer's moves over the cover"
+moves_end_saver walk:1500,300,8 || fail "the saver did not end on the pointer's moves over the cover"
 stop_placer
 
 # --- the scene on every monitor (iAll 1) ---------------------------------------------------------
@@ -362,8 +373,12 @@ every_monitor_case() {
   done
   grep -Fxq "Every monitor: $views" <(sed 's/<[^>]*>//g' "$WINEPREFIX/drive_c/sv monitors/log.htm" | tr -d '\r') ||
     fail "the log does not name the views [$views]: $(grep -a 'Every monitor' "$WINEPREFIX/drive_c/sv monitors/log.htm")"
-  probe "$end_step"
-  saver_ended_within 10 || fail "the saver did not end on $end_step"
+  if [[ $end_step == walk:* ]]; then
+    moves_end_saver "$end_step" || fail "the saver did not end on $end_step"
+  else
+    probe "$end_step"
+    saver_ended_within 10 || fail "the saver did not end on $end_step"
+  fi
 }
 
 every_monitor_case "every monitor, Direct3D 9: two of different sizes; the pointer on the second" \
@@ -384,8 +399,7 @@ start_saver
 wait_for_scene 0 0 1280 1024 || fail "no scene on the one monitor"
 sleep 1
 one_rate=$(capture_rate)
-probe walk:300,300,8
-saver_ended_within 10 || fail "the saver did not end"
+moves_end_saver walk:300,300,8 || fail "the saver did not end"
 use_heads "1024 0 1280 1024" "0 0 1024 768" "2304 0 1280 1024"
 start_saver
 wait_for_scene 1024 0 1280 1024 || fail "no scene on the primary monitor"
@@ -395,8 +409,7 @@ echo "$case_name: one monitor $one_rate B/s, three $every_rate B/s" >>"$out/pixe
 [ "$one_rate" -gt 0 ] || fail "no music captured with one monitor"
 [ "$every_rate" -gt $((one_rate / 2)) ] && [ "$every_rate" -lt $((one_rate * 3 / 2)) ] ||
   fail "music with three monitors at $every_rate B/s, with one at $one_rate B/s"
-probe walk:1500,300,8
-saver_ended_within 10 || fail "the saver did not end"
+moves_end_saver walk:1500,300,8 || fail "the saver did not end"
 set_value iMus 0
 
 if [ "$failures" -ne 0 ]; then

@@ -84,9 +84,13 @@ snapshot() {  # <name>: file list of drive C: and registry export of HKCU and HK
 }
 # Wine writes some keys of its own the first time a program uses a thing: its audio devices when
 # sound plays (the saver), the console defaults when a console opens (the uninstaller's clean-up
-# command). Windows has them from the start; they are left out of the comparison.
+# command). Windows has them from the start; they are left out of the comparison. So is Wine's
+# "Temporary System Parameters": volatile keys of the running wineserver, which its desktop
+# writes when it starts and which go with the wineserver, so that a snapshot shows them or not
+# by the moment it was taken.
 without_wine_first_use() {
   awk '/^\[/ { skip = index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Drivers") == 1 ||
+                       index($0, "[HKEY_CURRENT_USER\\Software\\Wine\\Temporary System Parameters") == 1 ||
                        index($0, "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\MMDevices") == 1 ||
                        $0 == "[HKEY_CURRENT_USER\\Console]" }
        !skip { print }'
