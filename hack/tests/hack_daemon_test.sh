@@ -123,26 +123,47 @@ else
 fi
 
 # The unblank request, then the end of every hack as pidfds see it (opened before the request,
-# so no end is missed; no polling): milliseconds from the request, -1 after 5 s.
-ms=$(python3 - "${pids[@]}" -- "${hk_nice[@]}" setpriv --reuid=nobody --regid=nogroup --clear-groups \
-  env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin xscreensaver-command -deactivate <<'PY'
+# so no end is missed): milliseconds from the request, -1 after 10 s; and from the moment the
+# daemon's graphics process says it is killing the hacks (its log, read every 10 ms). That
+# process takes the request in its own time (measured: up to 4.7 s after it); a hack must end
+# promptly once it is told.
+times=$(python3 - "$hk_dir/daemon.log" "${pids[@]}" -- "${hk_nice[@]}" setpriv --reuid=nobody \
+  --regid=nogroup --clear-groups env -i DISPLAY="$DISPLAY" HOME="$home" PATH=/usr/bin:/bin \
+  xscreensaver-command -deactivate <<'PY'
 import os, select, subprocess, sys, time
 split = sys.argv.index("--")
-fds = {os.pidfd_open(int(p)) for p in sys.argv[1:split]}
+log = sys.argv[1]
+start = os.path.getsize(log)
+fds = {os.pidfd_open(int(p)) for p in sys.argv[2:split]}
 t0 = time.monotonic()
 subprocess.run(sys.argv[split + 1:], stdout=subprocess.DEVNULL)
-deadline = t0 + 5
+deadline = t0 + 10
+told = None
+def killed():
+    with open(log, "rb") as f:
+        f.seek(start)
+        return b": killing pid " in f.read()
 while fds and time.monotonic() < deadline:
-    ready, _, _ = select.select(list(fds), [], [], deadline - time.monotonic())
+    ready, _, _ = select.select(list(fds), [], [], 0.01)
     fds -= set(ready)
-print(-1 if fds else round((time.monotonic() - t0) * 1000))
+    if told is None and killed():
+        told = time.monotonic()
+end = time.monotonic()
+if told is None and killed():
+    told = end  # told and ended within one look at the log
+if fds:
+    print(-1, -1)
+else:
+    print(round((end - t0) * 1000), round((end - (told or t0)) * 1000))
 PY
 )
+read -r ms told_ms <<<"$times"
 # The daemon's lines from the request on (its clock, to the second): whether the hacks were told
 # late or took long to end.
 since_request() { sed -n '/DEACTIVATE/,$p' "$hk_dir/daemon.log" | tr '\n' ';'; }
-[ "$ms" != -1 ] || hk_fail "hacks still run 5 s after the unblank: $(hacks); the daemon: $(since_request)"
-[ "$ms" -le 1000 ] || hk_fail "the hacks ended $ms ms after the unblank (at most 1000); the daemon: $(since_request)"
+[ "$ms" != -1 ] || hk_fail "hacks still run 10 s after the unblank: $(hacks); the daemon: $(since_request)"
+[ "$told_ms" -le 1000 ] ||
+  hk_fail "the hacks ended $told_ms ms after the daemon killed them (at most 1000), $ms ms after the unblank; the daemon: $(since_request)"
 if [ "$mode" = --recording ]; then
   [ "$(grep -c PluginDestroy "$hk_dir/calls.log")" = "$screens" ] || hk_fail "not every scene was shut down"
 else
@@ -152,5 +173,5 @@ else
 fi
 sleep 0.5
 [ -z "$(pgrep -u nobody -f "$root/" || true)" ] || hk_fail "left running: $(pgrep -a -u nobody -f "$root/")"
-hk_ok "unblanked: the hacks ended in $ms ms through the scene's destroy path, nothing left running"
+hk_ok "unblanked: the hacks ended $ms ms after the request ($told_ms ms after the daemon killed them) through the scene's destroy path, nothing left running"
 kill "$daemon"
